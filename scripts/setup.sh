@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Installs what the game, its tests and the desktop host need: Debian packages that are
+# missing, the npm packages of the lock file, and the two font files in the web root.
+# Safe to run again: it only does work when something is missing or out of date.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+DEB_PACKAGES=(
+  nodejs npm
+  chromium
+  g++ cmake make pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libboost-dev nlohmann-json3-dev libgtest-dev
+  xvfb xdotool openbox x11-utils imagemagick
+  sox fonts-dejavu-core
+)
+
+missing=()
+for p in "${DEB_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "setup: installing Debian packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "setup: these Debian packages are missing; please run:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+# npm packages: reinstall only when the lock file changed since the last install.
+stamp=node_modules/.package-lock.json
+if [ ! -f "$stamp" ] || [ package-lock.json -nt "$stamp" ]; then
+  echo "setup: installing npm packages"
+  npm ci --no-audit --no-fund --loglevel=error
+  touch "$stamp"
+fi
+
+# The two fonts come from their npm packages; the web root carries copies.
+copy_font() {
+  local src="$1" dst="$2"
+  if [ ! -f "$dst" ] || ! cmp -s "$src" "$dst"; then cp "$src" "$dst"; fi
+}
+mkdir -p web/fonts
+copy_font node_modules/@fontsource/lilita-one/files/lilita-one-latin-400-normal.woff2 web/fonts/lilita.woff2
+copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-latin-wght-normal.woff2 web/fonts/fredoka.woff2
