@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 DEB_PACKAGES=(
-  nodejs npm
   chromium
   g++ cmake make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
@@ -14,6 +13,12 @@ DEB_PACKAGES=(
   xvfb xdotool openbox x11-utils imagemagick
   sox fonts-dejavu-core
 )
+
+# Node.js and npm come with the machine (not from Debian, whose npm would conflict).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "setup: Node.js 20 or newer with npm is needed; install it first." >&2
+  exit 1
+fi
 
 missing=()
 for p in "${DEB_PACKAGES[@]}"; do

@@ -1,0 +1,181 @@
+// Race effects: particles, floaters, shake and snow.
+import { test, describe, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import '../fixtures/fake-canvas.js';
+import { fixMathRandom } from '../fixtures/random.js';
+import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
+import { Race, STEP } from '../../web/js/engine.js';
+
+const close = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
+const assertClose = (a, b, eps = 1e-9, msg = '') => assert.ok(close(a, b, eps), `${msg} ${a} is not ${b}`);
+
+let restoreRandom = () => {};
+afterEach(() => {
+  restoreRandom();
+  restoreRandom = () => {};
+});
+const fixRandom = (u) => {
+  restoreRandom();
+  restoreRandom = fixMathRandom(u);
+};
+
+/** A fresh race on track 0 with empty effect lists. */
+const quietRace = () => new Race(0);
+
+describe('emitters', () => {
+  test('dust, flames and sparks at the extremes of their random ranges', () => {
+    for (const u of [0, 0.5, 0.999999]) {
+      fixRandom(u);
+      const race = quietRace();
+      const v = (x) => x - 0.5;
+      race.emitDust();
+      race.emitFlame();
+      race.emitSparks();
+      const ps = race.particles;
+      assert.equal(ps.length, 2 + 2 + 18);
+      const expected = [];
+      for (const sx of [-1, 1]) {
+        expected.push({ x: 640 + sx * 110 + v(u) * 20, y: 690, vx: sx * 60 + v(u) * 80, vy: -60 - u * 80, g: 0, life: 1, decay: 1.6, size: 14 + u * 14, col: '#7fd04c', add: false, star: false });
+      }
+      const flameCol = ['#5fe1ff', '#ffffff', '#ffb21a'][Math.floor(u * 3)];
+      for (const sx of [-1, 1]) {
+        expected.push({ x: 640 + sx * 56 + v(u) * 6, y: 664, vx: sx * 20 + v(u) * 40, vy: 60 + u * 80, g: 0, life: 0.7, decay: 2.6, size: 16 + u * 12, col: flameCol, add: true, star: false });
+      }
+      for (let i = 0; i < 18; i++) {
+        expected.push({ x: 640 + v(u) * 200, y: 600, vx: v(u) * 500, vy: -u * 400, g: 900, life: 0.8, decay: 1.5, size: 4, col: '#ffd23f', add: true, star: false });
+      }
+      assert.deepEqual(ps, expected, `u = ${u}`);
+    }
+  });
+
+  test('dust takes the theme\'s first grass colour', () => {
+    const race = new Race(5);
+    race.emitDust();
+    assert.ok(race.particles.every((p) => p.col === '#2b2e40'));
+  });
+
+  test('a sparkle bursts 14 stars outward: direction drawn first, then speed', () => {
+    const draws = [0.1, 0.5, 0.25, 0, 0.75, 1 - 1e-9];
+    let k = 0;
+    const race = quietRace();
+    const original = Math.random;
+    Math.random = () => draws[k++ % draws.length];
+    try {
+      race.emitSparkle('#abcdef');
+    } finally {
+      Math.random = original;
+    }
+    assert.equal(race.particles.length, 14);
+    race.particles.forEach((p, i) => {
+      const a = draws[(2 * i) % 6] * Math.PI * 2;
+      const v = 120 + draws[(2 * i + 1) % 6] * 200;
+      assertClose(p.vx, Math.cos(a) * v);
+      assertClose(p.vy, Math.sin(a) * v);
+      assert.deepEqual({ ...p, vx: 0, vy: 0 }, { x: 640, y: 520, vx: 0, vy: 0, g: 0, life: 0.7, decay: 1.6, size: 5, col: '#abcdef', add: true, star: true });
+    });
+  });
+});
+
+describe('effect update', () => {
+  /** Steps the effects until the list is empty; returns the lifetime in seconds. */
+  const lifetime = (race, list) => {
+    let steps = 0;
+    while (race[list].length && steps < 1000) {
+      race.updateEffects(STEP, 0);
+      steps++;
+    }
+    return steps * STEP;
+  };
+
+  test('particle lifetimes: dust 0.625 s, flame 0.27 s, spark 0.53 s, sparkle 0.4375 s', () => {
+    const cases = [
+      ['emitDust', 0.625],
+      ['emitFlame', 0.7 / 2.6],
+      ['emitSparks', 0.8 / 1.5],
+      ['emitSparkle', 0.4375],
+    ];
+    for (const [emit, seconds] of cases) {
+      const race = quietRace();
+      race[emit]('#fff');
+      const t = lifetime(race, 'particles');
+      // Gone in the first step at which its life reaches 0.
+      assert.ok(t >= seconds - 1e-9 && t < seconds + STEP + 1e-9, `${emit} lived ${t}`);
+    }
+    assertClose(0.7 / 2.6, 0.27, 0.005);
+    assertClose(0.8 / 1.5, 0.53, 0.005);
+  });
+
+  test('floater lifetimes: coin 1 s, bottle 1.2 s, lap message 1.8 s; they rise 40 per second', () => {
+    for (const [life, text] of [[1, '+1'], [1.2, 'NITRO!'], [1.8, 'LAP 2']]) {
+      const race = quietRace();
+      race.floaters.push({ text, x: 640, y: 300, life, col: '#fff', big: false });
+      race.updateEffects(STEP, 0);
+      assertClose(race.floaters[0].y, 300 - 40 * STEP);
+      const t = STEP + lifetime(race, 'floaters');
+      assert.ok(Math.abs(t - life) <= STEP + 1e-9, `${text} lived ${t}`);
+    }
+  });
+
+  test('particles move, then gravity acts; the survivors keep their order', () => {
+    const race = quietRace();
+    const mk = (id, life) => ({ x: id, y: 600, vx: 60, vy: -200, g: 900, life, decay: 1.5, size: 4, col: '#fff', add: true, star: false });
+    race.particles.push(mk(1, 0.5), mk(2, 0.01), mk(3, 0.8), mk(4, 0.02), mk(5, 0.3));
+    race.updateEffects(STEP, 0);
+    assert.deepEqual(race.particles.map((p) => p.x - 60 * STEP), [1, 3, 5]);
+    const p = race.particles[0];
+    assertClose(p.y, 600 - 200 * STEP);
+    assertClose(p.vy, -200 + 900 * STEP);
+    assertClose(p.life, 0.5 - 1.5 * STEP);
+  });
+
+  test('the shake runs down and stops once at or below 0', () => {
+    const race = quietRace();
+    race.shake = 0.04;
+    const seen = [];
+    for (let i = 0; i < 6; i++) {
+      race.updateEffects(STEP, 0);
+      seen.push(race.shake);
+    }
+    assertClose(seen[0], 0.04 - STEP);
+    assertClose(seen[2], 0.04 - 3 * STEP);
+    assert.ok(seen[2] < 0 && seen[2] > -STEP);
+    assert.deepEqual(seen.slice(3), [seen[2], seen[2], seen[2]]);
+  });
+});
+
+describe('snow', () => {
+  test('flakes fall, sway and slide against the steering', () => {
+    const race = new Race(3);
+    race.snow.length = 0;
+    race.snow.push({ x: 0.5, y: 0.5, s: 2, v: 0.1 });
+    race.steer = 1;
+    race.updateEffects(STEP, 0.5);
+    const y = 0.5 + 0.1 * STEP;
+    assert.deepEqual(race.snow[0], { x: 0.5 + (Math.sin(y * 10) * 0.02 - 0.08 * 0.5) * STEP, y, s: 2, v: 0.1 });
+  });
+
+  test('a flake past the bottom restarts at the top at a new x; past a side it comes round', () => {
+    fixRandom(0.3);
+    const race = new Race(3);
+    race.snow.length = 0;
+    race.snow.push({ x: 0.5, y: 0.999, s: 2, v: 0.1 }, { x: 0.0001, y: 0.2, s: 1, v: 0 }, { x: 0.9999, y: 0.2, s: 1, v: 0 });
+    race.steer = 1;
+    race.updateEffects(STEP, 1);
+    assert.deepEqual(race.snow[0], { x: 0.3, y: 0, s: 2, v: 0.1 });
+    assertClose(race.snow[1].x, 1 + 0.0001 + (Math.sin(2) * 0.02 - 0.08) * STEP);
+    race.steer = -1;
+    race.updateEffects(STEP, 1);
+    assertClose(race.snow[2].x, 0.9999 + (Math.sin(2) * 0.02 - 0.08) * STEP + (Math.sin(2) * 0.02 + 0.08) * STEP - 1);
+  });
+
+  test('a race step slides the flakes by its steering and its starting speed', () => {
+    const race = racingRace(3, 0);
+    clearRoad(race);
+    placeCar(race, 40);
+    race.speed = 6000;
+    race.snow.length = 0;
+    race.snow.push({ x: 0.5, y: 0.5, s: 2, v: 0 });
+    race.update(STEP, keys({ right: true }));
+    assertClose(race.snow[0].x, 0.5 + (Math.sin(5) * 0.02 - 0.08 * 0.5) * STEP);
+  });
+});
