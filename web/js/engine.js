@@ -669,4 +669,483 @@ export class Race {
       if (f.x > 1) f.x -= 1;
     }
   }
+
+  // ---- drawing ---------------------------------------------------------------------------
+  // A frame is drawn straight from the segments and the images painted at start-up: nothing
+  // is painted here, and the context's state is handed back as it came.
+
+  /**
+   * Draws one frame of the race onto a W x H surface.
+   * @param {Ctx2D} ctx
+   * @param {number} W
+   * @param {number} H
+   */
+  render(ctx, W, H) {
+    const th = this.theme;
+    const k = W / 1280;
+    const hz = H / 2;
+    ctx.save();
+    if (this.shake > 0) {
+      const u1 = Math.random();
+      const u2 = Math.random();
+      ctx.translate((u1 - 0.5) * 16 * this.shake * k, (u2 - 0.5) * 16 * this.shake * k);
+    }
+
+    // The sky never moves: its gradient is filled once per theme and size, then copied.
+    ctx.drawImage(cachedImage(th, W + 40, hz + 80, paintSky, th), -20, -20);
+    this.drawSun(ctx, W, hz, k);
+
+    this.drawLayer(ctx, th.cloudImg, this.skyOff, hz - 130 * k, k, W, 0.9);
+    this.drawLayer(ctx, th.farImg, this.farOff, hz + 24 * k, k, W, 0.8);
+    this.drawLayer(ctx, th.nearImg, this.nearOff, hz + 70 * k, k, W, 0.75);
+    ctx.fillStyle = th.grass[0];
+    ctx.fillRect(-20, hz + 69 * k, W + 40, H);
+
+    const pSeg = this.roadPass(ctx, W, H);
+    this.spritePass(ctx, W, H, pSeg);
+
+    if (th.night) this.drawHeadlights(ctx, W, H, k);
+    this.drawEffects(ctx, W, H, k);
+    if (this.nitroOn) this.drawSpeedLines(ctx, W, hz, k);
+    ctx.restore();
+  }
+
+  /**
+   * The sun, or the smaller moon with two craters, and the glow around either.
+   * @param {Ctx2D} ctx @param {number} W @param {number} hz @param {number} k
+   */
+  drawSun(ctx, W, hz, k) {
+    const th = this.theme;
+    const sx = 0.72 * W - this.skyOff * 0.5 * W;
+    const sy = 0.42 * hz;
+    const glow = ctx.createRadialGradient(sx, sy, 10 * k, sx, sy, 160 * k);
+    glow.addColorStop(0, 'rgba(255,255,230,0.75)');
+    glow.addColorStop(1, 'rgba(255,255,230,0)');
+    ctx.fillStyle = glow;
+    ctx.fillRect(sx - 160 * k, sy - 160 * k, 320 * k, 320 * k);
+    disc(ctx, sx, sy, (th.moon ? 34 : 46) * k, th.moon || th.sun);
+    if (!th.moon) return;
+    disc(ctx, sx - 10 * k, sy - 6 * k, 8 * k, 'rgba(180,170,140,0.35)');
+    disc(ctx, sx + 12 * k, sy + 10 * k, 6 * k, 'rgba(180,170,140,0.35)');
+  }
+
+  /**
+   * Tiles one background layer across the width; off is its scroll fraction in [0, 1).
+   * @param {Ctx2D} ctx @param {Image} img @param {number} off @param {number} bottomY
+   * @param {number} k @param {number} W @param {number} scale
+   */
+  drawLayer(ctx, img, off, bottomY, k, W, scale) {
+    const f = k * scale;
+    const pic = /** @type {Sized} */ (img);
+    const tw = pic.width * f;
+    const th = pic.height * f;
+    const x0 = ((((-off * tw) % tw) + tw) % tw) - tw;
+    // The tiles come from a copy scaled once to the tile size (one pixel wider, which closes
+    // the seams between tiles) and are placed on whole pixels: a scaled or sub-pixel blit of
+    // three screen-wide layers costs several milliseconds a frame in software rendering, a
+    // whole-pixel copy a tenth of that, and the picture moves by less than half a pixel.
+    const tile = scaledTile(img, tw + 1, th);
+    const y = Math.round(bottomY - th);
+    for (let x = x0; x < W; x += tw) ctx.drawImage(tile, Math.round(x), y);
+  }
+
+  /**
+   * Fills p.camera and p.screen of one segment edge point for a camera at lateral position
+   * camX, height camY and track distance camZ.
+   * @param {import("./levels.js").RoadPoint} p @param {number} camX @param {number} camY @param {number} camZ
+   * @param {number} W @param {number} H
+   */
+  project(p, camX, camY, camZ, W, H) {
+    const cam = p.camera;
+    const scr = p.screen;
+    cam.x = -camX; // the centre line lies at world x 0
+    cam.y = (p.world.y || 0) - camY;
+    cam.z = (p.world.z || 0) - camZ;
+    scr.scale = CAM_DEPTH / cam.z;
+    scr.x = Math.round(W / 2 + scr.scale * cam.x * (W / 2));
+    scr.y = Math.round(H / 2 - scr.scale * cam.y * (H / 2));
+    scr.w = Math.round(scr.scale * ROAD_W * (W / 2));
+  }
+
+  /**
+   * Projects the road ahead near to far and draws the segments not hidden behind a nearer
+   * one. Returns the segment under the player's car.
+   * @param {Ctx2D} ctx @param {number} W @param {number} H
+   * @returns {Segment}
+   */
+  roadPass(ctx, W, H) {
+    const segs = this.segments;
+    const N = segs.length;
+    const pos = this.position;
+    const baseIndex = Math.floor(pos / SEG_LEN) % N;
+    const base = segs[baseIndex];
+    const basePct = (pos % SEG_LEN) / SEG_LEN;
+    const pz = (pos + PLAYER_Z) % this.L;
+    const pSeg = segs[Math.floor(pz / SEG_LEN) % N];
+    const pPct = ((pos + PLAYER_Z) % SEG_LEN) / SEG_LEN;
+    const y1 = pSeg.p1.world.y || 0;
+    const playerY = y1 + ((pSeg.p2.world.y || 0) - y1) * pPct;
+    const camX = this.playerX * ROAD_W;
+    const camY = playerY + CAM_HEIGHT;
+    const density = this.theme.fogDensity;
+    let x = 0;
+    let dx = -(base.curve * basePct);
+    let maxy = H;
+    for (let n = 0; n < DRAW_DIST; n++) {
+      const s = segs[(baseIndex + n) % N];
+      s.looped = s.index < baseIndex;
+      s.fog = U.fog(n / DRAW_DIST, density);
+      s.clip = maxy;
+      const camZ = s.looped ? pos - this.L : pos;
+      this.project(s.p1, camX - x, camY, camZ, W, H);
+      this.project(s.p2, camX - x - dx, camY, camZ, W, H);
+      x += dx;
+      dx += s.curve;
+      const sy1 = s.p1.screen.y;
+      const sy2 = s.p2.screen.y;
+      if (s.p1.camera.z <= CAM_DEPTH || sy2 >= sy1 || sy2 >= maxy) continue;
+      this.renderSegment(ctx, W, s);
+      maxy = sy1;
+    }
+    return pSeg;
+  }
+
+  /**
+   * Draws one segment: verge band, rumble strips, road, edge lines, then the chequered line or
+   * the lane dashes, and the fog over the band.
+   * @param {Ctx2D} ctx @param {number} W @param {Segment} s
+   */
+  renderSegment(ctx, W, s) {
+    const th = this.theme;
+    const d = s.dark;
+    const a = s.p1.screen;
+    const b = s.p2.screen;
+    const x1 = a.x;
+    const w1 = a.w;
+    const y1 = a.y + 1; // one pixel of overlap against the nearer band
+    const x2 = b.x;
+    const w2 = b.w;
+    const y2 = b.y;
+
+    ctx.fillStyle = th.grass[d];
+    ctx.fillRect(-20, y2, W + 40, y1 - y2);
+
+    const r1 = w1 / 6;
+    const r2 = w2 / 6;
+    ctx.fillStyle = th.rumble[d];
+    ctx.beginPath();
+    quadPath(ctx, x1 - w1 - r1, x1 - w1, y1, x2 - w2, x2 - w2 - r2, y2);
+    quadPath(ctx, x1 + w1 + r1, x1 + w1, y1, x2 + w2, x2 + w2 + r2, y2);
+    ctx.fill();
+
+    ctx.fillStyle = th.road[d];
+    ctx.beginPath();
+    quadPath(ctx, x1 - w1, x1 + w1, y1, x2 + w2, x2 - w2, y2);
+    ctx.fill();
+
+    const e1 = w1 / 28;
+    const e2 = w2 / 28;
+    ctx.fillStyle = th.lane;
+    ctx.beginPath();
+    quadPath(ctx, x1 - w1 + 0.6 * e1, x1 - w1 + 1.6 * e1, y1, x2 - w2 + 1.6 * e2, x2 - w2 + 0.6 * e2, y2);
+    quadPath(ctx, x1 + w1 - 0.6 * e1, x1 + w1 - 1.6 * e1, y1, x2 + w2 - 1.6 * e2, x2 + w2 - 0.6 * e2, y2);
+    ctx.fill();
+
+    if (s.checker) {
+      ctx.fillStyle = '#ffffff';
+      ctx.beginPath();
+      for (let j = 0; j < 2; j++) {
+        const fa = j / 2;
+        const fb = (j + 1) / 2;
+        const ya = y1 + (y2 - y1) * fa;
+        const yb = y1 + (y2 - y1) * fb;
+        const xa = x1 + (x2 - x1) * fa;
+        const xb = x1 + (x2 - x1) * fb;
+        const wa = w1 + (w2 - w1) * fa;
+        const wb = w1 + (w2 - w1) * fb;
+        for (let i = (j + (s.index % 2)) % 2; i < 12; i += 2) {
+          const la = xa - wa + (2 * wa * i) / 12;
+          const ra = xa - wa + (2 * wa * (i + 1)) / 12;
+          const lb = xb - wb + (2 * wb * i) / 12;
+          const rb = xb - wb + (2 * wb * (i + 1)) / 12;
+          quadPath(ctx, la, ra, ya, rb, lb, yb);
+        }
+      }
+      ctx.fill();
+    } else if (d === 0) {
+      ctx.fillStyle = th.lane;
+      ctx.beginPath();
+      for (let j = 1; j < LANES; j++) {
+        const c1 = x1 - w1 + (j * 2 * w1) / LANES;
+        const c2 = x2 - w2 + (j * 2 * w2) / LANES;
+        const h1 = w1 / 80;
+        const h2 = w2 / 80;
+        quadPath(ctx, c1 - h1, c1 + h1, y1, c2 + h2, c2 - h2, y2);
+      }
+      ctx.fill();
+    }
+
+    // Fog so thin that it cannot change a pixel is left out.
+    const fogA = 1 - s.fog;
+    if (fogA * 255 >= 0.5) {
+      ctx.globalAlpha = fogA;
+      ctx.fillStyle = th.fog;
+      ctx.fillRect(-20, y2, W + 40, y1 - y2);
+      ctx.globalAlpha = 1;
+    }
+  }
+
+  /**
+   * Draws scenery, pickups and rivals far to near, and the player's car on its own segment.
+   * @param {Ctx2D} ctx @param {number} W @param {number} H @param {Segment} pSeg
+   */
+  spritePass(ctx, W, H, pSeg) {
+    const segs = this.segments;
+    const N = segs.length;
+    const L = this.L;
+    const baseIndex = Math.floor(this.position / SEG_LEN) % N;
+    const t = performance.now() / 1000;
+    const lap = this.lapIndex;
+    const half = W / 2;
+    for (let n = DRAW_DIST - 1; n >= 1; n--) {
+      const s = segs[(baseIndex + n) % N];
+      const p1 = s.p1.screen;
+      const scale = p1.scale;
+      for (const sp of s.sprites) {
+        if (sp.kind && (this.hideItems || sp.takenLap === lap)) continue;
+        const x = p1.x + scale * sp.offset * ROAD_W * half;
+        let y = p1.y;
+        if (sp.lift) y -= sp.lift * scale * (H / 2) * (1 + 0.15 * Math.sin(4 * t + s.index));
+        let w = sp.w;
+        if (sp.kind === 'coin') w *= Math.max(0.15, Math.abs(Math.cos(3 * t + 0.4 * s.index)));
+        const ox = sp.center ? -0.5 : sp.offset < 0 ? -1 : 0;
+        this.drawSprite(ctx, W, sp.img, w, scale, x, y, ox, -1, s.clip, s.fog);
+      }
+      for (const r of this.rivals) {
+        const d = ((r.dist % L) + L) % L;
+        if (Math.floor(d / SEG_LEN) !== s.index) continue;
+        const pct = (d % SEG_LEN) / SEG_LEN;
+        const p2 = s.p2.screen;
+        const rs = p1.scale + (p2.scale - p1.scale) * pct;
+        const rx = p1.x + (p2.x - p1.x) * pct + rs * r.offset * ROAD_W * half;
+        const ry = p1.y + (p2.y - p1.y) * pct;
+        this.drawSprite(ctx, W, r.img, CAR_W, rs, rx, ry, -0.5, -1, s.clip, s.fog);
+      }
+      if (s === pSeg) this.drawPlayer(ctx, W, H, pSeg);
+    }
+  }
+
+  /**
+   * Draws a world-sized image standing on (x, y), cut off below clipY and faded by fog.
+   * ox and oy are anchor fractions of the drawn width and height.
+   * @param {Ctx2D} ctx @param {number} W @param {Image} img @param {number} worldW
+   * @param {number} scale @param {number} x @param {number} y @param {number} ox
+   * @param {number} oy @param {number} clipY @param {number} fog
+   */
+  drawSprite(ctx, W, img, worldW, scale, x, y, ox, oy, clipY, fog) {
+    const dw = worldW * scale * (W / 2);
+    if (dw < 1 || dw > 6 * W) return;
+    const pic = /** @type {Sized} */ (img);
+    const dh = (dw * pic.height) / pic.width;
+    const dx = x + dw * ox;
+    const dy = y + dh * oy;
+    const clipH = Math.max(0, dy + dh - clipY);
+    if (clipH >= dh) return;
+    // Wholly beside the picture (with room for the camera shake) or faded out: nothing to draw.
+    if (dx >= W + 20 || dx + dw <= -20) return;
+    const alpha = fog < 0.55 ? Math.max(0, fog / 0.55) : 1;
+    if (alpha * 255 < 0.5) return;
+    ctx.globalAlpha = alpha;
+    ctx.drawImage(img, 0, 0, pic.width, pic.height * (1 - clipH / dh), dx, dy, dw, dh - clipH);
+    ctx.globalAlpha = 1;
+  }
+
+  /**
+   * Draws the player's car at its fixed place at the bottom of the picture, leaning into
+   * steering and stretched by the slope, with tail-light glows when braking or at night.
+   * @param {Ctx2D} ctx @param {number} W @param {number} H @param {Segment} pSeg
+   */
+  drawPlayer(ctx, W, H, pSeg) {
+    const k = W / 1280;
+    const img = /** @type {Sized} */ (this.carImg);
+    const dw = 330 * k;
+    const dh = (dw * img.height) / img.width;
+    const bounce =
+      this.speed > 100 ? (2 * Math.random() - 1) * 1.6 * this.speedPct * (Math.abs(this.playerX) > 1 ? 3 : 1) * k : 0;
+    ctx.save();
+    ctx.translate(W / 2, H - 14 * k + bounce);
+    ctx.rotate(this.steer * 0.035 * Math.min(1, 2 * this.speedPct));
+    const up = (pSeg.p2.world.y || 0) - (pSeg.p1.world.y || 0);
+    ctx.scale(1, 1 + U.clamp(up / 4000, -0.04, 0.06));
+    ctx.drawImage(img, -dw / 2, -dh, dw, dh);
+    if (this.braking || this.theme.night) {
+      ctx.globalCompositeOperation = 'lighter';
+      const inner = this.braking ? 'rgba(255,80,60,0.9)' : 'rgba(255,60,40,0.45)';
+      for (const q of TAIL_LIGHTS) {
+        const gx = q * dw;
+        const gy = -0.45 * dh;
+        const g = ctx.createRadialGradient(gx, gy, 2, gx, gy, 60 * k);
+        g.addColorStop(0, inner);
+        g.addColorStop(1, 'rgba(255,0,0,0)');
+        ctx.fillStyle = g;
+        ctx.fillRect(gx - 60 * k, gy - 60 * k, 120 * k, 120 * k);
+      }
+      ctx.globalCompositeOperation = 'source-over';
+    }
+    ctx.restore();
+  }
+
+  /**
+   * The night headlight cone, added onto the road ahead.
+   * @param {Ctx2D} ctx @param {number} W @param {number} H @param {number} k
+   */
+  drawHeadlights(ctx, W, H, k) {
+    ctx.save();
+    ctx.globalCompositeOperation = 'lighter';
+    const g = ctx.createLinearGradient(0, H, 0, 0.55 * H);
+    g.addColorStop(0, 'rgba(255,240,180,0.18)');
+    g.addColorStop(1, 'rgba(255,240,180,0)');
+    ctx.fillStyle = g;
+    ctx.beginPath();
+    quadPath(ctx, W / 2 - 200 * k, W / 2 + 200 * k, H, W / 2 + 90 * k, W / 2 - 90 * k, 0.55 * H);
+    ctx.fill();
+    ctx.restore();
+  }
+
+  /**
+   * Particles (dust, flames, sparks, sparkles) and falling snow.
+   * @param {Ctx2D} ctx @param {number} W @param {number} H @param {number} k
+   */
+  drawEffects(ctx, W, H, k) {
+    for (const p of this.particles) {
+      ctx.globalAlpha = U.clamp(p.life, 0, 1);
+      if (p.add) ctx.globalCompositeOperation = 'lighter';
+      ctx.fillStyle = p.col;
+      if (p.star) {
+        ctx.save();
+        ctx.translate(p.x * k, p.y * k);
+        ctx.rotate(p.life * 6);
+        ctx.fillRect(-p.size * k, -1.5 * k, 2 * p.size * k, 3 * k);
+        ctx.fillRect(-1.5 * k, -p.size * k, 3 * k, 2 * p.size * k);
+        ctx.restore();
+      } else {
+        disc(ctx, p.x * k, p.y * k, p.size * k * (p.add ? p.life : 1.6 - p.life));
+      }
+      ctx.globalCompositeOperation = 'source-over';
+    }
+    ctx.globalAlpha = 1;
+    if (this.snow.length === 0) return;
+    ctx.fillStyle = 'rgba(255,255,255,0.9)';
+    for (const f of this.snow) disc(ctx, f.x * W, f.y * H, f.s * k);
+  }
+
+  /**
+   * Nitro speed lines bursting from around the horizon's centre, new ones every frame.
+   * @param {Ctx2D} ctx @param {number} W @param {number} hz @param {number} k
+   */
+  drawSpeedLines(ctx, W, hz, k) {
+    ctx.strokeStyle = 'rgba(255,255,255,0.5)';
+    ctx.lineWidth = 3 * k;
+    for (let i = 0; i < 14; i++) {
+      const a = 2 * Math.PI * Math.random();
+      const r1 = (260 + 200 * Math.random()) * k;
+      const r2 = r1 + (120 + 200 * Math.random()) * k;
+      const c = Math.cos(a);
+      const sn = Math.sin(a);
+      ctx.beginPath();
+      ctx.moveTo(W / 2 + r1 * c, hz + 0.6 * r1 * sn);
+      ctx.lineTo(W / 2 + r2 * c, hz + 0.6 * r2 * sn);
+      ctx.stroke();
+    }
+  }
+}
+
+// ---- drawing helpers -----------------------------------------------------------------------
+
+/** @typedef {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D} Ctx2D */
+/** Every image of the game is a canvas of known size. @typedef {OffscreenCanvas | HTMLCanvasElement} Sized */
+
+/** Tail-light centres, as fractions of the car image's width either side of its centre. */
+const TAIL_LIGHTS = [-0.31, 0.31];
+
+/**
+ * Adds a quadrilateral with a horizontal near side (a to b at ya) and far side (c to d at yb).
+ * @param {Ctx2D} ctx
+ * @param {number} ax @param {number} bx @param {number} ya
+ * @param {number} cx @param {number} dx @param {number} yb
+ */
+function quadPath(ctx, ax, bx, ya, cx, dx, yb) {
+  ctx.moveTo(ax, ya);
+  ctx.lineTo(bx, ya);
+  ctx.lineTo(cx, yb);
+  ctx.lineTo(dx, yb);
+  ctx.closePath();
+}
+
+/**
+ * Fills a circle.
+ * @param {Ctx2D} ctx @param {number} x @param {number} y @param {number} r @param {string} [col]
+ */
+function disc(ctx, x, y, r, col) {
+  ctx.beginPath();
+  ctx.arc(x, y, r, 0, Math.PI * 2);
+  if (col) ctx.fillStyle = col;
+  ctx.fill();
+}
+
+/** Pictures derived from a theme or an image, made on the first frame that needs each size. */
+const derived = new WeakMap();
+
+/**
+ * A w x h picture (rounded to whole pixels) belonging to owner, painted by paint(ctx, w, h,
+ * arg) the first time and kept. Two sizes are kept per owner, the stage's and the track
+ * thumbnails', so neither pushes the other out.
+ * @template T
+ * @param {object} owner @param {number} w @param {number} h
+ * @param {(ctx: OffscreenCanvasRenderingContext2D, w: number, h: number, arg: T) => void} paint
+ * @param {T} arg
+ * @returns {Sized}
+ */
+function cachedImage(owner, w, h, paint, arg) {
+  const cw = Math.max(1, Math.round(w));
+  const ch = Math.max(1, Math.round(h));
+  /** @type {Sized[]} */
+  let kept = derived.get(owner);
+  if (!kept) derived.set(owner, (kept = []));
+  for (const c of kept) if (c.width === cw && c.height === ch) return c;
+  const c = new OffscreenCanvas(cw, ch);
+  paint(/** @type {OffscreenCanvasRenderingContext2D} */ (c.getContext('2d')), cw, ch, arg);
+  kept.push(c);
+  if (kept.length > 2) kept.shift();
+  return c;
+}
+
+/**
+ * The sky gradient of a theme, for a picture drawn 20 pixels up and left of the surface:
+ * from the top of the surface (y 20 here) to 40 pixels below the horizon (h - 20 here).
+ * @param {OffscreenCanvasRenderingContext2D} ctx @param {number} w @param {number} h @param {Theme} th
+ */
+function paintSky(ctx, w, h, th) {
+  const g = ctx.createLinearGradient(0, 20, 0, h - 20);
+  g.addColorStop(0, th.sky[0]);
+  g.addColorStop(1, th.sky[1]);
+  ctx.fillStyle = g;
+  ctx.fillRect(0, 0, w, h);
+}
+
+/**
+ * A layer image scaled to its tile size.
+ * @param {OffscreenCanvasRenderingContext2D} ctx @param {number} w @param {number} h @param {Image} img
+ */
+function paintScaled(ctx, w, h, img) {
+  ctx.drawImage(img, 0, 0, w, h);
+}
+
+/**
+ * The image scaled to w x h (rounded to whole pixels), made once per size.
+ * @param {Image} img @param {number} w @param {number} h
+ * @returns {Sized}
+ */
+function scaledTile(img, w, h) {
+  return cachedImage(/** @type {object} */ (img), w, h, paintScaled, img);
 }

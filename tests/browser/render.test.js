@@ -1,0 +1,243 @@
+// The road renderer in real Chromium: colours where they belong on every theme, thumbnails
+// without pickups, a paused race that stands still, and frames that never paint. The frames
+// are saved under test-results/render/ for a person to look at.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser } from '../fixtures/browser.js';
+import { startServer } from '../../scripts/serve.js';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const OUT_DIR = path.join(ROOT, 'test-results', 'render');
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await startServer(ROOT);
+  browser = await launchBrowser();
+  page = await browser.newPage();
+  await page.goto(server.url + 'tests/fixtures/art-harness.html');
+  assert.equal(await page.evaluate(() => window.harnessReady), true);
+  // Page helpers: a repeatable Math.random, a PNG of a canvas, and the game's modules.
+  await page.evaluate(async () => {
+    window.seedRandom = (seed) => {
+      let a = seed >>> 0;
+      Math.random = () => {
+        a = (a + 0x6d2b79f5) >>> 0;
+        let t = a;
+        t = Math.imul(t ^ (t >>> 15), t | 1);
+        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+      };
+    };
+    window.png = async (canvas) => {
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let bin = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(bin);
+    };
+    window.engine = await import('/web/js/engine.js');
+    window.levels = await import('/web/js/levels.js');
+  });
+  await fs.mkdir(OUT_DIR, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const save = (name, b64) => fs.writeFile(path.join(OUT_DIR, name), Buffer.from(b64, 'base64'));
+const hexRGB = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
+const mix = (a, b, t) => a.map((v, i) => v + (b[i] - v) * t);
+
+function near(got, want, tol, what) {
+  const off = want.some((v, i) => Math.abs(got[i] - v) > tol);
+  assert.ok(!off, `${what}: got rgb(${got.slice(0, 3)}) want rgb(${want.map(Math.round)})`);
+}
+
+describe('race frames in Chromium', () => {
+  test('each theme: sky, sun or moon, verge, rumble and road colours where they belong', async () => {
+    // Bare road: no scenery, pickups or rivals, and empty background layers, so that every
+    // sampled point shows only the sky or the road surface. Camera on the start straight.
+    const frames = await page.evaluate(async () => {
+      const { Race } = window.engine;
+      const out = [];
+      for (let i = 0; i < 6; i++) {
+        Math.random = () => 0.5;
+        const r = new Race(i, 0);
+        for (const s of r.segments) s.sprites = [];
+        r.rivals = [];
+        const empty = new OffscreenCanvas(2048, 300);
+        r.theme = { ...r.theme, cloudImg: empty, farImg: empty, nearImg: empty };
+        const c = new OffscreenCanvas(1280, 720);
+        const ctx = c.getContext('2d');
+        r.render(ctx, 1280, 720);
+        const at = (x, y) => Array.from(ctx.getImageData(x, y, 1, 1).data);
+        out.push({
+          theme: r.theme,
+          px: {
+            sky100: at(100, 100), sky300: at(100, 300), disc: at(921, 151), crater: at(911, 145),
+            verge0: at(60, 480), rumble0: at(178, 480), road0: at(400, 480),
+            verge1: at(20, 500), rumble1: at(100, 500), road1: at(300, 500),
+          },
+          png: await window.png(c),
+        });
+      }
+      return out;
+    });
+    for (const [i, { theme, px, png }] of frames.entries()) {
+      await save(`bare-road-${i}.png`, png);
+      const sky = theme.sky.map(hexRGB);
+      near(px.sky100, mix(sky[0], sky[1], 100 / 400), 3, `${i} sky at y 100`);
+      near(px.sky300, mix(sky[0], sky[1], 300 / 400), 3, `${i} sky at y 300`);
+      near(px.disc, hexRGB(theme.moon || theme.sun), 2, `${i} ${theme.moon ? 'moon' : 'sun'} disc`);
+      if (theme.moon) near(px.crater, mix(hexRGB(theme.moon), [180, 170, 140], 0.35), 3, `${i} crater`);
+      // Rows 480 and 500 lie on a light (segment 12) and a dark (segment 10) stripe.
+      near(px.verge0, hexRGB(theme.grass[0]), 3, `${i} light verge`);
+      near(px.rumble0, hexRGB(theme.rumble[0]), 3, `${i} light rumble`);
+      near(px.road0, hexRGB(theme.road[0]), 3, `${i} light road`);
+      near(px.verge1, hexRGB(theme.grass[1]), 3, `${i} dark verge`);
+      near(px.rumble1, hexRGB(theme.rumble[1]), 3, `${i} dark rumble`);
+      near(px.road1, hexRGB(theme.road[1]), 3, `${i} dark road`);
+    }
+  });
+
+  test('a 400 x 225 thumbnail with hideItems draws no coin or bottle, a race frame does', async () => {
+    const { shown, hidden, png } = await page.evaluate(async () => {
+      const { Race, SEG_LEN } = window.engine;
+      const { shared } = window.levels;
+      const pickups = [shared().coin, shared().nitro];
+      const draw = async (hide) => {
+        window.seedRandom(3);
+        const r = new Race(0, 0);
+        r.position = r.pdist = 100 * SEG_LEN; // the first coin row (110 to 130) ahead
+        r.hideItems = hide;
+        const c = new OffscreenCanvas(400, 225);
+        const ctx = c.getContext('2d');
+        let items = 0;
+        let images = 0;
+        const orig = ctx.drawImage;
+        ctx.drawImage = function (img, ...rest) {
+          images++;
+          if (pickups.includes(img)) items++;
+          return orig.call(this, img, ...rest);
+        };
+        r.render(ctx, 400, 225);
+        return { items, images, png: await window.png(c) };
+      };
+      const shown = await draw(false);
+      const hidden = await draw(true);
+      return { shown, hidden, png: hidden.png };
+    });
+    await save('thumbnail-hide-items.png', png);
+    assert.ok(shown.items > 0, 'coins show in a race frame');
+    assert.equal(hidden.items, 0);
+    assert.ok(hidden.images > 20, 'scenery, gate and rivals are still drawn');
+  });
+
+  test('a paused race rendered twice shows the same picture (clock and random numbers fixed)', async () => {
+    const { same, differing, png } = await page.evaluate(async () => {
+      const { Race, STEP } = window.engine;
+      window.seedRandom(5);
+      const r = new Race(3, 0, { attract: true }); // snowfall: flakes are drawn too
+      for (let i = 0; i < 400; i++) r.update(STEP, r.apInput);
+      const now = performance.now;
+      performance.now = () => 123456;
+      const frame = () => {
+        window.seedRandom(9);
+        const c = new OffscreenCanvas(1280, 720);
+        const ctx = c.getContext('2d');
+        r.render(ctx, 1280, 720);
+        return { c, data: ctx.getImageData(0, 0, 1280, 720).data };
+      };
+      const a = frame();
+      const b = frame();
+      performance.now = now;
+      let differing = 0;
+      for (let i = 0; i < a.data.length; i++) if (a.data[i] !== b.data[i]) differing++;
+      return { same: differing === 0, differing, png: await window.png(a.c) };
+    });
+    await save('paused-snow.png', png);
+    assert.ok(same, `${differing} channel values differ`);
+  });
+
+  test('no painting in frames: 100 rendered frames call no painter', async () => {
+    const { before, during, canvasesFirst, canvasesLater } = await page.evaluate(async () => {
+      const { Art } = await import('/web/js/art.js');
+      const { Race, STEP } = window.engine;
+      const { shared, getTheme, THEMES } = window.levels;
+      let calls = 0;
+      const HELPERS = ['mk', 'rr', 'shade', 'circ', 'ell', 'blob', 'wave'];
+      const saved = {};
+      for (const key of Object.keys(Art)) {
+        if (HELPERS.includes(key) || typeof Art[key] !== 'function') continue;
+        saved[key] = Art[key];
+        const fn = Art[key];
+        Art[key] = (...args) => {
+          calls++;
+          return fn(...args);
+        };
+      }
+      let canvases = 0;
+      const Off = globalThis.OffscreenCanvas;
+      globalThis.OffscreenCanvas = class extends Off {
+        constructor(w, h) {
+          super(w, h);
+          canvases++;
+        }
+      };
+      try {
+        // The wrappers do count: one painter call made by hand.
+        Art.coin();
+        const before = calls;
+        shared();
+        for (const key of Object.keys(THEMES)) getTheme(key);
+        const stage = new Off(1280, 720);
+        const ctx = stage.getContext('2d');
+        window.seedRandom(1);
+        const races = [0, 3, 5].map((i) => new Race(i, 0, { attract: true }));
+        calls = 0;
+        canvases = 0;
+        let canvasesFirst = 0;
+        for (let f = 0; f < 100; f++) {
+          for (const r of races) {
+            r.update(STEP, r.apInput);
+            r.render(ctx, 1280, 720);
+          }
+          if (f === 0) canvasesFirst = canvases;
+        }
+        return { before, during: calls, canvasesFirst, canvasesLater: canvases - canvasesFirst };
+      } finally {
+        globalThis.OffscreenCanvas = Off;
+        Object.assign(Art, saved);
+      }
+    });
+    assert.equal(before, 1, 'the wrapped painters are counted');
+    assert.equal(during, 0, 'painters called while rendering');
+    assert.ok(canvasesFirst <= 12, `${canvasesFirst} images made in the first frame (at most a sky and three scaled layers per theme)`);
+    assert.equal(canvasesLater, 0, 'no image made after the first frame');
+  });
+
+  test('saves a frame of each track a few seconds into a drive', async () => {
+    const shots = await page.evaluate(async () => {
+      const { Race, STEP } = window.engine;
+      const out = [];
+      for (let i = 0; i < 6; i++) {
+        window.seedRandom(i + 1);
+        const r = new Race(i, 0, { attract: true });
+        for (let n = 0; n < 60 * 7; n++) r.update(STEP, r.apInput);
+        const c = new OffscreenCanvas(1280, 720);
+        r.render(c.getContext('2d'), 1280, 720);
+        out.push(await window.png(c));
+      }
+      return out;
+    });
+    for (const [i, b64] of shots.entries()) await save(`track-${i + 1}.png`, b64);
+    assert.equal(new Set(shots).size, 6, 'six different pictures');
+  });
+});

@@ -1,0 +1,159 @@
+// Opens the game in Chromium under a fake clock with seeded random numbers, optional host
+// functions that record what the page hands them, and a recorder on every Sound call.
+import { launchBrowser } from '../fixtures/browser.js';
+import { startServer } from '../../scripts/serve.js';
+
+export const SHOTS = 'test-results/ui';
+
+/** Starts the server and the browser once per test file. */
+export async function setup() {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  return {
+    server,
+    browser,
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+/**
+ * @param {{browser: import('playwright-core').Browser, server: {url: string}}} env
+ * @param {object} [opts]
+ * @param {boolean} [opts.host] give the page the four host functions (recorders)
+ * @param {string} [opts.stored] the save text the host (or local storage) holds at start
+ * @param {boolean} [opts.holdLoad] the host's load answers only when the test releases it
+ * @param {number} [opts.seed]
+ * @param {{width: number, height: number}} [opts.viewport]
+ * @param {boolean} [opts.boot] wait for the PLAY button (default true)
+ */
+export async function openGame(env, opts = {}) {
+  const { host = true, stored = '', holdLoad = false, seed = 7, viewport = { width: 1280, height: 720 }, boot = true } = opts;
+  const context = await env.browser.newContext({ viewport });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.addInitScript(({ host, stored, holdLoad, seed }) => {
+    // Repeatable "platform" random numbers: the attract race, rival jitter, particles.
+    let s = seed >>> 0;
+    Math.random = () => {
+      s = (Math.imul(s, 1664525) + 1013904223) >>> 0;
+      return s / 4294967296;
+    };
+    const w = /** @type {any} */ (window);
+    w.__saves = [];
+    w.__fullscreen = 0;
+    w.__quit = 0;
+    w.__texts = null;
+    if (host) {
+      let release;
+      const answer = new Promise((r) => { release = r; });
+      if (!holdLoad) release(stored);
+      w.__releaseLoad = () => release(stored);
+      w.goLoad = () => answer;
+      w.goSave = (t) => { w.__saves.push(t); return Promise.resolve(true); };
+      w.goFullscreen = () => { w.__fullscreen++; return Promise.resolve(); };
+      w.goQuit = () => { w.__quit++; };
+    } else if (stored) {
+      localStorage.setItem('kelvo-dashmere-save', stored);
+    }
+    // Every fillText on the main canvas while a test listens.
+    const fillText = CanvasRenderingContext2D.prototype.fillText;
+    CanvasRenderingContext2D.prototype.fillText = function (t, x, y, ...rest) {
+      if (w.__texts && this.canvas && this.canvas.id === 'game') {
+        w.__texts.push({ t: String(t), x, y, fill: String(this.fillStyle), alpha: this.globalAlpha, font: this.font });
+      }
+      return fillText.call(this, t, x, y, ...rest);
+    };
+  }, { host, stored, holdLoad, seed });
+  // Time stands still unless a test moves it: every frame and timer is the test's to run.
+  await page.clock.install({ time: new Date('2026-03-01T10:00:00Z') });
+  await page.clock.pauseAt(new Date('2026-03-01T10:00:01Z'));
+  await page.goto(env.server.url);
+  if (boot) await booted(page);
+  return { page, context, errors };
+}
+
+/** Waits for the PLAY button, then puts a recorder on every Sound function. */
+export async function booted(page) {
+  await page.waitForSelector('#b-start:not(.hidden)', { timeout: 20000 });
+  await page.evaluate(async () => {
+    const { Sound } = await import('/js/audio.js');
+    const w = /** @type {any} */ (window);
+    w.__sounds = [];
+    for (const [name, f] of Object.entries(Object.getOwnPropertyDescriptors(Sound))) {
+      if (typeof f.value !== 'function') continue;
+      const real = f.value;
+      Sound[name] = (...args) => {
+        w.__sounds.push({ n: name, a: args, sfx: Sound.sfxOn });
+        return real(...args);
+      };
+    }
+  });
+}
+
+/** Sound calls since the last take, by name (optionally only some names). */
+export async function takeSounds(page, names = null) {
+  return page.evaluate((names) => {
+    const w = /** @type {any} */ (window);
+    const out = w.__sounds.filter((s) => !names || names.includes(s.n));
+    w.__sounds = [];
+    return out;
+  }, names);
+}
+
+/** Advances the fake clock in display frames of 1/60 s. */
+export async function frames(page, n) {
+  await page.clock.runFor(Math.round((n * 1000) / 60));
+}
+
+/** The names of the screens that are shown, in page order. */
+export async function shown(page) {
+  return page.$$eval('.screen.show', (els) => els.map((e) => e.id));
+}
+
+/** Clicks an element by selector inside the page (no pointer travel, no waiting for motion). */
+export async function press(page, selector) {
+  await page.$eval(selector, (el) => /** @type {HTMLElement} */ (el).click());
+}
+
+export async function saves(page) {
+  return page.evaluate(() => /** @type {any} */ (window).__saves.slice());
+}
+
+/** A game-side field of the current race. */
+export async function raceField(page, name) {
+  return page.evaluate((name) => /** @type {any} */ (window).__game.race[name], name);
+}
+
+/** Starts listening to the main canvas's fillText calls; returns a reader. */
+export async function listenTexts(page) {
+  await page.evaluate(() => { /** @type {any} */ (window).__texts = []; });
+  return async () => page.evaluate(() => {
+    const w = /** @type {any} */ (window);
+    const t = w.__texts;
+    w.__texts = [];
+    return t;
+  });
+}
+
+/** A save text with the given changes over the default record. */
+export function saveWith(change) {
+  const rec = {
+    coins: 0,
+    diff: 1,
+    prog: {
+      easy: { stars: [0, 0, 0, 0, 0, 0], best: [0, 0, 0, 0, 0, 0], unlocked: 1 },
+      medium: { stars: [0, 0, 0, 0, 0, 0], best: [0, 0, 0, 0, 0, 0], unlocked: 1 },
+      hard: { stars: [0, 0, 0, 0, 0, 0], best: [0, 0, 0, 0, 0, 0], unlocked: 1 },
+    },
+    car: 0,
+    owned: [true, false, false, false],
+    sfx: true,
+    music: true,
+  };
+  change(rec);
+  return JSON.stringify(rec);
+}

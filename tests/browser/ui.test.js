@@ -1,0 +1,496 @@
+// The page as a player meets it: boot, the menus and their buttons, the track grid per
+// difficulty, the garage, the options and what they write to the save, the keyboard,
+// focus loss, full screen and the stage fitting the window.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  setup, openGame, booted, takeSounds, frames, shown, press, saves, saveWith, raceField,
+} from './ui-helpers.js';
+
+const DEFAULT_TEXT =
+  '{"coins":0,"diff":1,"prog":{"easy":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1},' +
+  '"medium":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1},' +
+  '"hard":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1}},' +
+  '"car":0,"owned":[true,false,false,false],"sfx":true,"music":true}';
+
+let env;
+before(async () => { env = await setup(); });
+after(async () => { await env.close(); });
+
+/** Opens the game and presses PLAY, leaving the main menu up. */
+async function atMenu(opts) {
+  const g = await openGame(env, opts);
+  await press(g.page, '#b-start');
+  await takeSounds(g.page);
+  return g;
+}
+
+describe('boot', () => {
+  test('shows Loading… until the save has loaded, ignores Enter until then, then shows PLAY', async () => {
+    const { page, context, errors } = await openGame(env, { holdLoad: true, boot: false });
+    await page.waitForFunction(() => document.fonts.status === 'loaded');
+    await frames(page, 10);
+    assert.equal(await page.textContent('#loading'), 'Loading…');
+    assert.ok(await page.isVisible('#loading'));
+    assert.ok(await page.isHidden('#b-start'));
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page), ['s-splash']);
+
+    await page.evaluate(() => /** @type {any} */ (window).__releaseLoad());
+    await booted(page);
+    assert.ok(await page.isHidden('#loading'));
+    assert.ok(await page.isVisible('#b-start'));
+    assert.ok(await page.isVisible('#b-quit') === false, 'the menu is not shown yet');
+    assert.deepEqual(await page.$eval('#b-quit', (e) => e.className), 'btn red');
+    // The attract race runs behind the start screen from the first frame.
+    assert.equal(await raceField(page, 'attract'), true);
+    assert.equal(await raceField(page, 'state'), 'race');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page), ['s-menu']);
+    const sounds = await takeSounds(page, ['init', 'click']);
+    assert.deepEqual(sounds.map((s) => s.n), ['init', 'click']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('without host functions the save lives in local storage and Quit is hidden', async () => {
+    const stored = saveWith((r) => { r.coins = 321; });
+    const { page, context } = await atMenu({ host: false, stored });
+    assert.ok(await page.isHidden('#b-quit'));
+    assert.equal(await page.textContent('#s-menu .coins-val'), '321');
+    await press(page, '[data-go="options"]');
+    await press(page, '#t-music');
+    const text = await page.evaluate(() => localStorage.getItem('kelvo-dashmere-save'));
+    assert.equal(text, stored.replace('"music":true', '"music":false'));
+    await context.close();
+  });
+
+  test('with the host, Quit shows and calls the host', async () => {
+    const { page, context } = await atMenu();
+    assert.ok(await page.isVisible('#b-quit'));
+    await press(page, '#b-quit');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__quit), 1);
+    assert.deepEqual((await takeSounds(page, ['click'])).length, 1);
+    await context.close();
+  });
+});
+
+describe('menus', () => {
+  test('every menu button opens its screen and Back, Got it! and OK lead home with a click', async () => {
+    const { page, context } = await atMenu();
+    const trips = [
+      ['[data-go="levels"]', 's-levels', '#s-levels [data-go="menu"]'],
+      ['[data-go="garage"]', 's-garage', '#s-garage [data-go="menu"]'],
+      ['[data-go="howto"]', 's-howto', '#s-howto [data-go="menu"]'],
+      ['[data-go="options"]', 's-options', '#s-options [data-go="back"]'],
+    ];
+    for (const [open, screen, back] of trips) {
+      await press(page, '#s-menu ' + open);
+      assert.deepEqual(await shown(page), [screen]);
+      await press(page, back);
+      assert.deepEqual(await shown(page), ['s-menu']);
+    }
+    assert.equal((await takeSounds(page, ['click'])).length, 8);
+    await context.close();
+  });
+
+  test('options opened over the pause screen return to it with the head-up screen under it', async () => {
+    const { page, context } = await atMenu();
+    await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
+    assert.deepEqual(await shown(page), ['s-hud']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    await press(page, '#s-pause [data-go="options"]');
+    assert.deepEqual(await shown(page), ['s-options', 's-hud']);
+    // Escape and P do nothing over the options; the pause button clicks and changes nothing.
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('KeyP');
+    assert.deepEqual(await shown(page), ['s-options', 's-hud']);
+    await takeSounds(page);
+    await page.click('#b-pause');
+    assert.deepEqual(await shown(page), ['s-options', 's-hud']);
+    assert.deepEqual((await takeSounds(page, ['click'])).length, 1);
+    await press(page, '#s-options [data-go="back"]');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    await context.close();
+  });
+
+  test('hovering a button, the empty panel and the same button again gives one hover sound', async () => {
+    const { page, context } = await atMenu();
+    await press(page, '[data-go="options"]');
+    await page.waitForTimeout(500);
+    await page.hover('#b-reset');
+    await page.mouse.move(500, 560);
+    await page.hover('#b-reset');
+    assert.equal((await takeSounds(page, ['hover'])).length, 1);
+    await page.hover('#b-full');
+    await page.hover('#t-sfx');
+    assert.equal((await takeSounds(page, ['hover'])).length, 1, 'toggles give no hover sound');
+    await context.close();
+  });
+});
+
+describe('track grid', () => {
+  const stored = saveWith((r) => {
+    r.prog.easy = { stars: [3, 1, 0, 0, 0, 0], best: [65.5, 83.456, 0, 0, 0, 0], unlocked: 3 };
+    r.prog.medium = { stars: [2, 0, 0, 0, 0, 0], best: [70.125, 0, 0, 0, 0, 0], unlocked: 2 };
+  });
+
+  async function cards(page) {
+    return page.$$eval('#level-grid .lvl', (els) => els.map((e) => ({
+      locked: e.classList.contains('locked'),
+      lock: !!e.querySelector('.lock'),
+      num: e.querySelector('.num').textContent,
+      name: e.querySelector('.ln span').textContent,
+      stars: e.querySelectorAll('.stars3 .on').length,
+      best: e.querySelector('.best').textContent,
+      canvas: [e.querySelector('canvas').width, e.querySelector('canvas').height],
+      delay: /** @type {HTMLElement} */ (e).style.animationDelay,
+    })));
+  }
+
+  test('cards show each difficulty\'s locks, stars and best times; switching rebuilds the grid', async () => {
+    const { page, context } = await atMenu({ stored });
+    await press(page, '[data-go="levels"]');
+    let c = await cards(page);
+    assert.deepEqual(c.map((x) => x.name), ['Kelvo Meadows', 'Palm Beach', 'Canyon Run', 'Frosty Peaks', 'Autumn Woods', 'Neon City']);
+    assert.deepEqual(c.map((x) => x.num), ['1', '2', '3', '4', '5', '6']);
+    assert.deepEqual(c.map((x) => x.locked), [false, false, true, true, true, true]);
+    assert.deepEqual(c.map((x) => x.lock), [false, false, true, true, true, true]);
+    assert.deepEqual(c.map((x) => x.stars), [2, 0, 0, 0, 0, 0]);
+    assert.deepEqual(c.map((x) => x.best), ['Best time: 1:10.13', 'Best time: --:--', 'Best time: --:--', 'Best time: --:--', 'Best time: --:--', 'Best time: --:--']);
+    assert.deepEqual(c[0].canvas, [400, 225]);
+    assert.deepEqual(c.map((x) => x.delay), ['0s', '0.05s', '0.1s', '0.15s', '0.2s', '0.25s']);
+    assert.deepEqual(await page.$$eval('.diff button', (b) => b.map((e) => [e.className, e.getAttribute('aria-pressed')])),
+      [['d-easy', 'false'], ['d-medium on', 'true'], ['d-hard', 'false']]);
+    await takeSounds(page);
+
+    // The difficulty already chosen: nothing, not even a sound or a write.
+    const writes = (await saves(page)).length;
+    await press(page, '.d-medium');
+    assert.equal((await takeSounds(page, ['click'])).length, 0);
+    assert.equal((await saves(page)).length, writes);
+
+    await press(page, '.d-easy');
+    assert.equal((await takeSounds(page, ['click'])).length, 1);
+    assert.match((await saves(page)).at(-1), /^\{"coins":0,"diff":0,/);
+    c = await cards(page);
+    assert.deepEqual(c.map((x) => x.locked), [false, false, false, true, true, true]);
+    assert.deepEqual(c.map((x) => x.stars), [3, 1, 0, 0, 0, 0]);
+    assert.deepEqual(c.slice(0, 2).map((x) => x.best), ['Best time: 1:05.50', 'Best time: 1:23.46']);
+
+    await press(page, '.d-hard');
+    c = await cards(page);
+    assert.deepEqual(c.map((x) => x.locked), [false, true, true, true, true, true]);
+    assert.deepEqual(c.map((x) => x.stars), [0, 0, 0, 0, 0, 0]);
+    await context.close();
+  });
+
+  test('a locked card does nothing; an unlocked one starts its race with the saved car and difficulty', async () => {
+    const { page, context } = await atMenu({ stored: saveWith((r) => { r.diff = 2; r.car = 1; r.owned[1] = true; }) });
+    await press(page, '[data-go="levels"]');
+    await takeSounds(page);
+    await press(page, '#level-grid .lvl:nth-child(2)');
+    assert.deepEqual(await shown(page), ['s-levels']);
+    assert.equal((await takeSounds(page, ['click'])).length, 0);
+    await press(page, '#level-grid .lvl:nth-child(1)');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    assert.equal((await takeSounds(page, ['click'])).length, 1);
+    assert.equal(await raceField(page, 'levelIndex'), 0);
+    assert.equal(await raceField(page, 'state'), 'countdown');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__game.race.diff.name), 'Hard');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__game.race.carStats.name), 'Blue Bolt');
+    await context.close();
+  });
+
+  test('a track screen opened at once paints every thumbnail before the timer chain gets there', async () => {
+    const { page, context } = await atMenu();
+    await press(page, '[data-go="levels"]');
+    // Thumbnails are painted from the race renderer; a card's canvas holds a copy of it.
+    const painted = await page.$$eval('#level-grid canvas', (cvs) => cvs.map((cv) => {
+      const d = cv.getContext('2d').getImageData(0, 0, 400, 225).data;
+      let n = 0;
+      for (let i = 3; i < d.length; i += 4 * 97) if (d[i] > 0) n++;
+      return n > 0;
+    }));
+    assert.deepEqual(painted, [true, true, true, true, true, true]);
+    await context.close();
+  });
+});
+
+describe('garage', () => {
+  async function view(page) {
+    return page.evaluate(() => ({
+      name: document.getElementById('g-name').textContent,
+      bars: ['st-speed', 'st-accel', 'st-hand'].map((id) => parseFloat(document.getElementById(id).style.width)),
+      action: document.getElementById('g-action').textContent,
+      cls: document.getElementById('g-action').className,
+    }));
+  }
+
+  test('arrows walk the cars with wrap-around; bars, names and the action button follow', async () => {
+    const { page, context } = await atMenu({ stored: saveWith((r) => { r.coins = 399; r.owned[2] = true; }) });
+    await press(page, '[data-go="garage"]');
+    let v = await view(page);
+    assert.equal(v.name, 'Kelvo Roadster');
+    assert.deepEqual(v.bars.map((b) => Math.round(b * 100) / 100), [44, 45.45, 50]);
+    assert.deepEqual([v.action, v.cls], ['Selected', 'btn gray']);
+    await takeSounds(page);
+
+    await press(page, '#g-prev');
+    v = await view(page);
+    assert.deepEqual([v.name, v.action, v.cls], ['Purple Phantom', 'Buy 2500', 'btn gray']);
+    await press(page, '#g-next');
+    await press(page, '#g-next');
+    v = await view(page);
+    assert.deepEqual([v.name, v.action, v.cls], ['Blue Bolt', 'Buy 400', 'btn gray']);
+    assert.equal((await takeSounds(page, ['click'])).length, 3);
+
+    // One coin short: nothing at all.
+    const writes = (await saves(page)).length;
+    await press(page, '#g-action');
+    assert.equal((await saves(page)).length, writes);
+    assert.deepEqual(await takeSounds(page, ['click', 'win']), []);
+
+    await press(page, '#g-next');
+    v = await view(page);
+    assert.deepEqual([v.name, v.action, v.cls], ['Lime Racer', 'Select', 'btn green']);
+    await takeSounds(page);
+    await press(page, '#g-action');
+    v = await view(page);
+    assert.deepEqual([v.action, v.cls], ['Selected', 'btn gray']);
+    assert.deepEqual((await takeSounds(page, ['click', 'win'])).map((s) => s.n), ['click']);
+    assert.match((await saves(page)).at(-1), /"car":2,"owned":\[true,false,true,false\]/);
+    await context.close();
+  });
+
+  test('buying with exactly the price pays, selects, plays the win sound and updates the coin box', async () => {
+    const { page, context } = await atMenu({ stored: saveWith((r) => { r.coins = 400; }) });
+    await press(page, '[data-go="garage"]');
+    await press(page, '#g-next');
+    let v = await view(page);
+    assert.deepEqual([v.action, v.cls], ['Buy 400', 'btn orange']);
+    await takeSounds(page);
+    await press(page, '#g-action');
+    v = await view(page);
+    assert.deepEqual([v.action, v.cls], ['Selected', 'btn gray']);
+    assert.deepEqual((await takeSounds(page, ['click', 'win'])).map((s) => s.n), ['win']);
+    assert.equal(await page.textContent('#s-garage .coins-val'), '0');
+    assert.match((await saves(page)).at(-1), /^\{"coins":0,.*"car":1,"owned":\[true,true,false,false\]/);
+    await context.close();
+  });
+});
+
+describe('options', () => {
+  test('toggles flip the switch, write the save, and click only when effects end up on', async () => {
+    const { page, context } = await atMenu();
+    await press(page, '[data-go="options"]');
+    assert.deepEqual(await page.$$eval('.toggle', (t) => t.map((e) => e.className)), ['toggle on', 'toggle on']);
+    await takeSounds(page);
+    await press(page, '#t-sfx');
+    assert.equal((await saves(page)).at(-1), DEFAULT_TEXT.replace('"sfx":true', '"sfx":false'));
+    let s = await takeSounds(page, ['setSfx', 'click']);
+    assert.deepEqual(s.map((x) => [x.n, x.a[0], x.sfx]), [['setSfx', false, true], ['click', undefined, false]]);
+    assert.equal(await page.$eval('#t-sfx', (e) => e.className), 'toggle');
+    assert.equal(await page.$eval('#t-sfx', (e) => getComputedStyle(e, '::after').content), '"OFF"');
+
+    await press(page, '#t-sfx');
+    s = await takeSounds(page, ['setSfx', 'click']);
+    assert.deepEqual(s.map((x) => [x.n, x.a[0], x.sfx]), [['setSfx', true, false], ['click', undefined, true]]);
+    assert.equal((await saves(page)).at(-1), DEFAULT_TEXT);
+
+    await press(page, '#t-music');
+    s = await takeSounds(page, ['setMusic', 'click']);
+    assert.deepEqual(s.map((x) => [x.n, x.a[0]]), [['setMusic', false], ['click', undefined]]);
+    assert.equal((await saves(page)).at(-1), DEFAULT_TEXT.replace('"music":true', '"music":false'));
+    assert.equal(await page.$eval('#t-music', (e) => getComputedStyle(e, '::after').content), '"OFF"');
+    await context.close();
+  });
+
+  test('the saved switches are applied at boot and shown by the toggles', async () => {
+    const { page, context } = await atMenu({ stored: saveWith((r) => { r.sfx = false; }) });
+    assert.equal(await page.evaluate(async () => (await import('/js/audio.js')).Sound.sfxOn), false);
+    await press(page, '[data-go="options"]');
+    assert.deepEqual(await page.$$eval('.toggle', (t) => t.map((e) => e.className)), ['toggle', 'toggle on']);
+    await context.close();
+  });
+
+  test('reset takes two clicks, keeps the switches, and its label outlives leaving the screen', async () => {
+    const stored = saveWith((r) => { r.coins = 900; r.music = false; r.diff = 0; r.prog.easy.stars[0] = 3; });
+    const { page, context } = await atMenu({ stored });
+    assert.equal(await page.textContent('#s-menu .stars-val'), '3');
+    await press(page, '[data-go="options"]');
+    await takeSounds(page);
+    await press(page, '#b-reset');
+    assert.equal(await page.textContent('#b-reset'), 'Sure?');
+    assert.equal((await saves(page)).length, 0);
+    await press(page, '[data-go="back"]');
+    await press(page, '[data-go="options"]');
+    assert.equal(await page.textContent('#b-reset'), 'Sure?');
+    await takeSounds(page);
+    await press(page, '#b-reset');
+    assert.equal(await page.textContent('#b-reset'), 'Done!');
+    assert.equal((await saves(page)).at(-1), DEFAULT_TEXT.replace('"music":true', '"music":false'));
+    assert.deepEqual(await takeSounds(page, ['click']), [], 'the reset button plays no click');
+    await press(page, '[data-go="back"]');
+    assert.equal(await page.textContent('#s-menu .coins-val'), '0');
+    assert.equal(await page.textContent('#s-menu .stars-val'), '0');
+    await press(page, '[data-go="options"]');
+    assert.equal(await page.textContent('#b-reset'), 'Done!');
+    await context.close();
+  });
+
+  test('Toggle, F11 and Alt+Enter call the host full screen; Alt+Enter does not press PLAY', async () => {
+    const { page, context } = await openGame(env);
+    await page.keyboard.press('Alt+Enter');
+    assert.deepEqual(await shown(page), ['s-splash']);
+    await page.keyboard.press('F11');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__fullscreen), 2);
+    // Held Alt+Enter: its repeats fall through to the plain Enter rule and press PLAY.
+    await page.keyboard.down('Alt');
+    await page.keyboard.down('Enter');
+    assert.deepEqual(await shown(page), ['s-splash']);
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    await page.keyboard.up('Alt');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__fullscreen), 3);
+    assert.deepEqual(await shown(page), ['s-menu']);
+    await press(page, '[data-go="options"]');
+    await press(page, '#b-full');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__fullscreen), 4);
+    await context.close();
+  });
+});
+
+describe('keyboard and focus', () => {
+  test('driving keys are read by physical code; right Shift is no nitro key', async () => {
+    const { page, context } = await atMenu();
+    const read = () => page.evaluate(async () => {
+      const { input } = await import('/js/ui.js');
+      return ['up', 'down', 'left', 'right', 'nitro'].filter((k) => input[k]);
+    });
+    const cases = [
+      ['ArrowUp', ['up']], ['KeyW', ['up']], ['ArrowDown', ['down']], ['KeyS', ['down']],
+      ['ArrowLeft', ['left']], ['KeyA', ['left']], ['ArrowRight', ['right']], ['KeyD', ['right']],
+      ['Space', ['nitro']], ['ShiftLeft', ['nitro']], ['ShiftRight', []],
+    ];
+    for (const [code, want] of cases) {
+      await page.keyboard.down(code);
+      assert.deepEqual(await read(), want, code);
+      await page.keyboard.up(code);
+      assert.deepEqual(await read(), [], code + ' released');
+    }
+    await context.close();
+  });
+
+  test('Escape and P pause once per press, not on auto-repeat, and not in the menus', async () => {
+    const { page, context } = await atMenu();
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('KeyP');
+    assert.deepEqual(await shown(page), ['s-menu']);
+    await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
+    await page.keyboard.down('Escape');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    for (let i = 0; i < 3; i++) await page.keyboard.down('Escape');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause'], 'holding Escape does not flicker');
+    await page.keyboard.up('Escape');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    await page.keyboard.press('KeyP');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    const sounds = await takeSounds(page, ['stopEngine', 'setNitro']);
+    assert.ok(sounds.some((s) => s.n === 'stopEngine'));
+    assert.ok(sounds.some((s) => s.n === 'setNitro' && s.a[0] === false));
+    await page.keyboard.press('KeyP');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    await context.close();
+  });
+
+  test('losing focus releases every key and pauses during the countdown; in the menus it only releases', async () => {
+    const { page, context } = await atMenu();
+    const blur = () => page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    const heldKeys = () => page.evaluate(() => Object.entries(/** @type {any} */ (window).__game.keys).filter(([, v]) => v).map(([k]) => k));
+    await page.keyboard.down('ArrowUp');
+    await page.keyboard.down('KeyA');
+    await blur();
+    assert.deepEqual(await heldKeys(), []);
+    assert.deepEqual(await shown(page), ['s-menu']);
+
+    await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
+    await frames(page, 30);
+    assert.equal(await raceField(page, 'state'), 'countdown');
+    await page.keyboard.down('ArrowUp');
+    await blur();
+    assert.deepEqual(await heldKeys(), []);
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    // Paused: the race does not move however much time passes.
+    const cd = await raceField(page, 'countdown');
+    await frames(page, 120);
+    assert.equal(await raceField(page, 'countdown'), cd);
+    await page.keyboard.up('ArrowUp');
+
+    // Racing: focus loss pauses too.
+    await page.keyboard.press('Escape');
+    for (let i = 0; i < 60 && (await raceField(page, 'state')) !== 'race'; i++) await frames(page, 6);
+    assert.equal(await raceField(page, 'state'), 'race');
+    await blur();
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    await context.close();
+  });
+
+  test('the pause screen\'s buttons: Resume, Restart with the saved car and difficulty, Main Menu', async () => {
+    const { page, context } = await atMenu();
+    await page.evaluate(() => /** @type {any} */ (window).__game.startRace(2));
+    await frames(page, 60);
+    await page.click('#b-pause');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    await press(page, '#b-resume');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => { const w = /** @type {any} */ (window); w.__first = w.__game.race; });
+    await press(page, '#b-restart');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    assert.equal(await raceField(page, 'levelIndex'), 2);
+    assert.equal(await raceField(page, 'countdown'), 3.6);
+    assert.equal(await page.evaluate(() => { const w = /** @type {any} */ (window); return w.__first !== w.__game.race; }), true);
+    await page.keyboard.press('Escape');
+    await takeSounds(page);
+    await press(page, '#b-tomenu');
+    assert.deepEqual(await shown(page), ['s-menu']);
+    assert.equal(await raceField(page, 'attract'), true);
+    assert.equal(await raceField(page, 'speed'), 6000);
+    const s = await takeSounds(page, ['click', 'stopEngine', 'setNitro', 'setMusicMode']);
+    assert.deepEqual(s.map((x) => [x.n, ...x.a]), [['click'], ['stopEngine'], ['setNitro', false], ['setMusicMode', 'menu']]);
+    await context.close();
+  });
+});
+
+describe('stage', () => {
+  const sizes = [
+    [1280, 720, 1],
+    [1000, 1000, 0.78125],
+    [1920, 800, 800 / 720],
+    [640, 360, 0.5],
+  ];
+  for (const [w, h, s] of sizes) {
+    test(`a ${w} x ${h} window shows the stage centred at scale ${s}`, async () => {
+      const { page, context } = await openGame(env, { viewport: { width: 1280, height: 720 } });
+      await page.setViewportSize({ width: w, height: h });
+      // The browser reads the transform back with six significant digits.
+      const scaleOf = (t) => Number((/^translate\(-50%, -50%\) scale\(([0-9.]+)\)$/.exec(t) ?? [])[1]);
+      let got = NaN;
+      for (let i = 0; i < 40 && !(Math.abs(got - s) < 1e-5); i++) {
+        if (i) await new Promise((r) => setTimeout(r, 25));
+        got = scaleOf(await page.$eval('#stage', (e) => /** @type {HTMLElement} */ (e).style.transform));
+      }
+      assert.ok(Math.abs(got - s) < 1e-5, `scale ${got}`);
+      const box = await page.$eval('#stage', (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(Math.abs(box.width - 1280 * s) < 0.5 && Math.abs(box.height - 720 * s) < 0.5, JSON.stringify(box));
+      assert.ok(Math.abs(box.x + box.width / 2 - w / 2) < 0.5 && Math.abs(box.y + box.height / 2 - h / 2) < 0.5);
+      assert.deepEqual(await page.$eval('#game', (c) => [c.width, c.height]), [1280, 720]);
+      await context.close();
+    });
+  }
+});

@@ -1,0 +1,341 @@
+// The road renderer, checked on a recording fake canvas: projection figures, fog, layer
+// tiles, sprite clipping, the context's state, and what a thumbnail leaves out.
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
+import { fixMathRandom } from '../fixtures/random.js';
+import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W } from '../../web/js/engine.js';
+import { SHARED } from '../../web/js/levels.js';
+
+const newCtx = (w = 1280, h = 720) => new FakeOffscreenCanvas(w, h).getContext('2d');
+const drawn = (ctx) => ctx.log.filter((c) => c[0] === 'drawImage');
+const point = (y, z) => ({ world: { y, z }, camera: {}, screen: {} });
+
+/** A fresh race on a track, not stepped, its camera at the given segment. */
+function raceAt(level, segment = 0, opts = {}) {
+  const r = new Race(level, 0, opts);
+  r.position = segment * SEG_LEN;
+  r.pdist = r.position;
+  return r;
+}
+
+/** Index of segment n ahead of the camera. */
+const ahead = (r, n) => r.segments[(Math.floor(r.position / SEG_LEN) + n) % r.segments.length];
+
+describe('projection', () => {
+  const race = raceAt(0);
+  test('flat road points project to the described screen rows and half widths at k = 1', () => {
+    const cases = [
+      [PLAYER_Z, 720, 1280],
+      [1000, 662, 1074],
+      [10000, 390, 107],
+    ];
+    for (const [z, y, w] of cases) {
+      const p = point(0, z);
+      race.project(p, 0, CAM_HEIGHT, 0, 1280, 720);
+      assert.equal(p.screen.y, y, `y at depth ${z}`);
+      assert.equal(p.screen.w, w, `half width at depth ${z}`);
+      assert.equal(p.screen.x, 640);
+      assert.deepEqual(p.camera, { x: -0, y: -CAM_HEIGHT, z });
+    }
+  });
+
+  test('the camera position shifts the point: lateral, height and distance, with W/2 and H/2 factors', () => {
+    const p = point(500, 3000);
+    race.project(p, -ROAD_W, 1500, 1000, 400, 225);
+    const scale = CAM_DEPTH / 2000;
+    assert.equal(p.screen.scale, scale);
+    assert.equal(p.screen.x, Math.round(200 + scale * ROAD_W * 200));
+    assert.equal(p.screen.y, Math.round(112.5 + scale * 1000 * 112.5));
+    assert.equal(p.screen.w, Math.round(scale * ROAD_W * 200));
+  });
+});
+
+describe('road pass', () => {
+  test('fog falls below 0.55 from the 134th segment ahead at density 3, to about 0.05', () => {
+    const r = raceAt(0, 100);
+    assert.equal(r.theme.fogDensity, 3);
+    r.render(newCtx(), 1280, 720);
+    assert.equal(ahead(r, 0).fog, 1);
+    assert.ok(ahead(r, 133).fog >= 0.55);
+    assert.ok(ahead(r, 134).fog < 0.55);
+    assert.ok(Math.abs(ahead(r, DRAW_DIST - 1).fog - 0.0508) < 0.001);
+  });
+
+  test('segments past the end of the loop are marked looped and projected a lap back', () => {
+    const r = raceAt(0);
+    const N = r.segments.length;
+    r.position = (N - 10) * SEG_LEN + 50;
+    r.render(newCtx(), 1280, 720);
+    assert.equal(r.segments[N - 1].looped, false);
+    assert.equal(r.segments[0].looped, true);
+    assert.equal(r.segments[0].p1.camera.z, r.L - r.position);
+    assert.equal(r.segments[N - 5].p1.camera.z, (N - 5) * SEG_LEN - r.position);
+  });
+
+  test('a segment hidden behind a nearer one keeps its clip line at that segment', () => {
+    const r = raceAt(0, 0);
+    r.render(newCtx(), 1280, 720);
+    // On flat straight road every segment is drawn, so each clip is the previous near edge.
+    const s = ahead(r, 20);
+    assert.equal(s.clip, ahead(r, 19).p1.screen.y);
+    assert.equal(ahead(r, 1).clip, 720);
+  });
+
+  test('the chequered line: 12 white squares per segment, alternating by segment', () => {
+    const r = raceAt(0, 20);
+    const ctx = newCtx();
+    const s = r.segments[30];
+    r.render(ctx, 1280, 720);
+    const local = newCtx();
+    r.renderSegment(local, 1280, s);
+    const squares = local.log.filter((c) => c[0] === 'moveTo').length;
+    // verge: none (rect), rumble 2, road 1, edge lines 2, chequers 12
+    assert.equal(squares, 2 + 1 + 2 + 12);
+    const first = (seg) => {
+      const c = newCtx();
+      r.renderSegment(c, 1280, seg);
+      return c.log.filter((x) => x[0] === 'moveTo')[5][1];
+    };
+    const left30 = first(r.segments[30]);
+    const left31 = first(r.segments[31]);
+    // Segment 30 starts its near row with a white square at the left edge, 31 with the second.
+    assert.equal(left30, r.segments[30].p1.screen.x - r.segments[30].p1.screen.w);
+    assert.ok(left31 > r.segments[31].p1.screen.x - r.segments[31].p1.screen.w);
+  });
+
+  test('lane dashes only on light segments: two markers each w/40 wide', () => {
+    const r = raceAt(0, 100);
+    r.render(newCtx(), 1280, 720);
+    const light = [1, 2, 3, 4, 5, 6].map((n) => ahead(r, n)).find((s) => s.dark === 0);
+    const dark = [1, 2, 3, 4, 5, 6].map((n) => ahead(r, n)).find((s) => s.dark === 1);
+    const quads = (s) => {
+      const c = newCtx();
+      r.renderSegment(c, 1280, s);
+      return c.log.filter((x) => x[0] === 'moveTo').length;
+    };
+    assert.equal(quads(light), 5 + 2);
+    assert.equal(quads(dark), 5);
+    const c = newCtx();
+    r.renderSegment(c, 1280, light);
+    const moves = c.log.filter((x) => x[0] === 'moveTo' || x[0] === 'lineTo');
+    const marker = moves.slice(-8, -6); // near corners of the first marker
+    const { x, w } = light.p1.screen;
+    assert.ok(Math.abs(marker[0][1] - (x - w + (2 * w) / 3 - w / 80)) < 1e-9);
+    assert.ok(Math.abs(marker[1][1] - marker[0][1] - w / 40) < 1e-9);
+  });
+});
+
+describe('layers and sprites', () => {
+  const race = raceAt(0);
+  const layer = (w, h) => ({ width: w, height: h });
+
+  test('2048-wide layers tile with tops at -40, 144 and 280 at k = 1, one pixel wider than a step', () => {
+    const cases = [
+      [layer(2048, 300), 360 - 130, 0.9, -40, 1844, 270],
+      [layer(2048, 300), 360 + 24, 0.8, 144, 1639, 240],
+      [layer(2048, 200), 360 + 70, 0.75, 280, 1537, 150],
+    ];
+    for (const [img, bottom, scale, top, w, h] of cases) {
+      const ctx = newCtx();
+      race.drawLayer(ctx, img, 0, bottom, 1, 1280, scale);
+      const tiles = drawn(ctx);
+      const tw = 2048 * scale;
+      // A zero offset starts one whole tile left of the picture; tiles step by tw.
+      assert.deepEqual(tiles.map((t) => t[2]), [Math.round(-tw), 0]);
+      assert.ok(tiles.every((t) => t[3] === top), `top ${top}`);
+      // Each tile is the layer scaled once to (tw + 1) x th, drawn at its own size.
+      const tile = tiles[0][1];
+      assert.deepEqual([tile.width, tile.height], [w, h]);
+      assert.equal(top + tile.height, bottom);
+      assert.deepEqual(tile.getContext('2d').log.filter((c) => c[0] === 'drawImage')[0], ['drawImage', img, 0, 0, w, h]);
+    }
+  });
+
+  test('the scroll offset moves the first tile left by that fraction of a tile', () => {
+    for (const [off, want] of [[0.25, -0.25], [0.75, -0.75], [0.999, -0.999]]) {
+      const ctx = newCtx();
+      race.drawLayer(ctx, layer(2048, 300), off, 230, 1, 1280, 0.5);
+      const xs = drawn(ctx).map((t) => t[2]);
+      assert.equal(xs[0], Math.round(want * 1024), `offset ${off}: first tile at ${xs[0]}`);
+      assert.equal(xs[1], Math.round(want * 1024 + 1024));
+      assert.ok(xs.at(-1) < 1280 && xs.at(-1) + 1024 >= 1280, 'tiles reach the right edge');
+    }
+  });
+
+  test('a layer is scaled once per size, not once per frame', () => {
+    const img = layer(2048, 300);
+    const first = newCtx();
+    race.drawLayer(first, img, 0.1, 230, 1, 1280, 0.9);
+    const again = newCtx();
+    race.drawLayer(again, img, 0.3, 230, 1, 1280, 0.9);
+    assert.equal(drawn(again)[0][1], drawn(first)[0][1]);
+    const thumb = newCtx(400, 225);
+    race.drawLayer(thumb, img, 0.3, 72, 0.3125, 400, 0.9);
+    assert.equal(drawn(thumb)[0][1].width, Math.round(2048 * 0.3125 * 0.9 + 1));
+    // The thumbnail's size does not push out the stage's.
+    const later = newCtx();
+    race.drawLayer(later, img, 0.5, 230, 1, 1280, 0.9);
+    assert.equal(drawn(later)[0][1], drawn(first)[0][1]);
+  });
+
+  test('drawSprite: anchor, cut below the clip line, fog fade, and the size limits', () => {
+    const img = layer(100, 200);
+    const cases = [
+      // worldW, scale, x, y, ox, clipY, fog -> drawImage args or null
+      [['sits on its anchor'], 100, 0.002, 500, 400, -0.5, 720, 1, [0, 0, 100, 200, 436, 144, 128, 256]],
+      [['cut, not squeezed'], 100, 0.002, 500, 400, -0.5, 336, 1, [0, 0, 100, 150, 436, 144, 128, 192]],
+      [['wholly below the clip'], 100, 0.002, 500, 400, -0.5, 144, 1, null],
+      [['left-standing'], 100, 0.002, 500, 400, -1, 720, 1, [0, 0, 100, 200, 372, 144, 128, 256]],
+      [['narrower than a pixel'], 10, 0.0001, 500, 400, -0.5, 720, 1, null],
+      [['wider than six screens'], 1e6, 1, 500, 400, -0.5, 720, 1, null],
+    ];
+    for (const [[what], worldW, scale, x, y, ox, clipY, fog, want] of cases) {
+      const ctx = newCtx();
+      race.drawSprite(ctx, 1280, img, worldW, scale, x, y, ox, -1, clipY, fog);
+      const d = drawn(ctx);
+      if (want === null) assert.equal(d.length, 0, what);
+      else assert.deepEqual(d[0].slice(1).map((v, i) => (i === 0 ? v : +v.toFixed(6))), [img, ...want], what);
+      assert.equal(ctx.globalAlpha, 1, `${what}: alpha set back`);
+    }
+  });
+
+  test('fogged sprites fade below fog 0.55 and are opaque above it', () => {
+    const img = layer(100, 100);
+    const alphas = [];
+    const ctx = newCtx();
+    ctx.drawImage = function () {
+      alphas.push(this.globalAlpha);
+    };
+    for (const fog of [1, 0.56, 0.55, 0.275, 0.0508]) race.drawSprite(ctx, 1280, img, 100, 0.02, 640, 400, -0.5, -1, 720, fog);
+    assert.deepEqual(alphas.map((a) => +a.toFixed(4)), [1, 1, 1, 0.5, 0.0924]);
+  });
+});
+
+describe('a whole frame', () => {
+  test('render leaves the context as it found it, with every effect on', () => {
+    const restore = fixMathRandom(0.3);
+    try {
+      const r = raceAt(5, 100); // the night city: headlights and tail-light glows
+      r.shake = 0.4;
+      r.nitroOn = true;
+      r.speed = 6000;
+      r.braking = true;
+      r.particles.push(
+        { x: 640, y: 600, vx: 0, vy: 0, g: 0, life: 0.5, decay: 1, size: 4, col: '#ffd23f', add: true, star: true },
+        { x: 600, y: 690, vx: 0, vy: 0, g: 0, life: 0.5, decay: 1, size: 14, col: '#2b2e40', add: false, star: false }
+      );
+      const ctx = newCtx();
+      ctx.fillStyle = '#123456';
+      ctx.font = '12px serif';
+      r.render(ctx, 1280, 720);
+      const names = ctx.log.map((c) => c[0]);
+      const saves = names.filter((n) => n === 'save').length;
+      assert.ok(saves >= 3);
+      assert.equal(names.filter((n) => n === 'restore').length, saves);
+      assert.equal(names[0], 'save');
+      assert.equal(names.at(-1), 'restore');
+      // Every alpha or blend change inside the frame is set back explicitly as well.
+      assert.equal(ctx.globalAlpha, 1);
+      assert.equal(ctx.globalCompositeOperation, 'source-over');
+      // The moon, smaller than a sun, with its two craters.
+      const radii = ctx.log.filter((c) => c[0] === 'arc').slice(0, 3).map((c) => c[3]);
+      assert.deepEqual(radii, [34, 8, 6]);
+      // The shake is the first transform, from the first two random numbers.
+      assert.deepEqual(ctx.log[1], ['translate', (0.3 - 0.5) * 16 * 0.4, (0.3 - 0.5) * 16 * 0.4]);
+      const lines = ctx.log.filter((c) => c[0] === 'stroke').length;
+      assert.equal(lines, 14, 'fourteen speed lines');
+    } finally {
+      restore();
+    }
+  });
+
+  test('the sky: a gradient from the top to 40 pixels below the horizon, filled once per size', () => {
+    const r = raceAt(1, 100);
+    const frame = (w, h) => {
+      const ctx = newCtx(w, h);
+      r.render(ctx, w, h);
+      return drawn(ctx)[0];
+    };
+    const [, sky, x, y] = frame(1280, 720);
+    assert.deepEqual([x, y, sky.width, sky.height], [-20, -20, 1320, 440]);
+    const log = sky.getContext('2d').log;
+    assert.deepEqual(log[0], ['createLinearGradient', 0, 20, 0, 420]);
+    assert.deepEqual(log[1], ['fillRect', 0, 0, 1320, 440]);
+    const g = sky.getContext('2d').fillStyle;
+    assert.deepEqual(g.stops, [[0, r.theme.sky[0]], [1, r.theme.sky[1]]]);
+    assert.equal(frame(1280, 720)[1], sky, 'the next frame copies the same picture');
+    assert.deepEqual([frame(400, 224)[1].width, frame(400, 224)[1].height], [440, 192]);
+    assert.equal(frame(1280, 720)[1], sky, 'a thumbnail does not push it out');
+  });
+
+  test('a thumbnail race (hideItems) draws scenery, gate and rivals but no coin or bottle', () => {
+    const images = (hide) => {
+      const r = raceAt(0, 100); // the first coin row lies at segments 110 to 130
+      r.hideItems = hide;
+      const ctx = newCtx(400, 225);
+      r.render(ctx, 400, 225);
+      return drawn(ctx).map((c) => c[1]);
+    };
+    const shown = images(false);
+    assert.ok(shown.includes(SHARED.coin), 'coins are drawn in a race');
+    const hidden = images(true);
+    assert.ok(!hidden.includes(SHARED.coin) && !hidden.includes(SHARED.nitro));
+    assert.ok(hidden.length > 10, 'scenery is still drawn');
+  });
+
+  test('a coin taken in this lap is not drawn; the gate and rivals are', () => {
+    const coinsDrawn = (taken) => {
+      const r = raceAt(0, 100);
+      assert.equal(r.lapIndex, 0);
+      if (taken) for (const seg of r.segments) for (const sp of seg.sprites) if (sp.kind) sp.takenLap = r.lapIndex;
+      const ctx = newCtx();
+      r.render(ctx, 1280, 720);
+      return drawn(ctx).filter((c) => c[1] === SHARED.coin).length;
+    };
+    assert.ok(coinsDrawn(false) > 0);
+    assert.equal(coinsDrawn(true), 0);
+
+    const start = raceAt(0, 0);
+    const c2 = newCtx();
+    start.render(c2, 1280, 720);
+    const imgs = drawn(c2).map((c) => c[1]);
+    assert.ok(imgs.includes(SHARED.gate));
+    for (const rv of start.rivals) assert.ok(imgs.includes(rv.img), `rival ${rv.name} drawn`);
+  });
+
+  test('the player car is drawn after its own segment and before nearer ones', () => {
+    const r = raceAt(0, 10);
+    const pSeg = r.segments[Math.floor((r.position + PLAYER_Z) / SEG_LEN)];
+    // Put a marker image on the player's segment and on the one nearer the camera.
+    const mine = { width: 10, height: 10 };
+    const nearer = { width: 10, height: 10 };
+    pSeg.sprites.push({ img: mine, w: 300, offset: 0.1, solid: 0 });
+    r.segments[pSeg.index - 1].sprites.push({ img: nearer, w: 300, offset: 0.1, solid: 0 });
+    const ctx = newCtx();
+    r.render(ctx, 1280, 720);
+    const order = drawn(ctx).map((c) => c[1]);
+    const iMine = order.indexOf(mine);
+    const iCar = order.indexOf(r.carImg);
+    const iNearer = order.indexOf(nearer);
+    assert.ok(iMine >= 0 && iCar > iMine && iNearer > iCar, `order ${iMine} ${iCar} ${iNearer}`);
+  });
+
+  test('tail-light glows at night or while braking, none by day when coasting', () => {
+    const glows = (level, braking) => {
+      const r = raceAt(level, 100);
+      r.braking = braking;
+      const ctx = newCtx();
+      r.drawPlayer(ctx, 1280, 720, ahead(r, 4));
+      return ctx.log.filter((c) => c[0] === 'createRadialGradient').map((c) => c.slice(1));
+    };
+    assert.equal(glows(0, false).length, 0);
+    assert.equal(glows(0, true).length, 2);
+    const night = glows(5, false);
+    assert.equal(night.length, 2);
+    // Centred on the tail lights: 0.31 of the drawn width either side, 0.45 of its height up.
+    const dw = 330;
+    const dh = (dw * 236) / 360;
+    assert.deepEqual(night[0].map((v) => +v.toFixed(6)), [-0.31 * dw, -0.45 * dh, 2, -0.31 * dw, -0.45 * dh, 60].map((v) => +v.toFixed(6)));
+  });
+});

@@ -1,0 +1,1084 @@
+// The front end shell: boot, the main loop, the keyboard, the save record and the rules
+// that change it, the menu screens and the head-up display. This is the only module that
+// touches the document or starts anything, and it starts nothing when there is no
+// document, so Node can import it and exercise the pure pieces (time format, save text,
+// loading and repairs, rewards, garage and reset rules, the head-up drawing).
+
+import { Sound } from './audio.js';
+import { Art } from './art.js';
+import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
+import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN } from './engine.js';
+
+/** @typedef {import('./engine.js').InputState} InputState */
+/** The drawing context the painters take; the page's canvas contexts draw the same way. */
+/** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
+
+/**
+ * @typedef {object} Progress
+ * @property {number[]} stars most stars earned per track (0 to 3)
+ * @property {number[]} best best time in seconds per track; 0 means none
+ * @property {number} unlocked how many tracks are playable (1 to 6)
+ */
+
+/**
+ * @typedef {object} SaveData
+ * @property {number} coins
+ * @property {number} diff selected difficulty index
+ * @property {Record<string, Progress>} prog progress per difficulty key
+ * @property {number} car selected car index
+ * @property {boolean[]} owned which cars are owned, by CARS index
+ * @property {boolean} sfx
+ * @property {boolean} music
+ */
+
+/**
+ * @typedef {object} RaceResult
+ * @property {number} rank finishing place 1 to 6
+ * @property {number} stars stars earned by this race
+ * @property {number} bonus placement bonus paid
+ * @property {boolean} newTrack this race unlocked the next track
+ * @property {number} coins coins collected up to the finish line (what was paid)
+ */
+
+export const W = 1280;
+export const H = 720;
+export const SAVE_KEY = 'kelvo-dashmere-save';
+const TRACKS = 6;
+const CAR_COUNT = 4;
+/** Placement bonus before the difficulty factor, by finishing place 1 to 6. */
+export const BASE_BONUS = [150, 90, 60, 25, 15, 10];
+
+// ---------------------------------------------------------------------------------------
+// Time format
+
+/**
+ * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--".
+ * @param {number} [t] seconds
+ */
+export function fmtTime(t) {
+  if (!t) return '--:--';
+  const hundredths = Math.floor(t * 100 + 0.5);
+  const m = Math.floor(hundredths / 6000);
+  const rest = hundredths - m * 6000;
+  const s = Math.floor(rest / 100);
+  const h = rest % 100;
+  return m + ':' + String(s).padStart(2, '0') + '.' + String(h).padStart(2, '0');
+}
+
+// ---------------------------------------------------------------------------------------
+// The save record
+
+/** @returns {Progress} */
+export function newProg() {
+  return { stars: [0, 0, 0, 0, 0, 0], best: [0, 0, 0, 0, 0, 0], unlocked: 1 };
+}
+
+/** @type {Readonly<SaveData>} */
+export const DEFAULT = Object.freeze({
+  coins: 0,
+  diff: 1,
+  prog: { easy: newProg(), medium: newProg(), hard: newProg() },
+  car: 0,
+  owned: [true, false, false, false],
+  sfx: true,
+  music: true,
+});
+
+const KNOWN = ['coins', 'diff', 'prog', 'car', 'owned', 'sfx', 'music'];
+
+/** A deep copy of the default record: no two records share a list. @returns {SaveData} */
+export function freshSave() {
+  return JSON.parse(JSON.stringify(DEFAULT));
+}
+
+/** @param {unknown} v @returns {v is Record<string, any>} */
+const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
+/**
+ * The compact text form: known keys in their fixed order, then any keys we do not know in
+ * the order they were stored. JSON.stringify writes times in their shortest round-trip form.
+ * @param {SaveData} sv
+ */
+export function saveText(sv) {
+  /** @type {Record<string, any>} */
+  const prog = {};
+  for (const [k, p] of Object.entries(sv.prog)) {
+    /** @type {Record<string, any>} */
+    const rec = { stars: p.stars, best: p.best, unlocked: p.unlocked };
+    for (const extra of Object.keys(p)) if (!(extra in rec)) rec[extra] = p[extra];
+    prog[k] = rec;
+  }
+  /** @type {Record<string, any>} */
+  const out = { coins: sv.coins, diff: sv.diff, prog, car: sv.car, owned: sv.owned, sfx: sv.sfx, music: sv.music };
+  for (const k of Object.keys(sv)) if (!KNOWN.includes(k)) out[k] = sv[k];
+  return JSON.stringify(out);
+}
+
+/**
+ * Merges a parsed stored record over a fresh default (shallow: a stored value replaces the
+ * default's whole value), migrates the old single-progress form into Medium progress and
+ * completes the progress map. Values are taken as stored; `repairSave` fixes them after.
+ * @param {Record<string, any>} stored
+ * @returns {Record<string, any>}
+ */
+export function mergeSave(stored) {
+  /** @type {Record<string, any>} */
+  const rec = freshSave();
+  for (const k of Object.keys(stored)) rec[k] = stored[k];
+  // A progress map we cannot add to would lose everything else in the record; start it empty.
+  if (!isObj(rec.prog)) rec.prog = {};
+  if (Array.isArray(stored.stars)) {
+    const u = stored.unlocked;
+    rec.prog.medium = {
+      stars: stored.stars,
+      best: stored.best ?? [0, 0, 0, 0, 0, 0],
+      unlocked: u === undefined || u === null || u === 0 ? 1 : u,
+    };
+    delete rec.stars;
+    delete rec.best;
+    delete rec.unlocked;
+  }
+  for (const d of DIFFS) if (rec.prog[d.key] == null) rec.prog[d.key] = newProg();
+  return rec;
+}
+
+/** @param {unknown} v */
+const isNum = (v) => typeof v === 'number' && Number.isFinite(v);
+
+/**
+ * A whole number in [lo, hi]: numbers are rounded and clamped; anything else gives def.
+ * @param {unknown} v @param {number} lo @param {number} hi @param {number} def
+ */
+function wholeIn(v, lo, hi, def) {
+  if (!isNum(v)) return def;
+  return Math.min(hi, Math.max(lo, Math.floor(/** @type {number} */ (v) + 0.5)));
+}
+
+/**
+ * A list of exactly n entries, each fixed by fix; a missing or unusable list gives n defaults.
+ * @template T
+ * @param {unknown} v @param {number} n @param {(x: unknown) => T} fix
+ * @returns {T[]}
+ */
+function listOf(v, n, fix) {
+  const src = Array.isArray(v) ? v : [];
+  const out = [];
+  for (let i = 0; i < n; i++) out.push(fix(src[i]));
+  return out;
+}
+
+/** @param {unknown} p @returns {Progress} */
+function repairProg(p) {
+  if (!isObj(p)) return newProg();
+  /** @type {Record<string, any>} */
+  const rec = {
+    stars: listOf(p.stars, TRACKS, (x) => wholeIn(x, 0, 3, 0)),
+    best: listOf(p.best, TRACKS, (x) => (isNum(x) && /** @type {number} */ (x) > 0 ? x : 0)),
+    unlocked: wholeIn(p.unlocked, 1, TRACKS, 1),
+  };
+  for (const k of Object.keys(p)) if (!(k in rec)) rec[k] = p[k];
+  return /** @type {Progress} */ (rec);
+}
+
+/**
+ * Brings every known field of a merged record into a value the rules can use, keeping
+ * every field that already is fine and every unknown key. A record that parses but holds
+ * nonsense (a difficulty of 7, a short list, a selected car that was never bought) must
+ * neither crash the game nor lock the player out of it.
+ * @param {Record<string, any>} rec
+ * @returns {SaveData}
+ */
+export function repairSave(rec) {
+  rec.coins = isNum(rec.coins) ? Math.max(0, Math.floor(rec.coins)) : 0;
+  rec.diff = wholeIn(rec.diff, 0, DIFFS.length - 1, 1);
+  for (const k of Object.keys(rec.prog)) rec.prog[k] = repairProg(rec.prog[k]);
+  rec.owned = listOf(rec.owned, CAR_COUNT, (x) => x === true);
+  rec.owned[0] = true; // the first car is free and can never be lost
+  let car = wholeIn(rec.car, 0, CAR_COUNT - 1, 0);
+  if (!rec.owned[car]) {
+    // The nearest owned car, looking down first; car 0 is always owned.
+    for (let d = 1; d < CAR_COUNT; d++) {
+      if (car - d >= 0 && rec.owned[car - d]) { car -= d; break; }
+      if (car + d < CAR_COUNT && rec.owned[car + d]) { car += d; break; }
+    }
+  }
+  rec.car = car;
+  if (typeof rec.sfx !== 'boolean') rec.sfx = true;
+  if (typeof rec.music !== 'boolean') rec.music = true;
+  return /** @type {SaveData} */ (rec);
+}
+
+/**
+ * The stored text as a record: empty or unreadable text gives the fresh default record.
+ * @param {unknown} text
+ * @returns {SaveData}
+ */
+export function parseSave(text) {
+  if (typeof text !== 'string' || text === '') return freshSave();
+  let stored;
+  try {
+    stored = JSON.parse(text);
+  } catch {
+    return freshSave();
+  }
+  if (!isObj(stored)) return freshSave();
+  return repairSave(mergeSave(stored));
+}
+
+/** @param {SaveData} sv */
+export function starTotal(sv) {
+  let n = 0;
+  for (const d of DIFFS) for (const s of sv.prog[d.key].stars) n += s;
+  return n;
+}
+
+/** @param {SaveData} sv @returns {Progress} */
+export function progOf(sv) {
+  return sv.prog[DIFFS[sv.diff].key];
+}
+
+/** @param {number} rank */
+export const starsFor = (rank) => (rank === 1 ? 3 : rank === 2 ? 2 : rank === 3 ? 1 : 0);
+
+/**
+ * Pays a finished race into the record under its selected difficulty: coins and the
+ * placement bonus at every place, stars, best time and the next track on a podium.
+ * @param {SaveData} sv
+ * @param {number} track track index
+ * @param {number} rank finishing place 1 to 6
+ * @param {number} time finishing time in seconds
+ * @param {number} coins coins collected in the race
+ * @returns {RaceResult}
+ */
+export function applyRace(sv, track, rank, time, coins) {
+  const d = DIFFS[sv.diff];
+  const p = sv.prog[d.key];
+  const stars = starsFor(rank);
+  const bonus = Math.floor(BASE_BONUS[rank - 1] * d.bonus + 0.5);
+  const before = p.unlocked;
+  sv.coins += coins + bonus;
+  p.stars[track] = Math.max(p.stars[track], stars);
+  if (stars > 0 && (p.best[track] === 0 || p.best[track] > time)) p.best[track] = time;
+  if (stars > 0) p.unlocked = Math.max(p.unlocked, Math.min(TRACKS, track + 2));
+  return { rank, stars, bonus, newTrack: p.unlocked > before, coins };
+}
+
+/**
+ * The garage's action button for car g: select an owned car, buy one the player can
+ * afford, otherwise nothing.
+ * @param {SaveData} sv @param {number} g
+ * @returns {'select' | 'buy' | null}
+ */
+export function garageAction(sv, g) {
+  if (sv.owned[g]) {
+    sv.car = g;
+    return 'select';
+  }
+  const price = CARS[g].price;
+  if (sv.coins >= price) {
+    sv.coins -= price;
+    sv.owned[g] = true;
+    sv.car = g;
+    return 'buy';
+  }
+  return null;
+}
+
+/**
+ * One click of the progress reset: the first arms it, the second replaces the record by a
+ * fresh one that keeps the two sound switches.
+ * @param {boolean} armed @param {SaveData} sv
+ * @returns {{armed: boolean, save: SaveData, label: string, reset: boolean}}
+ */
+export function resetClick(armed, sv) {
+  if (!armed) return { armed: true, save: sv, label: 'Sure?', reset: false };
+  const fresh = freshSave();
+  fresh.sfx = sv.sfx;
+  fresh.music = sv.music;
+  return { armed: false, save: fresh, label: 'Done!', reset: true };
+}
+
+/**
+ * The garage's action button look for car g.
+ * @param {SaveData} sv @param {number} g
+ * @returns {{text: string, color: 'gray' | 'green' | 'orange'}}
+ */
+export function garageButton(sv, g) {
+  if (sv.owned[g]) return sv.car === g ? { text: 'Selected', color: 'gray' } : { text: 'Select', color: 'green' };
+  const price = CARS[g].price;
+  return { text: 'Buy ' + price, color: sv.coins >= price ? 'orange' : 'gray' };
+}
+
+/**
+ * Stat bar fills in percent of the bar for a car.
+ * @param {import('./levels.js').CarSpec} c
+ */
+export function statFills(c) {
+  return {
+    speed: ((c.top - 0.75) / 0.25) * 100,
+    accel: ((c.accel - 0.7) / 0.55) * 100,
+    hand: ((c.handling - 0.75) / 0.5) * 100,
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+// Shell state
+
+/** @type {SaveData} */
+let save = freshSave();
+/** @type {Race | null} */
+let race = null;
+/** @type {'menu' | 'race' | 'paused' | 'results'} */
+let mode = 'menu';
+let current = 'splash';
+let prevScreen = 'menu';
+let levelIndex = 0;
+let resultsTimer = 0;
+let last = typeof performance !== 'undefined' ? performance.now() : 0;
+let acc = 0;
+/** @type {Record<string, boolean>} */
+const keys = {};
+/** @type {(OffscreenCanvas | HTMLCanvasElement)[]} */
+const thumbs = [];
+let gIndex = 0;
+/** @type {Element | null} */
+let lastHover = null;
+let confirmReset = false;
+
+/** @param {...string} codes */
+const held = (...codes) => codes.some((c) => keys[c] === true);
+
+/** The driving input, read from the live key map whenever the race asks. @type {InputState} */
+export const input = {
+  get up() { return held('ArrowUp', 'KeyW'); },
+  get down() { return held('ArrowDown', 'KeyS'); },
+  get left() { return held('ArrowLeft', 'KeyA'); },
+  get right() { return held('ArrowRight', 'KeyD'); },
+  get nitro() { return held('Space', 'ShiftLeft'); },
+};
+
+/** The host functions, when the desktop host has given them to the page. */
+const host = /** @type {Record<string, any>} */ (globalThis);
+
+/** @returns {Progress} */
+const P = () => progOf(save);
+
+// ---------------------------------------------------------------------------------------
+// Loading and writing the save
+
+export async function loadSave() {
+  let text = '';
+  try {
+    if (typeof host.goLoad === 'function') text = await host.goLoad();
+    else text = host.localStorage?.getItem(SAVE_KEY) ?? '';
+  } catch {
+    text = '';
+  }
+  save = parseSave(text);
+}
+
+export function writeSave() {
+  const text = saveText(save);
+  try {
+    if (typeof host.goSave === 'function') {
+      const answer = host.goSave(text);
+      if (answer && typeof answer.catch === 'function') answer.catch(() => {});
+    } else {
+      host.localStorage?.setItem(SAVE_KEY, text);
+    }
+  } catch {
+    // A failed write loses nothing: the record in memory is whole and the next write sends it all.
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Head-up display
+
+/** @type {Ctx} */
+let ctx = null;
+
+/**
+ * The display's box: a rounded, softly shadowed gradient panel with a white rim.
+ * @param {Ctx} c
+ * @param {number} x @param {number} y @param {number} w @param {number} h @param {number} r
+ */
+function panel(c, x, y, w, h, r) {
+  const g = c.createLinearGradient(0, y, 0, y + h);
+  g.addColorStop(0, 'rgba(255,255,255,0.95)');
+  g.addColorStop(1, 'rgba(214,234,255,0.95)');
+  c.save();
+  Art.rr(c, x, y, w, h, r);
+  c.fillStyle = g;
+  c.shadowColor = 'rgba(0,0,0,0.35)';
+  c.shadowBlur = 12;
+  c.shadowOffsetX = 0;
+  c.shadowOffsetY = 4;
+  c.fill();
+  c.restore();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 4;
+  c.stroke();
+}
+
+/**
+ * Game lettering, vertically centred on y, outlined first when a stroke colour is given.
+ * @param {Ctx} c
+ * @param {string} t @param {number} x @param {number} y @param {number} size @param {string} col
+ * @param {CanvasTextAlign} [align] @param {string} [stroke] @param {number} [sw]
+ */
+function text(c, t, x, y, size, col, align = 'center', stroke = undefined, sw = 6) {
+  c.font = size + 'px LilitaOne, Impact, sans-serif';
+  c.textAlign = align;
+  c.textBaseline = 'middle';
+  if (stroke) {
+    c.strokeStyle = stroke;
+    c.lineWidth = sw;
+    c.lineJoin = 'round';
+    c.strokeText(t, x, y);
+  }
+  c.fillStyle = col;
+  c.fillText(t, x, y);
+}
+
+/** @param {Ctx} c @param {number} x @param {number} y @param {number} r @param {string} col */
+function disc(c, x, y, r, col) {
+  Art.circ(c, x, y, r);
+  c.fillStyle = col;
+  c.fill();
+}
+
+/** @param {number} place */
+const placeColor = (place) => (place === 1 ? '#f0a000' : place <= 3 ? '#2a8de8' : '#e8432a');
+const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
+
+/**
+ * Draws the head-up display of race r over the rendered race.
+ * @param {Race} r
+ * @param {Ctx} [c]
+ * @param {number} [timer] the results wait left, which sizes the FINISH! banner
+ */
+export function drawHUD(r, c = ctx, timer = resultsTimer) {
+  const finished = r.state === 'finished';
+  const place = finished ? r.finishRank : r.rank;
+  c.save();
+
+  // Position box.
+  panel(c, 18, 16, 190, 92, 24);
+  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, U.ord(place), 40, 80, 50, placeColor(place), 'left', '#fff', 6);
+  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
+
+  // Difficulty pill.
+  Art.rr(c, 30, 114, 120, 30, 15);
+  c.fillStyle = r.diff.col;
+  c.fill();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 3;
+  c.stroke();
+  text(c, r.diff.name.toUpperCase(), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
+
+  // Lap and time.
+  panel(c, 530, 16, 220, 92, 24);
+  text(c, 'LAP ' + r.lapDisplay + '/' + r.laps, 640, 46, 34, '#e8432a', 'center', '#fff', 6);
+  text(c, fmtTime(finished ? r.finishTime : r.time), 640, 84, 26, '#3a4a7a');
+
+  // Progress strip: every car between the start line and the finish.
+  Art.rr(c, 400, 124, 480, 12, 6);
+  c.fillStyle = 'rgba(0,0,0,0.3)';
+  c.fill();
+  const span = r.laps * r.L;
+  /** @param {number} d */
+  const px = (d) => 400 + 480 * U.clamp((d - GATE_Z) / span, 0, 1);
+  for (const rv of r.rivals) {
+    disc(c, px(rv.dist), 130, 8, '#ffffff');
+    disc(c, px(rv.dist), 130, 5, '#7a8aa8');
+  }
+  disc(c, px(r.playerDist), 130, 11, '#fff');
+  disc(c, px(r.playerDist), 130, 7, CARS[save.car].color);
+
+  // Coins.
+  const art = shared();
+  panel(c, 1050, 16, 140, 64, 32);
+  c.drawImage(art.coin, 1056, 22, 52, 52);
+  text(c, String(r.coins), 1170, 50, 36, '#c97a00', 'right', '#fff', 6);
+
+  drawSpeedo(c, r);
+  drawNitro(c, r, art.nitro);
+
+  if (r.state === 'countdown' && r.countdown < 3) {
+    const n = Math.ceil(r.countdown);
+    const f = r.countdown - Math.floor(r.countdown);
+    c.save();
+    c.translate(640, 300);
+    c.scale(1 + 0.6 * f, 1 + 0.6 * f);
+    c.globalAlpha = Math.min(1, 3 * f + 0.2);
+    text(c, String(n), 0, 0, 170, DIGIT_COLORS[n], 'center', '#fff', 16);
+    c.restore();
+  }
+
+  if (r.goFlash > 0) {
+    const s = 1 + 0.8 * (1 - r.goFlash);
+    c.save();
+    c.translate(640, 300);
+    c.scale(s, s);
+    c.globalAlpha = r.goFlash;
+    text(c, 'GO!', 0, 0, 180, '#5fe14a', 'center', '#fff', 16);
+    c.restore();
+  }
+
+  if (r.state === 'countdown') {
+    panel(c, 560, 150, 160, 60, 30);
+    const lit = Math.ceil(r.countdown);
+    for (let i = 0; i < 3; i++) {
+      const red = 3 - i >= lit && r.countdown < 3;
+      disc(c, 600 + 40 * i, 180, 15, red ? '#ff4a2a' : '#5a3030');
+    }
+  }
+
+  for (const f of r.floaters) {
+    c.globalAlpha = Math.min(1, 2 * f.life);
+    text(c, f.text, f.x, f.y, f.big ? 90 : 40, f.col, 'center', 'rgba(0,0,0,0.55)', f.big ? 12 : 7);
+    c.globalAlpha = 1;
+  }
+
+  if (finished) {
+    const s = Math.min(1, (1.6 - timer) * 4);
+    c.save();
+    c.translate(640, 260);
+    c.scale(s, s);
+    text(c, 'FINISH!', 0, 0, 130, '#ffe23f', 'center', '#b8221a', 16);
+    c.restore();
+  }
+
+  if (r.state === 'race' && Math.abs(r.playerX) > 1.05) {
+    text(c, 'Get back on the road!', 640, 420, 34, '#fff', 'center', 'rgba(0,0,0,0.5)', 6);
+  }
+  c.restore();
+}
+
+/** @param {Ctx} c @param {Race} r */
+function drawSpeedo(c, r) {
+  const cx = 124;
+  const cy = 606;
+  const body = c.createRadialGradient(cx, 576, 10, cx, cy, 102);
+  body.addColorStop(0, '#3a4a7a');
+  body.addColorStop(1, '#141a36');
+  c.save();
+  Art.circ(c, cx, cy, 102);
+  c.fillStyle = body;
+  c.shadowColor = 'rgba(0,0,0,0.4)';
+  c.shadowBlur = 14;
+  c.shadowOffsetX = 0;
+  c.shadowOffsetY = 0;
+  c.fill();
+  c.restore();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 5;
+  c.stroke();
+
+  const pct = Math.min(1, r.speed / (1.25 * MAX_SPEED));
+  const a0 = 0.8 * Math.PI;
+  const a1 = a0 + 1.4 * Math.PI * pct;
+  c.lineCap = 'round';
+  c.lineWidth = 12;
+  c.beginPath();
+  c.arc(cx, cy, 80, a0, 2.2 * Math.PI);
+  c.strokeStyle = 'rgba(255,255,255,0.15)';
+  c.stroke();
+  const g = c.createLinearGradient(32, 0, 216, 0);
+  g.addColorStop(0, '#5fe14a');
+  g.addColorStop(0.6, '#ffd23f');
+  g.addColorStop(1, '#ff4a2a');
+  c.beginPath();
+  c.arc(cx, cy, 80, a0, a1 + 0.001);
+  c.strokeStyle = g;
+  c.stroke();
+
+  c.lineCap = 'butt';
+  c.lineWidth = 5;
+  c.beginPath();
+  c.moveTo(cx, cy);
+  c.lineTo(cx + Math.cos(a1) * 66, cy + Math.sin(a1) * 66);
+  c.strokeStyle = '#ff4a2a';
+  c.stroke();
+  disc(c, cx, cy, 9, '#fff');
+
+  text(c, String(Math.round(r.kmh)), cx, 646, 36, '#ffffff');
+  text(c, 'km/h', cx, 672, 16, '#9fb4e0');
+}
+
+/**
+ * @param {Ctx} c @param {Race} r
+ * @param {CanvasImageSource} bottle
+ */
+function drawNitro(c, r, bottle) {
+  panel(c, 936, 616, 332, 72, 30);
+  c.drawImage(bottle, 942, 620, 38, 62);
+  Art.rr(c, 988, 638, 250, 26, 13);
+  c.fillStyle = '#2b3460';
+  c.fill();
+  if (r.nitro > 0.01) {
+    const g = c.createLinearGradient(0, 638, 0, 664);
+    g.addColorStop(0, '#b8f4ff');
+    g.addColorStop(0.5, '#29b6f6');
+    g.addColorStop(1, '#0b6fc0');
+    // A nearly empty tank stays a small disc rather than a sliver.
+    Art.rr(c, 988, 638, Math.max(26, 250 * r.nitro), 26, 13);
+    c.fillStyle = g;
+    c.fill();
+  }
+  text(c, r.nitroOn ? 'BOOST!' : 'NITRO · SPACE', 1113, 651, 18, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
+}
+
+// ---------------------------------------------------------------------------------------
+// Everything below runs only in a page.
+
+/** @param {string} id @returns {HTMLElement} */
+const $ = (id) => document.getElementById(id);
+
+/** @param {number} now */
+function frame(now) {
+  const dt = Math.min(0.1, (now - last) / 1000);
+  last = now;
+  if (race) {
+    if (mode !== 'paused') {
+      acc += dt;
+      while (acc >= STEP) {
+        race.update(STEP, input);
+        acc -= STEP;
+      }
+    }
+    race.render(ctx, W, H);
+    if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
+    if (mode === 'race' && race.state === 'finished') {
+      resultsTimer -= dt;
+      if (resultsTimer <= 0) showResults();
+    }
+  }
+  requestAnimationFrame(frame);
+}
+
+export function attract() {
+  mode = 'menu';
+  race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true });
+  race.speed = 0.5 * MAX_SPEED;
+  Sound.stopEngine();
+  Sound.setNitro(false);
+  Sound.setMusicMode('menu');
+}
+
+function showHudOnly() {
+  for (const s of document.querySelectorAll('.screen')) s.classList.remove('show');
+  $('s-hud').classList.add('show');
+  current = 'hud';
+}
+
+/** @param {number} i track index */
+export function startRace(i) {
+  levelIndex = i;
+  race = new Race(i, save.car, { diff: save.diff });
+  race.onFinish = onFinish;
+  mode = 'race';
+  Sound.setMusicMode('race');
+  showHudOnly();
+}
+
+export function pause() {
+  mode = 'paused';
+  Sound.stopEngine();
+  Sound.setNitro(false);
+  show('pause');
+}
+
+export function resume() {
+  mode = 'race';
+  showHudOnly();
+}
+
+export function fit() {
+  const s = Math.min(window.innerWidth / W, window.innerHeight / H);
+  $('stage').style.transform = 'translate(-50%, -50%) scale(' + s + ')';
+}
+
+export function toggleFull() {
+  try {
+    if (typeof host.goFullscreen === 'function') {
+      const answer = host.goFullscreen();
+      if (answer && typeof answer.catch === 'function') answer.catch(() => {});
+      return;
+    }
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+  } catch {
+    // Full screen is a nicety; the game goes on in the window.
+  }
+}
+
+/** The finish callback of every player race. @param {Race} r */
+export function onFinish(r) {
+  resultsTimer = 1.6;
+  const result = applyRace(save, levelIndex, r.finishRank, r.finishTime, r.coins);
+  writeSave();
+  r.result = result;
+}
+
+// ---- screens ------------------------------------------------------------------------
+
+/** @param {string} name */
+export function show(name) {
+  if (name === 'back') name = prevScreen;
+  if (name === 'options' || name === 'howto') prevScreen = current;
+  for (const s of document.querySelectorAll('.screen')) s.classList.remove('show');
+  if (mode === 'race' || mode === 'paused' || mode === 'results') $('s-hud').classList.add('show');
+  $('s-' + name).classList.add('show');
+  current = name;
+  if (name === 'levels') buildLevels();
+  else if (name === 'garage') {
+    gIndex = save.car;
+    drawGarage();
+  } else if (name === 'options') syncToggles();
+  updateCounters();
+}
+
+export function updateCounters() {
+  for (const el of document.querySelectorAll('.coins-val')) el.textContent = String(save.coins);
+  for (const el of document.querySelectorAll('.stars-val')) el.textContent = String(starTotal(save));
+}
+
+export function syncDiff() {
+  for (const b of document.querySelectorAll('.diff button[data-diff]')) {
+    const on = Number(/** @type {HTMLElement} */ (b).dataset.diff) === save.diff;
+    b.classList.toggle('on', on);
+    b.setAttribute('aria-pressed', String(on));
+  }
+}
+
+/** The thumbnail of track i, painted on first request. @param {number} i */
+export function thumb(i) {
+  if (thumbs[i]) return thumbs[i];
+  const img = Art.mk(400, 225, (c, w, h) => {
+    const r = new Race(i, 0, { attract: true });
+    r.hideItems = true;
+    r.pdist = 120 * SEG_LEN;
+    r.position = r.pdist % r.L;
+    r.speed = 0;
+    const offsets = [-0.5, 0.5, 0, -0.5, 0.5];
+    r.rivals.forEach((rv, k) => {
+      rv.dist = r.playerDist + (6 + 5 * k) * SEG_LEN;
+      rv.offset = offsets[k];
+    });
+    r.render(c, w, h);
+  });
+  thumbs[i] = img;
+  return img;
+}
+
+export function buildLevels() {
+  syncDiff();
+  const grid = $('level-grid');
+  grid.replaceChildren();
+  const p = P();
+  for (let i = 0; i < TRACKS; i++) {
+    const locked = i >= p.unlocked;
+    const card = document.createElement('div');
+    card.className = locked ? 'lvl locked' : 'lvl';
+    card.style.animationDelay = (0.05 * i).toFixed(2) + 's';
+    const cv = document.createElement('canvas');
+    cv.width = 400;
+    cv.height = 225;
+    cv.getContext('2d').drawImage(thumb(i), 0, 0);
+    const num = document.createElement('div');
+    num.className = 'num';
+    num.textContent = String(i + 1);
+    const ln = document.createElement('div');
+    ln.className = 'ln';
+    const name = document.createElement('span');
+    name.textContent = LEVELS[i].name;
+    const stars = document.createElement('div');
+    stars.className = 'stars3';
+    for (let k = 0; k < 3; k++) {
+      const st = document.createElement('i');
+      if (k < p.stars[i]) st.className = 'on';
+      stars.append(st);
+    }
+    ln.append(name, stars);
+    const best = document.createElement('div');
+    best.className = 'best';
+    best.textContent = 'Best time: ' + fmtTime(p.best[i]);
+    card.append(cv, num, ln, best);
+    if (locked) {
+      const lock = document.createElement('div');
+      lock.className = 'lock';
+      card.append(lock);
+    } else {
+      card.addEventListener('click', () => {
+        Sound.click();
+        startRace(i);
+      });
+    }
+    grid.append(card);
+  }
+}
+
+export function drawGarage() {
+  const cv = /** @type {HTMLCanvasElement} */ ($('g-canvas'));
+  const c = /** @type {Ctx} */ (/** @type {any} */ (cv.getContext('2d')));
+  const car = CARS[gIndex];
+  c.clearRect(0, 0, 560, 300);
+  const glow = c.createRadialGradient(280, 250, 20, 280, 250, 260);
+  glow.addColorStop(0, '#ffffff');
+  glow.addColorStop(1, 'rgba(255,255,255,0)');
+  c.fillStyle = glow;
+  c.fillRect(0, 0, 560, 300);
+  Art.ell(c, 280, 262, 230, 36);
+  c.fillStyle = '#7a8aa8';
+  c.fill();
+  Art.ell(c, 280, 250, 230, 36);
+  c.fillStyle = '#c8d4e8';
+  c.fill();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 4;
+  c.stroke();
+  const h = (236 * 380) / 360;
+  c.drawImage(shared().playerCars[gIndex], 90, 265 - h, 380, h);
+  if (!save.owned[gIndex]) {
+    c.fillStyle = 'rgba(255,255,255,0.45)';
+    c.fillRect(0, 0, 560, 300);
+  }
+  $('g-name').textContent = car.name;
+  const fill = statFills(car);
+  $('st-speed').style.width = fill.speed + '%';
+  $('st-accel').style.width = fill.accel + '%';
+  $('st-hand').style.width = fill.hand + '%';
+  const look = garageButton(save, gIndex);
+  const btn = $('g-action');
+  btn.className = 'btn ' + look.color;
+  btn.textContent = look.text;
+}
+
+export function syncToggles() {
+  $('t-sfx').classList.toggle('on', save.sfx);
+  $('t-music').classList.toggle('on', save.music);
+}
+
+export function showResults() {
+  mode = 'results';
+  show('results');
+  const res = /** @type {RaceResult} */ (race.result);
+  const rank = res.rank;
+  $('r-title').textContent = rank <= 3 ? U.ord(rank) + ' Place!' : 'Race Over';
+  $('r-pos').textContent = U.ord(rank) + ' of 6';
+  const d = DIFFS[save.diff];
+  $('r-diff').textContent = d.name;
+  $('r-diff').style.color = d.col;
+  $('r-time').textContent = fmtTime(race.finishTime);
+  // The count paid at the finish line, not what the car picks up while it drives on.
+  $('r-coins').textContent = '+' + res.coins;
+  $('r-bonus').textContent = '+' + res.bonus;
+  const big = document.querySelectorAll('.bigstar');
+  for (const s of big) s.classList.remove('on');
+  for (let i = 0; i < res.stars; i++) {
+    setTimeout(() => {
+      big[i].classList.add('on');
+      Sound.star(i);
+    }, 400 + 350 * i);
+  }
+  let line = '';
+  if (res.newTrack) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
+  else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
+  else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
+  $('r-unlock').textContent = line;
+  $('b-r-next').classList.toggle('hidden', !nextPlayable());
+  if (res.stars > 0) Sound.win();
+  else Sound.lose();
+}
+
+const nextPlayable = () => levelIndex + 1 < TRACKS && levelIndex + 1 < P().unlocked;
+
+// ---- input ----------------------------------------------------------------------------
+
+const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space']);
+
+/** @param {KeyboardEvent} e */
+function onKeyDown(e) {
+  keys[e.code] = true;
+  if (NO_SCROLL.has(e.code)) e.preventDefault();
+  if ((e.code === 'Escape' || e.code === 'KeyP') && !e.repeat) {
+    if (mode === 'race') pause();
+    else if (mode === 'paused' && current === 'pause') resume();
+  }
+  if ((e.code === 'F11' || (e.code === 'Enter' && e.altKey)) && !e.repeat) {
+    e.preventDefault();
+    toggleFull();
+    return;
+  }
+  if (e.code === 'Enter' && current === 'splash' && !$('b-start').classList.contains('hidden')) $('b-start').click();
+}
+
+/** @param {KeyboardEvent} e */
+function onKeyUp(e) {
+  keys[e.code] = false;
+}
+
+function onBlur() {
+  for (const k of Object.keys(keys)) keys[k] = false;
+  if (mode === 'race') pause();
+}
+
+// ---- buttons --------------------------------------------------------------------------
+
+/** @param {string} id @param {() => void} fn */
+function on(id, fn) {
+  $(id).addEventListener('click', fn);
+}
+
+/** @param {() => void} fn */
+const clicked = (fn) => () => {
+  Sound.click();
+  fn();
+};
+
+function toMenu() {
+  attract();
+  show('menu');
+}
+
+/** @param {number} i */
+function setDiff(i) {
+  if (save.diff === i) return;
+  save.diff = i;
+  writeSave();
+  Sound.click();
+  syncDiff();
+  buildLevels();
+}
+
+/** @param {'sfx' | 'music'} which */
+function flip(which) {
+  save[which] = !save[which];
+  if (which === 'sfx') Sound.setSfx(save.sfx);
+  else Sound.setMusic(save.music);
+  syncToggles();
+  writeSave();
+  Sound.click();
+}
+
+function wireButtons() {
+  on('b-start', () => {
+    Sound.init();
+    Sound.click();
+    show('menu');
+  });
+  on('b-quit', clicked(() => {
+    if (typeof host.goQuit === 'function') host.goQuit();
+    else window.close();
+  }));
+  on('g-prev', clicked(() => {
+    gIndex = (gIndex + 3) % CAR_COUNT;
+    drawGarage();
+  }));
+  on('g-next', clicked(() => {
+    gIndex = (gIndex + 1) % CAR_COUNT;
+    drawGarage();
+  }));
+  on('g-action', () => {
+    const done = garageAction(save, gIndex);
+    if (!done) return;
+    if (done === 'select') Sound.click();
+    else Sound.win();
+    writeSave();
+    drawGarage();
+    updateCounters();
+  });
+  for (const b of document.querySelectorAll('.diff button[data-diff]')) {
+    b.addEventListener('click', () => setDiff(Number(/** @type {HTMLElement} */ (b).dataset.diff)));
+  }
+  on('t-sfx', () => flip('sfx'));
+  on('t-music', () => flip('music'));
+  on('b-full', clicked(toggleFull));
+  on('b-reset', () => {
+    const step = resetClick(confirmReset, save);
+    confirmReset = step.armed;
+    $('b-reset').textContent = step.label;
+    if (!step.reset) return;
+    save = step.save;
+    writeSave();
+    updateCounters();
+  });
+  on('b-pause', clicked(() => {
+    if (mode === 'race') pause();
+  }));
+  on('b-resume', clicked(resume));
+  on('b-restart', clicked(() => startRace(levelIndex)));
+  on('b-tomenu', clicked(toMenu));
+  on('b-r-menu', clicked(toMenu));
+  on('b-r-retry', clicked(() => startRace(levelIndex)));
+  on('b-r-next', clicked(() => {
+    if (nextPlayable()) startRace(levelIndex + 1);
+    else {
+      attract();
+      show('levels');
+    }
+  }));
+
+  document.addEventListener('click', (e) => {
+    const el = e.target instanceof Element ? e.target.closest('[data-go]') : null;
+    if (!el) return;
+    Sound.click();
+    show(/** @type {HTMLElement} */ (el).dataset.go);
+  });
+  document.addEventListener('mouseover', (e) => {
+    const el = e.target instanceof Element ? e.target.closest('.btn, .lvl:not(.locked), .arrow') : null;
+    if (!el || el === lastHover) return;
+    lastHover = el;
+    Sound.hover();
+  });
+}
+
+// ---- start ------------------------------------------------------------------------------
+
+function scheduleThumbs() {
+  let i = 0;
+  const next = () => {
+    thumb(i++);
+    if (i < TRACKS) setTimeout(next, 30);
+  };
+  setTimeout(next, 300);
+}
+
+async function boot() {
+  await Promise.allSettled([document.fonts.load('40px LilitaOne'), document.fonts.load('600 20px Fredoka')]);
+  await loadSave();
+  Sound.setSfx(save.sfx);
+  Sound.setMusic(save.music);
+  shared();
+  for (const key of Object.keys(THEMES)) getTheme(key);
+  attract();
+  requestAnimationFrame(frame);
+  $('loading').classList.add('hidden');
+  $('b-start').classList.remove('hidden');
+  if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
+  scheduleThumbs();
+}
+
+function start() {
+  const cv = /** @type {HTMLCanvasElement} */ ($('game'));
+  ctx = /** @type {any} */ (cv.getContext('2d'));
+  fit();
+  window.addEventListener('resize', fit);
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', onBlur);
+  wireButtons();
+  // A handle for tests and for poking at the game from the browser console.
+  /** @type {any} */ (window).__game = {
+    get race() { return race; },
+    startRace,
+    show,
+    get save() { return save; },
+    keys,
+  };
+  boot();
+}
+
+if (typeof document !== 'undefined') start();
