@@ -297,9 +297,12 @@ describe('a whole frame', () => {
     assert.equal(coinsDrawn(true), 0);
 
     const start = raceAt(0, 0);
+    assert.equal(start.lapIndex, -1);
     const c2 = newCtx();
     start.render(c2, 1280, 720);
     const imgs = drawn(c2).map((c) => c[1]);
+    // On the grid, before the line, the coins ahead are already on the road.
+    assert.ok(imgs.includes(SHARED.coin), 'coins ahead of the grid are drawn');
     assert.ok(imgs.includes(SHARED.gate));
     for (const rv of start.rivals) assert.ok(imgs.includes(rv.img), `rival ${rv.name} drawn`);
   });

@@ -905,7 +905,9 @@ export class Race {
     const L = this.L;
     const baseIndex = Math.floor(this.position / SEG_LEN) % N;
     const t = performance.now() / 1000;
-    const lap = this.lapIndex;
+    // Built pickups carry lap -1, which is also the lap index before the car first crosses
+    // the line: only a real lap can hide an item, or every coin would pop up at the line.
+    const lap = this.lapIndex >= 0 ? this.lapIndex : NaN;
     const half = W / 2;
     for (let n = DRAW_DIST - 1; n >= 1; n--) {
       const s = segs[(baseIndex + n) % N];
