@@ -1,0 +1,105 @@
+#include "app.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "calls.h"
+#include "data_dir.h"
+#include "fullscreen.h"
+#include "host_functions.h"
+#include "http_server.h"
+#include "save_file.h"
+#include "window_size.h"
+
+namespace kelvo {
+
+int runGame(int argc, char** argv, const WebTree& web) {
+    std::string error;
+    auto platform = makePlatform(argc, argv, error);
+    if (!platform) {
+        std::fprintf(stderr, "kelvo-dashmere: %s\n", error.c_str());
+        std::fprintf(stderr, "kelvo-dashmere: run with --serve to play in a browser instead\n");
+        return 1;
+    }
+
+    auto server = HttpServer::listen(web, 0, error);
+    if (!server) {
+        platform->messageBox(kGameTitle, "Could not start the game: " + error);
+        return 1;
+    }
+    server->start();
+
+    const auto folder = dataDir(processEnv());
+    const SaveFile save(folder / kSaveName);
+
+    const ScreenSize screen = platform->screenSize();
+    ViewSettings settings;
+    settings.title = kGameTitle;
+    settings.size = windowSizeFor(screen.width, screen.height);
+    settings.centred = true;
+    settings.viewDataDir = folder / kViewDataFolder;
+    settings.debug = false;
+    settings.origin = server->origin();
+
+    auto window = platform->createWindow(settings);
+    if (!window) {
+        server->stop();
+        platform->messageBox(kGameTitle, platform->missingViewText());
+        return 1;
+    }
+    window->setMinimumSize(kMinimumWindowSize);
+
+    FullscreenToggle fullscreen;
+    GameWindow* w = window.get();
+    HostFunctions functions(save, server->origin(),
+                            HostFunctions::Window{
+                                [w](std::function<void()> task) { w->dispatch(std::move(task)); },
+                                [w](const std::string& script) { w->evaluate(script); },
+                                [w, &fullscreen] { fullscreen.toggle(w->frame()); },
+                                [w] { w->terminate(); },
+                            });
+    window->addDocumentStartScript(hostFunctionsScript());
+    window->onMessage([&functions](std::string_view url, std::string_view message) {
+        functions.onMessage(url, message);
+    });
+
+    window->navigate(server->origin() + "/index.html");
+    window->run();
+    const bool failed = window->viewFailed();
+
+    window.reset();
+    server->stop();
+    if (failed) {
+        platform->messageBox(kGameTitle, platform->missingViewText());
+        return 1;
+    }
+    return 0;
+}
+
+int serveOnly(const WebTree& web) {
+    // Block the stop signals before the server thread starts, so only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string error;
+    auto server = HttpServer::listen(web, 0, error);
+    if (!server) {
+        std::fprintf(stderr, "Could not start the game: %s\n", error.c_str());
+        return 1;
+    }
+    server->start();
+    std::printf("Kelvo Dashmere is served at %s/ (Ctrl+C to stop)\n", server->origin().c_str());
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server->stop();
+    return 0;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,120 @@
+#include "calls.h"
+
+#include <array>
+
+namespace kelvo {
+namespace {
+
+using nlohmann::json;
+
+struct Signature {
+    HostFunction fn;
+    const char* name;
+    bool takesText;
+};
+
+constexpr std::array kSignatures{
+    Signature{HostFunction::Save, "goSave", true},
+    Signature{HostFunction::Load, "goLoad", false},
+    Signature{HostFunction::Fullscreen, "goFullscreen", false},
+    Signature{HostFunction::Quit, "goQuit", false},
+};
+
+// JSON for embedding in a script: ASCII only, so U+2028 and friends cannot break the source.
+std::string scriptJson(const json& v) {
+    return v.dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+DecodedCall decodeCall(std::string_view message) {
+    json msg = json::parse(message, nullptr, false);
+    if (msg.is_discarded()) return Unanswerable{"not JSON"};
+    if (!msg.is_object()) return Unanswerable{"not an object"};
+    auto idIt = msg.find("id");
+    if (idIt == msg.end() || !idIt->is_number_unsigned() || idIt->get<std::uint64_t>() == 0)
+        return Unanswerable{"no call id"};
+    const auto id = idIt->get<std::uint64_t>();
+
+    auto nameIt = msg.find("name");
+    if (nameIt == msg.end() || !nameIt->is_string()) return CallError{id, "missing function name"};
+    const auto name = nameIt->get<std::string>();
+    const Signature* sig = nullptr;
+    for (const auto& s : kSignatures)
+        if (name == s.name) sig = &s;
+    if (sig == nullptr) return CallError{id, "unknown host function " + name};
+
+    auto argsIt = msg.find("args");
+    if (argsIt == msg.end() || !argsIt->is_array())
+        return CallError{id, name + ": missing arguments"};
+    const size_t want = sig->takesText ? 1 : 0;
+    if (argsIt->size() != want) {
+        return CallError{id, name + ": expected " + std::to_string(want) +
+                                 (want == 1 ? " argument" : " arguments") + ", got " +
+                                 std::to_string(argsIt->size())};
+    }
+    Call call{id, sig->fn, {}};
+    if (sig->takesText) {
+        const auto& arg = (*argsIt)[0];
+        if (!arg.is_string()) return CallError{id, name + ": argument 1 must be a string"};
+        call.text = arg.get<std::string>();
+    }
+    return call;
+}
+
+std::string resolveScript(std::uint64_t id, const json& value) {
+    return "window.__kelvoHost&&window.__kelvoHost.settle(" + std::to_string(id) + ",true," +
+           scriptJson(value) + ");";
+}
+
+std::string rejectScript(std::uint64_t id, std::string_view error) {
+    return "window.__kelvoHost&&window.__kelvoHost.settle(" + std::to_string(id) + ",false," +
+           scriptJson(json(std::string(error))) + ");";
+}
+
+std::string hostFunctionsScript() {
+    // The handler is captured at document start, so a page script that replaces
+    // window.webkit later cannot redirect the calls.
+    std::string names = scriptJson(json(
+        std::vector<std::string>(std::begin(kHostFunctionNames), std::end(kHostFunctionNames))));
+    return R"JS((() => {
+  const channel = window.webkit && window.webkit.messageHandlers &&
+    window.webkit.messageHandlers[)JS" +
+           scriptJson(json(kCallChannel)) + R"JS(];
+  if (!channel) return;
+  const post = channel.postMessage.bind(channel);
+  const pending = new Map();
+  let nextId = 1;
+  const settle = (id, ok, value) => {
+    const p = pending.get(id);
+    if (!p) return;
+    pending.delete(id);
+    if (ok) p.resolve(value); else p.reject(value);
+  };
+  Object.defineProperty(window, '__kelvoHost', { value: Object.freeze({ settle }) });
+  for (const name of )JS" +
+           names + R"JS() {
+    const fn = (...args) => new Promise((resolve, reject) => {
+      const id = nextId++;
+      let message;
+      try {
+        // A string with a lone surrogate half has no UTF-8 form; the host could not read the
+        // call at all, so refuse it here instead of leaving the promise pending forever.
+        if (args.some((a) => typeof a === 'string' && !a.isWellFormed())) {
+          throw new TypeError('a string argument is not well-formed Unicode');
+        }
+        message = JSON.stringify({ id, name, args });
+      } catch (e) {
+        setTimeout(() => reject(name + ': arguments cannot be sent: ' + e.message), 0);
+        return;
+      }
+      pending.set(id, { resolve, reject });
+      post(message);
+    });
+    Object.defineProperty(window, name, { value: fn, enumerable: true });
+  }
+})();
+)JS";
+}
+
+}  // namespace kelvo

@@ -1,0 +1,63 @@
+#include "host_functions.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "calls.h"
+
+namespace kelvo {
+
+bool isOwnOrigin(std::string_view url, std::string_view origin) {
+    if (origin.empty() || url.substr(0, origin.size()) != origin) return false;
+    if (url.size() == origin.size()) return true;
+    const char next = url[origin.size()];
+    return next == '/' || next == '?' || next == '#';
+}
+
+HostFunctions::HostFunctions(SaveFile save, std::string origin, Window window)
+    : save_(std::move(save)), origin_(std::move(origin)), window_(std::move(window)) {}
+
+void HostFunctions::answer(std::string script) {
+    auto evaluate = window_.evaluate;
+    window_.dispatch([evaluate, script = std::move(script)] { evaluate(script); });
+}
+
+void HostFunctions::onMessage(std::string_view documentUrl, std::string_view message) {
+    if (!isOwnOrigin(documentUrl, origin_)) {
+        std::fprintf(stderr, "kelvo-dashmere: ignoring a host call from %.*s\n",
+                     static_cast<int>(documentUrl.size()), documentUrl.data());
+        return;
+    }
+    auto decoded = decodeCall(message);
+    if (auto* bad = std::get_if<Unanswerable>(&decoded)) {
+        std::fprintf(stderr, "kelvo-dashmere: ignoring a host call: %s\n", bad->reason.c_str());
+        return;
+    }
+    if (auto* err = std::get_if<CallError>(&decoded)) {
+        answer(rejectScript(err->id, err->message));
+        return;
+    }
+    const auto& call = std::get<Call>(decoded);
+    switch (call.fn) {
+        case HostFunction::Save:
+            // Written here and now, so a save made before goQuit is on disk before the loop ends.
+            if (auto error = save_.write(call.text))
+                answer(rejectScript(call.id, *error));
+            else
+                answer(resolveScript(call.id, nullptr));
+            break;
+        case HostFunction::Load:
+            answer(resolveScript(call.id, save_.read()));
+            break;
+        case HostFunction::Fullscreen:
+            window_.dispatch(window_.toggleFullscreen);
+            answer(resolveScript(call.id, nullptr));
+            break;
+        case HostFunction::Quit:
+            window_.dispatch(window_.quit);
+            answer(resolveScript(call.id, nullptr));
+            break;
+    }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,512 @@
+// The GTK 3 + WebKitGTK backend: the game window, its browser view and the screen.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "calls.h"
+#include "host_functions.h"
+#include "icon.h"
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/platform.h"
+#include "work_queue.h"
+
+namespace kelvo {
+namespace {
+
+using gtk::adopt;
+using gtk::GObjectPtr;
+using gtk::ToplevelPtr;
+
+GdkMonitor* primaryMonitor(GdkDisplay* display) {
+    if (!display) return nullptr;
+    if (GdkMonitor* m = gdk_display_get_primary_monitor(display)) return m;
+    return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+class GtkGameWindow final : public GameWindow, public FramedWindow {
+  public:
+    explicit GtkGameWindow(const ViewSettings& s);
+    ~GtkGameWindow() override;
+
+    bool ok() const { return view_ != nullptr; }
+
+    // GameWindow
+    void setMinimumSize(WindowSize size) override;
+    void addDocumentStartScript(const std::string& source) override;
+    void onMessage(std::function<void(std::string_view, std::string_view)> handler) override;
+    void evaluate(const std::string& script) override;
+    void dispatch(std::function<void()> task) override { queue_->post(std::move(task)); }
+    void navigate(const std::string& url) override;
+    void run() override;
+    void terminate() override;
+    FramedWindow& frame() override { return *this; }
+    bool viewFailed() const override { return viewFailed_; }
+
+    // FramedWindow
+    FrameStyle frameStyle() override;
+    void setFrameStyle(const FrameStyle& style) override;
+    Rect windowRect() override;
+    Rect monitorRect() override;
+    void setPosition(const Rect& r, bool raise) override;
+
+  private:
+    static gboolean drainQueue(gpointer self);
+    static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                gpointer self);
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+    static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer);
+    static void onActive(GObject*, GParamSpec*, gpointer self);
+    static void onDestroy(GtkWidget*, gpointer self);
+    static gboolean onMapped(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean onWindowState(GtkWidget*, GdkEventWindowState* e, gpointer self);
+    static gboolean onWebProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer self);
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+
+    double scale() const;
+    std::optional<Rect> liveFrameRect() const;
+    // Width and height the window manager adds around the client area.
+    void decorationSize(int& dw, int& dh) const;
+    void applyOuterSize(int outerW, int outerH);
+    void applyMinimumSize();
+    void measureDecorations();
+
+    ViewSettings settings_;
+    std::unique_ptr<WorkQueue> queue_;
+    gtk::MainLoopPtr loop_;
+    ToplevelPtr window_;
+    GtkWidget* view_ = nullptr;  // owned by the window
+    GObjectPtr<WebKitUserContentManager> content_;
+    GObjectPtr<WebKitWebContext> context_;
+    std::function<void(std::string_view, std::string_view)> messageHandler_;
+    WindowSize minimum_{0, 0};
+    bool placed_ = false;
+    int decoW_ = 0, decoH_ = 0;
+    bool destroyed_ = false;
+    bool loaded_ = false;      // the page has finished loading since the last crash of the view
+    bool viewFailed_ = false;  // the view died before it ever showed the page
+
+    // Full-screen bookkeeping: what we asked the window manager for, what it confirmed, and
+    // the last frame rectangle of the window in its normal state.
+    bool wantFullscreen_ = false;
+    bool isFullscreen_ = false;
+    bool isMaximized_ = false;
+    Rect normalRect_{};
+};
+
+GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
+    loop_.reset(g_main_loop_new(nullptr, FALSE));
+    queue_ = std::make_unique<WorkQueue>([this] {
+        // g_idle_add is safe from any thread; the drain itself runs on the window thread.
+        g_idle_add_full(G_PRIORITY_DEFAULT, &GtkGameWindow::drainQueue, this, nullptr);
+    });
+
+    // The view's profile (storage, cache) lives in the game's data folder.
+    const auto data = (s.viewDataDir / "data").string();
+    const auto cache = (s.viewDataDir / "cache").string();
+    auto manager = adopt(webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+    content_ = adopt(webkit_user_content_manager_new());
+    if (!context_ || !content_) return;
+
+    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* win = GTK_WINDOW(window_.get());
+    gtk_window_set_title(win, s.title.c_str());
+
+    std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
+    for (int size : kIconSizes) {
+        auto surface = paintIcon(size);
+        if (auto pb = adopt(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size)))
+            pixbufs.push_back(std::move(pb));
+    }
+    // The list only borrows the pictures; the window takes its own references.
+    std::unique_ptr<GList, decltype(&g_list_free)> icons(nullptr, &g_list_free);
+    for (auto it = pixbufs.rbegin(); it != pixbufs.rend(); ++it)
+        icons.reset(g_list_prepend(icons.release(), it->get()));
+    gtk_window_set_icon_list(win, icons.get());
+
+    view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                    "user-content-manager", content_.get(), nullptr));
+    if (!view_) return;
+    WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
+    webkit_settings_set_enable_developer_extras(ws, s.debug);
+    webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
+    gtk_container_add(GTK_CONTAINER(win), view_);
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkGameWindow::onDecidePolicy), this);
+    if (!s.debug)
+        g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkGameWindow::onContextMenu), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkGameWindow::onWebProcessGone),
+                     this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkGameWindow::onLoadChanged), this);
+    g_signal_connect(win, "notify::is-active", G_CALLBACK(&GtkGameWindow::onActive), this);
+    g_signal_connect(win, "destroy", G_CALLBACK(&GtkGameWindow::onDestroy), this);
+    g_signal_connect(win, "map-event", G_CALLBACK(&GtkGameWindow::onMapped), this);
+    g_signal_connect(win, "configure-event", G_CALLBACK(&GtkGameWindow::onConfigure), this);
+    g_signal_connect(win, "window-state-event", G_CALLBACK(&GtkGameWindow::onWindowState), this);
+    gtk_widget_add_events(GTK_WIDGET(win), GDK_STRUCTURE_MASK);
+
+    // Until the window manager tells us its frame size, take the outer size as the client size;
+    // the first map corrects it.
+    const double k = scale();
+    const int w = static_cast<int>(s.size.width / k), h = static_cast<int>(s.size.height / k);
+    gtk_window_set_default_size(win, w, h);
+    if (s.centred) {
+        GdkMonitor* m = primaryMonitor(gdk_display_get_default());
+        GdkRectangle g{0, 0, 0, 0};
+        if (m) gdk_monitor_get_geometry(m, &g);
+        gtk_window_set_gravity(win, GDK_GRAVITY_NORTH_WEST);
+        gtk_window_move(win, g.x + centredOrigin(g.width, w), g.y + centredOrigin(g.height, h));
+    }
+    gtk_widget_show_all(GTK_WIDGET(win));
+    gtk_widget_grab_focus(view_);
+}
+
+GtkGameWindow::~GtkGameWindow() {
+    if (window_ && !destroyed_) {
+        g_signal_handlers_disconnect_by_data(window_.get(), this);
+        if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+    }
+    if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
+    window_.reset();
+    // Drop queued work that would run against a destroyed window.
+    g_idle_remove_by_data(this);
+}
+
+double GtkGameWindow::scale() const {
+    GdkMonitor* m = primaryMonitor(gdk_display_get_default());
+    return m ? std::max(1, gdk_monitor_get_scale_factor(m)) : 1.0;
+}
+
+gboolean GtkGameWindow::drainQueue(gpointer self) {
+    static_cast<GtkGameWindow*>(self)->queue_->drain();
+    return G_SOURCE_REMOVE;
+}
+
+void GtkGameWindow::setMinimumSize(WindowSize size) {
+    minimum_ = size;
+    applyMinimumSize();
+}
+
+void GtkGameWindow::applyMinimumSize() {
+    if (!window_ || minimum_.width == 0) return;
+    int dw = 0, dh = 0;
+    decorationSize(dw, dh);
+    const double k = scale();
+    GdkGeometry hints{};
+    hints.min_width = std::max(1, static_cast<int>(minimum_.width / k) - dw);
+    hints.min_height = std::max(1, static_cast<int>(minimum_.height / k) - dh);
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_.get()), nullptr, &hints, GDK_HINT_MIN_SIZE);
+}
+
+void GtkGameWindow::addDocumentStartScript(const std::string& source) {
+    // Only documents of the loopback host get the host functions. WebKit's patterns carry no
+    // port, so the exact origin (port included) is checked again for every call.
+    std::string pattern = settings_.origin;
+    if (auto colon = pattern.rfind(':'); colon != std::string::npos && colon > 5)
+        pattern.erase(colon);
+    pattern += "/*";
+    const char* allow[] = {pattern.c_str(), nullptr};
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    webkit_user_content_manager_add_script(content_.get(), script);
+    webkit_user_script_unref(script);
+}
+
+void GtkGameWindow::onMessage(std::function<void(std::string_view, std::string_view)> handler) {
+    messageHandler_ = std::move(handler);
+    const std::string signal = std::string("script-message-received::") + kCallChannel;
+    g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(&GtkGameWindow::onScriptMessage),
+                     this);
+    webkit_user_content_manager_register_script_message_handler(content_.get(), kCallChannel);
+}
+
+void GtkGameWindow::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                    gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    if (!me->messageHandler_ || !me->view_) return;
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    gtk::GCharPtr text(jsc_value_to_string(value));
+    const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(me->view_));
+    me->messageHandler_(uri ? uri : "", text ? text.get() : "");
+}
+
+void GtkGameWindow::evaluate(const std::string& script) {
+    if (!view_) return;
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_), script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+void GtkGameWindow::navigate(const std::string& url) {
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+}
+
+void GtkGameWindow::run() {
+    if (!destroyed_) g_main_loop_run(loop_.get());
+}
+
+void GtkGameWindow::terminate() {
+    g_main_loop_quit(loop_.get());
+}
+
+gboolean GtkGameWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    // The view shows the game and nothing else: no new windows, no other sites.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (uri && isOwnOrigin(uri, me->settings_.origin)) return FALSE;
+    std::fprintf(stderr, "kelvo-dashmere: refused to open %s\n", uri ? uri : "(none)");
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean GtkGameWindow::onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                      WebKitHitTestResult*, gpointer) {
+    return TRUE;  // no browser menu over the game
+}
+
+void GtkGameWindow::onActive(GObject* win, GParamSpec*, gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    // Keys must reach the game as soon as the player comes back to the window, without a click.
+    if (gtk_window_is_active(GTK_WINDOW(win)) && me->view_) gtk_widget_grab_focus(me->view_);
+}
+
+void GtkGameWindow::onDestroy(GtkWidget*, gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    me->destroyed_ = true;
+    me->view_ = nullptr;
+    (void)me->window_.release();  // GTK is destroying it already
+    g_main_loop_quit(me->loop_.get());
+}
+
+gboolean GtkGameWindow::onWebProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                         gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    // Ended on purpose (the window is closing): nothing to recover.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !me->view_ || me->destroyed_)
+        return FALSE;
+    if (!me->loaded_) {
+        // It never showed the page (or died again before showing it after a reload): the view
+        // cannot run here, and reloading would only spin.
+        std::fprintf(stderr, "kelvo-dashmere: the browser view's process cannot run (%d)\n",
+                     static_cast<int>(reason));
+        me->viewFailed_ = true;
+        g_main_loop_quit(me->loop_.get());
+        return FALSE;
+    }
+    std::fprintf(stderr, "kelvo-dashmere: the browser view's process ended (%d); reloading\n",
+                 static_cast<int>(reason));
+    // Reload the game rather than leave a dead, blank window; the save is on disk.
+    me->loaded_ = false;
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(me->view_), (me->settings_.origin + "/").c_str());
+    return FALSE;
+}
+
+void GtkGameWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkGameWindow*>(self)->loaded_ = true;
+}
+
+std::optional<Rect> GtkGameWindow::liveFrameRect() const {
+    if (!window_) return std::nullopt;
+    GdkWindow* gw = gtk_widget_get_window(window_.get());
+    if (!gw) return std::nullopt;
+    GdkRectangle r{};
+    gdk_window_get_frame_extents(gw, &r);
+    const double k = scale();
+    return Rect{static_cast<std::int32_t>(r.x * k), static_cast<std::int32_t>(r.y * k),
+                static_cast<std::int32_t>((r.x + r.width) * k),
+                static_cast<std::int32_t>((r.y + r.height) * k)};
+}
+
+void GtkGameWindow::decorationSize(int& dw, int& dh) const {
+    dw = decoW_;
+    dh = decoH_;
+}
+
+void GtkGameWindow::measureDecorations() {
+    // Only a normal window shows its frame; full screen and maximised ones may have none.
+    if (!window_ || !placed_ || wantFullscreen_ || isFullscreen_) return;
+    GdkWindow* gw = gtk_widget_get_window(window_.get());
+    if (!gw) return;
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gw, &frame);
+    const int cw = gdk_window_get_width(gw), ch = gdk_window_get_height(gw);
+    decoW_ = std::max(0, frame.width - cw);
+    decoH_ = std::max(0, frame.height - ch);
+}
+
+void GtkGameWindow::applyOuterSize(int outerW, int outerH) {
+    int dw = 0, dh = 0;
+    decorationSize(dw, dh);
+    const double k = scale();
+    gtk_window_resize(GTK_WINDOW(window_.get()), std::max(1, static_cast<int>(outerW / k) - dw),
+                      std::max(1, static_cast<int>(outerH / k) - dh));
+}
+
+gboolean GtkGameWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    if (me->placed_) return FALSE;
+    me->placed_ = true;
+    me->measureDecorations();
+    // Now the frame is known: make the outer frame the wanted size, centred.
+    const int w = static_cast<int>(me->settings_.size.width);
+    const int h = static_cast<int>(me->settings_.size.height);
+    me->applyOuterSize(w, h);
+    me->applyMinimumSize();
+    if (me->settings_.centred) {
+        GdkMonitor* m = primaryMonitor(gdk_display_get_default());
+        GdkRectangle g{0, 0, 0, 0};
+        if (m) gdk_monitor_get_geometry(m, &g);
+        const double k = me->scale();
+        const int x = g.x + centredOrigin(g.width, static_cast<int>(w / k));
+        const int y = g.y + centredOrigin(g.height, static_cast<int>(h / k));
+        gtk_window_move(GTK_WINDOW(me->window_.get()), x, y);
+        me->normalRect_ =
+            Rect{static_cast<std::int32_t>(x * k), static_cast<std::int32_t>(y * k),
+                 static_cast<std::int32_t>(x * k) + w, static_cast<std::int32_t>(y * k) + h};
+    }
+    gtk_widget_grab_focus(me->view_);
+    return FALSE;
+}
+
+gboolean GtkGameWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    // Track the normal frame only while no full-screen change is on its way.
+    if (me->placed_ && !me->wantFullscreen_ && !me->isFullscreen_) {
+        me->measureDecorations();
+        if (!me->isMaximized_)
+            if (auto r = me->liveFrameRect()) me->normalRect_ = *r;
+    }
+    return FALSE;
+}
+
+gboolean GtkGameWindow::onWindowState(GtkWidget*, GdkEventWindowState* e, gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    me->isFullscreen_ = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    me->isMaximized_ = (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    return FALSE;
+}
+
+FrameStyle GtkGameWindow::frameStyle() {
+    return FrameStyle{!wantFullscreen_, isMaximized_};
+}
+
+void GtkGameWindow::setFrameStyle(const FrameStyle& style) {
+    GtkWindow* win = GTK_WINDOW(window_.get());
+    if (!win) return;
+    if (!style.framed) {
+        // The window manager takes the frame away and covers the window's whole monitor,
+        // panels included.
+        wantFullscreen_ = true;
+        gtk_window_fullscreen(win);
+        return;
+    }
+    wantFullscreen_ = false;
+    gtk_window_unfullscreen(win);
+    if (style.maximized && !isMaximized_) gtk_window_maximize(win);
+    if (!style.maximized && isMaximized_) gtk_window_unmaximize(win);
+}
+
+Rect GtkGameWindow::windowRect() {
+    // While a change is on its way, the live frame is in flux; the last normal frame is what
+    // the player sees once it settles.
+    if (wantFullscreen_ || isFullscreen_) return normalRect_;
+    if (auto r = liveFrameRect()) return *r;
+    return normalRect_;
+}
+
+Rect GtkGameWindow::monitorRect() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* gw = window_ ? gtk_widget_get_window(window_.get()) : nullptr;
+    GdkMonitor* m = gw ? gdk_display_get_monitor_at_window(display, gw) : primaryMonitor(display);
+    if (!m) return {};
+    GdkRectangle g{};
+    gdk_monitor_get_geometry(m, &g);
+    const int k = std::max(1, gdk_monitor_get_scale_factor(m));
+    return Rect{g.x * k, g.y * k, (g.x + g.width) * k, (g.y + g.height) * k};
+}
+
+void GtkGameWindow::setPosition(const Rect& r, bool raise) {
+    GtkWindow* win = GTK_WINDOW(window_.get());
+    if (!win) return;
+    if (raise) gtk_window_present(win);
+    // A full-screen window is placed by the window manager over its monitor, and a maximised
+    // one over the work area; only a normal frame goes where we say.
+    if (wantFullscreen_ || isMaximized_) return;
+    const double k = scale();
+    gtk_window_move(win, static_cast<int>(r.left / k), static_cast<int>(r.top / k));
+    applyOuterSize(r.width(), r.height());
+    normalRect_ = r;
+}
+
+class GtkPlatform final : public Platform {
+  public:
+    ScreenSize screenSize() override {
+        GdkMonitor* m = primaryMonitor(gdk_display_get_default());
+        if (!m) return {};
+        GdkRectangle g{};
+        gdk_monitor_get_geometry(m, &g);
+        const int k = std::max(1, gdk_monitor_get_scale_factor(m));
+        return {static_cast<unsigned>(std::max(0, g.width * k)),
+                static_cast<unsigned>(std::max(0, g.height * k))};
+    }
+
+    void messageBox(const std::string& caption, const std::string& text) override {
+        GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                                                   GTK_BUTTONS_OK, "%s", text.c_str());
+        ToplevelPtr owner(dialog);
+        gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+        gtk_dialog_run(GTK_DIALOG(dialog));
+    }
+
+    std::unique_ptr<GameWindow> createWindow(const ViewSettings& settings) override {
+        auto w = std::make_unique<GtkGameWindow>(settings);
+        if (!w->ok()) return nullptr;
+        return w;
+    }
+
+    std::string missingViewText() override {
+        return "This game needs WebKitGTK 4.1, the web view of GTK, which your system does not "
+               "provide.\n"
+               "\n"
+               "If you see this message, please install it with:\n"
+               "sudo apt install libwebkit2gtk-4.1-0";
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> makePlatform(int& argc, char**& argv, std::string& error) {
+    // The window class that desktop entries and docks match the window by.
+    g_set_prgname("kelvo-dashmere");
+    gdk_set_program_class("kelvo-dashmere");
+    if (!gtk_init_check(&argc, &argv)) {
+        error = "cannot open the display";
+        return nullptr;
+    }
+    return std::make_unique<GtkPlatform>();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "calls.h"
+
+namespace kelvo {
+namespace {
+
+TEST(DecodeCall, AcceptsTheFourFunctionsWithTheirArguments) {
+    struct Case {
+        const char* message;
+        HostFunction fn;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"id":1,"name":"goSave","args":["{\"coins\":3}"]})", HostFunction::Save,
+         "{\"coins\":3}"},
+        {R"({"id":2,"name":"goSave","args":[""]})", HostFunction::Save, ""},
+        {R"({"id":3,"name":"goLoad","args":[]})", HostFunction::Load, ""},
+        {R"({"id":4,"name":"goFullscreen","args":[]})", HostFunction::Fullscreen, ""},
+        {R"({"args":[],"name":"goQuit","id":18446744073709551615})", HostFunction::Quit, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto d = decodeCall(c.message);
+        ASSERT_TRUE(std::holds_alternative<Call>(d));
+        const auto& call = std::get<Call>(d);
+        EXPECT_EQ(call.fn, c.fn);
+        EXPECT_EQ(call.text, c.text);
+    }
+    EXPECT_EQ(std::get<Call>(decodeCall(cases[4].message)).id, 18446744073709551615ull);
+}
+
+TEST(DecodeCall, RefusesWrongArgumentsWithAnErrorForThatCall) {
+    struct Case {
+        const char* message;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"id":7,"name":"goSave","args":[]})", "goSave: expected 1 argument, got 0"},
+        {R"({"id":7,"name":"goSave","args":["a","b"]})", "goSave: expected 1 argument, got 2"},
+        {R"({"id":7,"name":"goSave","args":[42]})", "goSave: argument 1 must be a string"},
+        {R"({"id":7,"name":"goSave","args":[null]})", "goSave: argument 1 must be a string"},
+        {R"({"id":7,"name":"goSave","args":[{"coins":1}]})", "goSave: argument 1 must be a string"},
+        {R"({"id":7,"name":"goLoad","args":[1]})", "goLoad: expected 0 arguments, got 1"},
+        {R"({"id":7,"name":"goQuit","args":[true,false]})", "goQuit: expected 0 arguments, got 2"},
+        {R"({"id":7,"name":"goFullscreen"})", "goFullscreen: missing arguments"},
+        {R"({"id":7,"name":"goFullscreen","args":"x"})", "goFullscreen: missing arguments"},
+        {R"({"id":7,"name":"goDelete","args":[]})", "unknown host function goDelete"},
+        {R"({"id":7,"args":[]})", "missing function name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto d = decodeCall(c.message);
+        ASSERT_TRUE(std::holds_alternative<CallError>(d));
+        EXPECT_EQ(std::get<CallError>(d).id, 7u);
+        EXPECT_EQ(std::get<CallError>(d).message, c.error);
+    }
+}
+
+TEST(DecodeCall, MessagesWithoutAUsableIdCannotBeAnswered) {
+    for (const char* m :
+         {"", "not json", "[1,2]", "\"goQuit\"", R"({"name":"goQuit","args":[]})",
+          R"({"id":0,"name":"goQuit","args":[]})", R"({"id":-3,"name":"goQuit","args":[]})",
+          R"({"id":1.5,"name":"goQuit","args":[]})", R"({"id":"1","name":"goQuit","args":[]})"}) {
+        SCOPED_TRACE(m);
+        EXPECT_TRUE(std::holds_alternative<Unanswerable>(decodeCall(m)));
+    }
+}
+
+TEST(SettleScripts, CarryValuesAsAsciiJson) {
+    EXPECT_EQ(resolveScript(5, nullptr),
+              "window.__kelvoHost&&window.__kelvoHost.settle(5,true,null);");
+    // Quotes, a line separator and a closing tag cannot break out of the script.
+    EXPECT_EQ(resolveScript(6, "a\"b\xe2\x80\xa8</script>"),
+              "window.__kelvoHost&&window.__kelvoHost.settle(6,true,\"a\\\"b\\u2028</script>\");");
+    EXPECT_EQ(
+        rejectScript(9, "cannot write: No space left"),
+        "window.__kelvoHost&&window.__kelvoHost.settle(9,false,\"cannot write: No space left\");");
+    // Bytes that are not UTF-8 are replaced rather than aborting the answer.
+    EXPECT_NO_THROW(resolveScript(1, std::string("\xff\xfe")));
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "data_dir.h"
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+EnvLookup fakeEnv(std::map<std::string, std::string> vars) {
+    return [vars](const std::string& name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(DataDir, PicksTheFirstUsableFolder) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"AppData wins",
+         {{"AppData", "/roam"}, {"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}},
+         "/roam/KelvoDashmere"},
+        {"empty AppData is not set",
+         {{"AppData", ""}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/KelvoDashmere"},
+        {"XDG data home", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/KelvoDashmere"},
+        {"relative XDG data home is ignored",
+         {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/KelvoDashmere"},
+        {"home", {{"HOME", "/home/p"}}, "/home/p/.local/share/KelvoDashmere"},
+        {"no home: TMPDIR", {{"TMPDIR", "/var/tmp"}}, "/var/tmp/KelvoDashmere"},
+        {"no home, no TMPDIR", {}, "/tmp/KelvoDashmere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dataDirPath(fakeEnv(c.env)), fs::path(c.expected));
+    }
+}
+
+TEST(DataDir, CreatesTheFolderWithItsParents) {
+    const fs::path root =
+        fs::temp_directory_path() / ("kelvo-datadir-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto dir = dataDir(fakeEnv({{"AppData", (root / "a" / "b").string()}}));
+    EXPECT_EQ(dir, root / "a" / "b" / "KelvoDashmere");
+    EXPECT_TRUE(fs::is_directory(dir));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    const mode_t umask_ = ::umask(0);
+    ::umask(umask_);
+    EXPECT_EQ(st.st_mode & 0777, 0755 & ~umask_);
+    fs::remove_all(root);
+}
+
+TEST(DataDir, AFolderThatCannotBeMadeIsNotFatal) {
+    const fs::path root =
+        fs::temp_directory_path() / ("kelvo-datadir-file-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    {
+        std::FILE* f = std::fopen(root.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    // A plain file stands where a parent folder should be.
+    const auto dir = dataDir(fakeEnv({{"AppData", root.string()}}));
+    EXPECT_EQ(dir, root / "KelvoDashmere");
+    EXPECT_FALSE(fs::exists(dir));
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace kelvo

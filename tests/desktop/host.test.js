@@ -1,0 +1,317 @@
+// The real desktop host under Xvfb + openbox, used the way a player uses it: the window's size
+// and place, what it shows, keys without a click, the save file on disk across two starts,
+// full screen there and back, and the two ways out. Needs build/host (./scripts/build-host.sh).
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { pageLayout, centre } from './layout.js';
+import {
+  ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
+  geometry, grab, savePng, regionStats, key, click, activeWindow, waitFor, readText, sleep, run,
+} from './x11.js';
+
+const WEB_ROOT = path.join(ROOT, 'web');
+
+const DEFAULT_RECORD = '{"coins":0,"diff":1,"prog":{"easy":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1},"medium":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1},"hard":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1}},"car":0,"owned":[true,false,false,false],"sfx":true,"music":true}';
+
+for (const bin of [GAME_BINARY, FIXTURE_BINARY]) {
+  if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run ./scripts/build-host.sh first`);
+}
+
+// GLib's warnings and criticals from the host process itself (the browser view's processes
+// complain about the missing sound card and session bus of the test machine; not ours).
+const OWN_GLIB_WARNING = /\(kelvo-dashmere:\d+\): [\w-]+-(CRITICAL|WARNING)/;
+
+const colourDistance = (a, b) => Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b));
+
+/** Waits until the PLAY button shows in the host's window as it shows in a browser. */
+async function waitForPlay(screen, id, layout) {
+  await waitFor('the PLAY button', async () => {
+    const img = await grab(screen, id);
+    return colourDistance(regionStats(img, layout.startCore), layout.startColour) < 40;
+  }, 30000, 200);
+}
+
+async function minimumSize(screen, id) {
+  const hints = (await run('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { env: screen.env })).toString();
+  const m = /minimum size: (\d+) by (\d+)/.exec(hints);
+  return m ? { width: Number(m[1]), height: Number(m[2]) } : null;
+}
+
+describe('the window', () => {
+  const cases = [
+    { screen: [1920, 1080], window: [1440, 855] },
+    { screen: [1600, 900], window: [1200, 712] },
+    { screen: [1280, 1024], window: [960, 570] },
+  ];
+  for (const c of cases) {
+    test(`opens centred at ${c.window.join(' x ')} on a ${c.screen.join(' x ')} screen, no smaller than 800 x 480`, async () => {
+      const screen = await startDisplay(c.screen[0], c.screen[1]);
+      const appData = tempAppData('size');
+      const host = startHost(screen, appData, FIXTURE_BINARY);
+      try {
+        const id = await findWindow(screen);
+        const [w, h] = c.window;
+        const want = { x: Math.floor((c.screen[0] - w) / 2), y: Math.floor((c.screen[1] - h) / 2), width: w, height: h };
+        const g = await waitFor('the outer frame to settle', async () => {
+          const g = await geometry(screen, id);
+          return g.outer.width === w && g.outer.height === h ? g : null;
+        }, 10000).catch(async () => geometry(screen, id));
+        assert.deepEqual(g.outer, want);
+        // The minimum is an outer size; the hint carries the client part of it.
+        const decoW = g.outer.width - g.client.width, decoH = g.outer.height - g.client.height;
+        assert.deepEqual(await minimumSize(screen, id), { width: 800 - decoW, height: 480 - decoH });
+        assert.ok(fs.existsSync(path.join(appData, 'KelvoDashmere', 'WebKit')), 'the view keeps its profile in the data folder');
+      } finally {
+        await host.kill();
+        await screen.close();
+        fs.rmSync(appData, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
+describe('playing in the window', { concurrency: false }, () => {
+  const SW = 1600, SH = 900;
+  let screen, appData, layout;
+  const live = new Set();
+  const launch = () => {
+    const h = startHost(screen, appData, GAME_BINARY);
+    live.add(h);
+    return h;
+  };
+
+  before(async () => {
+    screen = await startDisplay(SW, SH);
+    appData = tempAppData('play');
+  });
+  after(async () => {
+    for (const h of live) await h.kill();
+    await screen?.close();
+    if (appData) fs.rmSync(appData, { recursive: true, force: true });
+  });
+
+  /** Starts the game and waits for PLAY; works out the button places on first use. */
+  async function startGame() {
+    const host = launch();
+    const id = await findWindow(screen);
+    const g = await waitFor('the window size', async () => {
+      const g = await geometry(screen, id);
+      return g.outer.width === 1200 ? g : null;
+    });
+    layout ??= await pageLayout(WEB_ROOT, g.client.width, g.client.height);
+    await waitForPlay(screen, id, layout);
+    return { host, id, g };
+  }
+
+  test('shows the start screen, takes Enter without a click, and an options toggle writes the save', async () => {
+    assert.equal(readText(saveFile(appData)), null, 'a fresh data folder has no save');
+    const { id } = await startGame();
+    const shot = path.join(RESULTS, 'start-screen.png');
+    await savePng(screen, id, shot);
+    const img = await grab(screen, id);
+    const whole = regionStats(img, { x: 0, y: 0, width: img.width, height: img.height });
+    assert.ok(whole.spread > 12, `the window shows a picture, not a flat colour (spread ${whole.spread.toFixed(1)})`);
+    assert.ok(whole.r + whole.g + whole.b < 3 * 235, 'not a white window');
+
+    // No click anywhere yet: the view has the keyboard because the window is active.
+    assert.equal(await activeWindow(screen), id);
+    await key(screen, 'Return');
+    await sleep(900);
+    await click(screen, id, ...centre(layout.options));
+    await sleep(700);
+    await click(screen, id, ...centre(layout.sfx));
+    const want = DEFAULT_RECORD.replace('"sfx":true', '"sfx":false');
+    await waitFor('save.json with sound effects off', () => readText(saveFile(appData)) === want, 10000);
+    assert.equal(fs.existsSync(saveFile(appData) + '.tmp'), false, 'only save.json holds the record');
+    await savePng(screen, id, path.join(RESULTS, 'options-screen.png'));
+
+    // A right click over the page opens no browser menu: the picture around it stays the same.
+    const spot = { x: layout.sfx.x - 200, y: layout.sfx.y + 10 };
+    const around = { x: spot.x, y: spot.y, width: 220, height: 260 };
+    const before = regionStats(await grab(screen, id), around);
+    await run('xdotool', ['mousemove', '--window', id, String(Math.round(spot.x)), String(Math.round(spot.y)), 'click', '3'], { env: screen.env });
+    await sleep(700);
+    const afterClick = regionStats(await grab(screen, id), around);
+    assert.ok(colourDistance(before, afterClick) < 4 && Math.abs(before.spread - afterClick.spread) < 4,
+      `something appeared after a right click: ${JSON.stringify(before)} then ${JSON.stringify(afterClick)}`);
+  });
+
+  test('full screen covers the screen and the second toggle gives back the exact frame', async () => {
+    const [host] = live;
+    const id = await findWindow(screen);
+    const framed = await geometry(screen, id);
+    assert.equal(framed.fullscreen, false);
+    const full = { x: 0, y: 0, width: SW, height: SH };
+    let seen = null;
+    const waitForShowing = (what, fn, ms) => waitFor(what, fn, ms).catch((e) => {
+      throw new Error(`${e.message}; framed ${JSON.stringify(framed)}, last seen ${JSON.stringify(seen)}`);
+    });
+    const isFull = async () => {
+      const g = seen = await geometry(screen, id);
+      return g.fullscreen && JSON.stringify(g.client) === JSON.stringify(full) && JSON.stringify(g.outer) === JSON.stringify(full);
+    };
+    const isBack = async () => {
+      const g = seen = await geometry(screen, id);
+      return !g.fullscreen && JSON.stringify(g.outer) === JSON.stringify(framed.outer) && JSON.stringify(g.client) === JSON.stringify(framed.client);
+    };
+    // The three ways the page asks for it: F11, Alt+Enter and the options' button.
+    await key(screen, 'F11');
+    await waitForShowing('full screen after F11', isFull, 10000);
+    await savePng(screen, id, path.join(RESULTS, 'fullscreen.png'));
+    await key(screen, 'F11');
+    await waitForShowing('the frame back after F11', isBack, 10000);
+    await key(screen, 'alt+Return');
+    await waitForShowing('full screen after Alt+Enter', isFull, 10000);
+    await key(screen, 'alt+Return');
+    await waitForShowing('the frame back after Alt+Enter', isBack, 10000);
+    await click(screen, id, ...centre(layout.full));
+    await waitForShowing('full screen from the options button', isFull, 10000);
+    await key(screen, 'F11');
+    await waitForShowing('the frame back', isBack, 10000);
+    // Quick repeated toggles run in order: an even number ends where it began.
+    await key(screen, 'F11', 'F11', 'F11', 'F11');
+    await sleep(1500);
+    await waitForShowing('the frame after four quick toggles', isBack, 10000);
+    // Switching away and back: the keys reach the game again without a click.
+    await run('xdotool', ['windowminimize', '--sync', id], { env: screen.env });
+    await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
+    await key(screen, 'F11');
+    await waitForShowing('full screen after coming back to the window', isFull, 10000);
+    await key(screen, 'F11');
+    await waitForShowing('the frame back after that', isBack, 10000);
+
+    // A maximised window goes full screen and comes back maximised, then un-maximises to the
+    // frame it had before all this. Openbox maximises on a double click on the title bar.
+    const titleBar = async () => {
+      const g = await geometry(screen, id);
+      await run('xdotool', ['mousemove', String(g.outer.x + Math.floor(g.outer.width / 2)), String(g.outer.y + Math.floor((g.client.y - g.outer.y) / 2)), 'click', '--repeat', '2', '--delay', '80', '1'], { env: screen.env });
+    };
+    await titleBar();
+    const maximised = await waitForShowing('the window maximised', async () => {
+      const g = seen = await geometry(screen, id);
+      return g.maximized ? g : null;
+    }, 10000);
+    assert.notDeepEqual(maximised.outer, framed.outer);
+    await key(screen, 'F11');
+    await waitForShowing('full screen from the maximised window', isFull, 10000);
+    await key(screen, 'F11');
+    await waitForShowing('the maximised frame back', async () => {
+      const g = seen = await geometry(screen, id);
+      return g.maximized && !g.fullscreen && JSON.stringify(g.outer) === JSON.stringify(maximised.outer);
+    }, 10000);
+    await titleBar();
+    await waitForShowing('the first frame back after un-maximising', isBack, 10000);
+    assert.equal(host.proc.exitCode, null, 'the game is still running');
+  });
+
+  test('closing the window ends the process with status 0', async () => {
+    const [host] = live;
+    await key(screen, 'alt+F4');
+    const end = await host.wait();
+    live.delete(host);
+    assert.deepEqual(end, { code: 0, signal: null });
+    assert.doesNotMatch(host.stderr(), OWN_GLIB_WARNING, 'a clean shutdown');
+  });
+
+  test('a second start loads the save, and Quit ends the process with status 0', async () => {
+    const { host, id } = await startGame();
+    await key(screen, 'Return');
+    await sleep(900);
+    await click(screen, id, ...centre(layout.options));
+    await sleep(700);
+    await click(screen, id, ...centre(layout.music));
+    // The record written now still has sound effects off: the loaded save was used.
+    const want = DEFAULT_RECORD.replace('"sfx":true', '"sfx":false').replace('"music":true', '"music":false');
+    await waitFor('save.json with music off too', () => readText(saveFile(appData)) === want, 10000);
+    host.kill();
+    await host.done;
+    live.delete(host);
+
+    const second = await startGame();
+    await key(screen, 'Return');
+    await sleep(900);
+    await click(screen, second.id, ...centre(layout.quit));
+    const end = await second.host.wait();
+    live.delete(second.host);
+    assert.deepEqual(end, { code: 0, signal: null });
+    assert.doesNotMatch(second.host.stderr(), OWN_GLIB_WARNING, 'a clean shutdown');
+    assert.equal(readText(saveFile(appData)), want, 'quitting leaves the save as it was');
+  });
+});
+
+describe('the host functions as the page sees them', () => {
+  test('exist before the first script, never settle at once, refuse bad calls, keep order and keep the view on the game', async () => {
+    const screen = await startDisplay(1280, 720);
+    const appData = tempAppData('calls');
+    fs.mkdirSync(path.join(appData, 'KelvoDashmere'), { recursive: true });
+    fs.writeFileSync(saveFile(appData), '{"mode":"selftest"}');
+    const host = startHost(screen, appData, FIXTURE_BINARY);
+    try {
+      const id = await findWindow(screen);
+      const text = await waitFor('the self-test record', () => {
+        const t = readText(saveFile(appData));
+        return t && t.includes('selfTest') ? t : null;
+      }, 20000);
+      const r = JSON.parse(text).selfTest;
+      assert.deepEqual(r.firstSight, ['function', 'function', 'function', 'function']);
+      assert.equal(r.settledAtOnce, false);
+      assert.deepEqual(r.wrongCalls, {
+        saveNoArg: 'goSave: expected 1 argument, got 0',
+        saveNumber: 'goSave: argument 1 must be a string',
+        saveTwo: 'goSave: expected 1 argument, got 2',
+        loadArg: 'goLoad: expected 0 arguments, got 1',
+        fullscreenArgs: 'goFullscreen: expected 0 arguments, got 2',
+        quitArg: 'goQuit: expected 0 arguments, got 1',
+        saveBrokenText: 'goSave: arguments cannot be sent: a string argument is not well-formed Unicode',
+      });
+      assert.equal(r.orderedLoad, '{"step":2}');
+      assert.equal(r.saveAnswer, null);
+      assert.equal(r.opened, 'null');
+      assert.match(r.stillHere, /^http:\/\/127\.0\.0\.1:\d+$/);
+      // The refused goQuit and goFullscreen calls did nothing.
+      assert.equal(host.proc.exitCode, null);
+      assert.equal((await geometry(screen, id)).fullscreen, false);
+      // No second window was opened.
+      const windows = (await run('xdotool', ['search', '--onlyvisible', '--name', '.'], { env: screen.env }).catch(() => Buffer.from(''))).toString().trim().split('\n');
+      const names = await Promise.all(windows.filter(Boolean).map(async (w) => (await run('xdotool', ['getwindowname', w], { env: screen.env })).toString().trim()));
+      assert.deepEqual(names.filter((n) => n && n !== 'Kelvo Dashmere' && n !== 'openbox'), []);
+    } finally {
+      await host.kill();
+      await screen.close();
+      fs.rmSync(appData, { recursive: true, force: true });
+    }
+  });
+});
+
+describe('serve-only mode', () => {
+  test('serves every file of the web root byte for byte on loopback until told to stop', async () => {
+    const proc = spawn(GAME_BINARY, ['--serve'], { stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, DISPLAY: '' } });
+    try {
+      const line = await waitFor('the address', () => {
+        const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(proc.stdout.read()?.toString() ?? '');
+        return m ? m[0] : null;
+      }, 10000, 50);
+      const files = fs.readdirSync(WEB_ROOT, { recursive: true, withFileTypes: true }).filter((d) => d.isFile())
+        .map((d) => path.relative(WEB_ROOT, path.join(d.parentPath ?? d.path, d.name)).split(path.sep).join('/'));
+      assert.ok(files.includes('index.html') && files.includes('fonts/lilita.woff2'), files.join(' '));
+      for (const f of files) {
+        // The page itself is reached through its folder, as the host's own view reaches it.
+        const url = f.endsWith('index.html') ? line + f.slice(0, -'index.html'.length) : line + f;
+        const res = await fetch(url);
+        assert.equal(res.status, 200, f);
+        assert.ok(Buffer.from(await res.arrayBuffer()).equals(fs.readFileSync(path.join(WEB_ROOT, f))), `${f} differs from the web root`);
+      }
+      const redirect = await fetch(line + 'index.html', { redirect: 'manual' });
+      assert.equal(redirect.status, 301);
+      assert.equal(redirect.headers.get('location'), './');
+      proc.kill('SIGTERM');
+      const [code, signal] = await new Promise((r) => proc.once('exit', (c, s) => r([c, s])));
+      assert.deepEqual({ code, signal }, { code: 0, signal: null });
+    } finally {
+      try { process.kill(-proc.pid, 'SIGKILL'); } catch { /* ended */ }
+    }
+  });
+});

@@ -1,0 +1,74 @@
+// Where the page's buttons are for a given window client size. The page is laid out the same
+// in any current browser, so Chromium (which the tests can script) tells where to click in the
+// host's WebKit view (which they cannot). The host functions are stubbed as the host provides
+// them, so the same buttons show (Quit is hidden without goQuit).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchBrowser } from '../fixtures/browser.js';
+import { startServer } from '../../scripts/serve.js';
+import { run, sleep } from './x11.js';
+
+const HOST_STUBS = () => {
+  const w = /** @type {any} */ (window);
+  w.goLoad = async () => '';
+  w.goSave = async () => null;
+  w.goFullscreen = async () => null;
+  w.goQuit = async () => null;
+};
+
+async function stableBox(page, selector) {
+  const loc = page.locator(selector).first();
+  await loc.waitFor({ state: 'visible', timeout: 20000 });
+  let prev = null;
+  for (let i = 0; i < 40; i++) {
+    const box = await loc.boundingBox();
+    if (box && prev && Math.abs(box.x - prev.x) < 0.5 && Math.abs(box.y - prev.y) < 0.5 && Math.abs(box.width - prev.width) < 0.5) return box;
+    prev = box;
+    await sleep(150);
+  }
+  throw new Error(`${selector} keeps moving`);
+}
+
+/** Mean RGB of a clip of the page. */
+async function meanColour(page, box) {
+  const file = path.join(os.tmpdir(), `kelvo-layout-${process.pid}.png`);
+  await page.screenshot({ path: file, clip: box });
+  try {
+    const rgb = await run('convert', [file, '-scale', '1x1!', '-depth', '8', 'rgb:-']);
+    return { r: rgb[0], g: rgb[1], b: rgb[2] };
+  } finally {
+    fs.rmSync(file, { force: true });
+  }
+}
+
+/**
+ * @param {string} root web root to serve
+ * @param {number} width client width @param {number} height client height
+ */
+export async function pageLayout(root, width, height) {
+  const server = await startServer(root, 0);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({ viewport: { width, height } });
+    await page.addInitScript(HOST_STUBS);
+    await page.goto(server.url);
+    const start = await stableBox(page, '#b-start:not(.hidden)');
+    // The middle band of the button, clear of its rounded corners and glow.
+    const startCore = { x: start.x + start.width * 0.1, y: start.y + start.height * 0.3, width: start.width * 0.8, height: start.height * 0.4 };
+    const startColour = await meanColour(page, startCore);
+    await page.keyboard.press('Enter');
+    const options = await stableBox(page, '#s-menu [data-go="options"]');
+    const quit = await stableBox(page, '#b-quit');
+    await page.mouse.click(options.x + options.width / 2, options.y + options.height / 2);
+    const sfx = await stableBox(page, '#t-sfx');
+    const music = await stableBox(page, '#t-music');
+    const full = await stableBox(page, '#b-full');
+    return { start, startCore, startColour, options, quit, sfx, music, full };
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+export const centre = (box) => [box.x + box.width / 2, box.y + box.height / 2];
