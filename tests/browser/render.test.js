@@ -24,15 +24,9 @@ before(async () => {
   assert.equal(await page.evaluate(() => window.harnessReady), true);
   // Page helpers: a repeatable Math.random, a PNG of a canvas, and the game's modules.
   await page.evaluate(async () => {
+    const { seedMathRandom } = await import('/tests/fixtures/random.js');
     window.seedRandom = (seed) => {
-      let a = seed >>> 0;
-      Math.random = () => {
-        a = (a + 0x6d2b79f5) >>> 0;
-        let t = a;
-        t = Math.imul(t ^ (t >>> 15), t | 1);
-        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-      };
+      seedMathRandom(seed);
     };
     window.png = async (canvas) => {
       const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());

@@ -2,12 +2,11 @@
 import { test, describe, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
+import { assertClose } from '../fixtures/close.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
 import { Race, STEP } from '../../web/js/engine.js';
 
-const close = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
-const assertClose = (a, b, eps = 1e-9, msg = '') => assert.ok(close(a, b, eps), `${msg} ${a} is not ${b}`);
 
 let restoreRandom = () => {};
 afterEach(() => {

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import '../fixtures/fake-canvas.js';
+import { close } from '../fixtures/close.js';
 import { recordArt } from '../fixtures/art-recorder.js';
 
 // The painters are swapped for recorders before levels.js is even loaded, so the tests see
@@ -16,7 +17,6 @@ const { SEG_LEN, ROAD_W, GATE_SEG, MAX_SPEED } = await import('../../web/js/engi
 const paintedAtImport = art.log.length;
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
-const close = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
 
 describe('catalog', () => {
   test('cars, with the race values they give', () => {

@@ -2,6 +2,7 @@
 import { test, describe, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
+import { assertClose } from '../fixtures/close.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
@@ -11,8 +12,6 @@ import {
 } from '../../web/js/engine.js';
 import { CARS, DIFFS, LEVELS, RIVAL_NAMES, shared } from '../../web/js/levels.js';
 
-const close = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
-const assertClose = (a, b, eps = 1e-9, msg = '') => assert.ok(close(a, b, eps), `${msg} ${a} is not ${b}`);
 
 let sound;
 let restoreRandom = () => {};

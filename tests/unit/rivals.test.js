@@ -2,13 +2,12 @@
 import { test, describe, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
+import { assertClose } from '../fixtures/close.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad, parkRivals } from '../fixtures/race.js';
 import { Race, STEP, PLAYER_Z } from '../../web/js/engine.js';
 import { DIFFS } from '../../web/js/levels.js';
 
-const close = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
-const assertClose = (a, b, eps = 1e-9, msg = '') => assert.ok(close(a, b, eps), `${msg} ${a} is not ${b}`);
 
 let restoreRandom = () => {};
 afterEach(() => {
