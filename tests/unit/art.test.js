@@ -18,6 +18,9 @@ for (const op of PAINT_OPS) {
       width: this.lineWidth,
       alpha: this.globalAlpha,
       font: this.font,
+      join: this.lineJoin,
+      blur: this.shadowBlur,
+      shadow: this.shadowColor,
     });
     return orig.apply(this, args);
   };
@@ -56,8 +59,27 @@ describe('colour and path helpers', () => {
       ['#e8322a', 0, 'rgb(232,50,42)'],
       ['#ffffff', -1, 'rgb(0,0,0)'],
       ['#3a3f6b', 0.15, 'rgb(88,92,129)'],
+      // The first player car's spoiler struts: 50 x 0.45 = 22.5 exactly, which goes up.
+      ['#e8322a', -0.55, 'rgb(104,23,19)'],
     ];
     for (const [c, p, want] of cases) assert.equal(Art.shade(c, p), want, `shade(${c}, ${p})`);
+  });
+
+  test('shade rounds the exact decimal tone of every channel, halves upward', () => {
+    // Every tone the painters ask for, against integer arithmetic in thousandths.
+    const tones = [0.35, 0.3, 0.2, 0.15, 0.5, -0.2, -0.25, -0.3, -0.35, -0.4, -0.45, -0.5, -0.55, -0.6];
+    const wrong = [];
+    for (const p of tones) {
+      const k = Math.round(Math.abs(p) * 1000);
+      const t = p >= 0 ? 255 : 0;
+      for (let v = 0; v < 256; v++) {
+        const want = Math.floor((1000 * v + (t - v) * k + 500) / 1000);
+        const h = v.toString(16).padStart(2, '0');
+        const got = Art.shade(`#${h}${h}${h}`, p);
+        if (got !== `rgb(${want},${want},${want})`) wrong.push(`${p} of ${v}: ${got}, want ${want}`);
+      }
+    }
+    assert.deepEqual(wrong, []);
   });
 
   test('rr clamps the radius to half the shorter side and turns four corners clockwise', () => {
@@ -291,6 +313,64 @@ describe('scenery', () => {
     const p = ctxOf(Art.house('#fff1d6', '#e8483f')).paints.filter((x) => x.op === 'stroke');
     assert.deepEqual(p.map((x) => x.width), [5, 5, 5, 5, 5, 3, 5, 3, 5]);
     assert.ok(p.every((x) => x.stroke === 'rgba(30,25,40,0.75)'));
+  });
+});
+
+describe('outlines: every stroke in its colour, width and join', () => {
+  const O = 'rgba(30,25,40,0.75)';
+  const times = (n, entry) => Array.from({ length: n }, () => entry);
+  // Each stroked shape of a painter in drawing order, as [colour, width]; a shape whose colour or
+  // width is not named keeps the one last set, also from an earlier shape.
+  const cases = [
+    ['car', () => Art.car('#e8322a', { stripe: '#ffffff', plate: 'KELVO 1' }), 'round', [
+      ['#333', 3], ['#333', 3], [O, 5], [O, 5], [O, 3], [O, 4], [O, 4], [O, 4], [O, 3], [O, 3],
+    ]],
+    ['coin', () => Art.coin(), 'miter', [['#d98a00', 6], ['#c47a00', 3]]],
+    ['nitro', () => Art.nitro(), 'miter', [[O, 5], [O, 5], [O, 3]]],
+    ['gate', () => Art.gate(), 'miter', [[O, 6], [O, 6], [O, 6], [O, 6], ['#7a2e00', 12], ['#ffd23f', 12]]],
+    ['chevron', () => Art.chevron(-1), 'miter', [['#1a1a1a', 8]]],
+    ['billboard', () => Art.billboard('ZOOM!', '#ff9f1a', '#d9541a', '#fff'), 'miter', [
+      [O, 4], [O, 4], [O, 6], ['rgba(0,0,0,0.45)', 10],
+    ]],
+    ['tree', () => Art.tree(['#4bb04f'], 3), 'miter', [[O, 4]]],
+    ['pine', () => Art.pine(true), 'miter', times(5, [O, 4])],
+    ['palm', () => Art.palm(1), 'miter', times(19 + 8, [O, 3])],
+    ['cactus', () => Art.cactus(), 'miter', times(5, [[O, 4], ['rgba(0,60,0,0.35)', 2]]).flat()],
+    ['bush', () => Art.bush(['#4fb84a'], ['#ff5fa2']), 'miter', []],
+    ['rock', () => Art.rock('#a8a39b'), 'round', [[O, 5]]],
+    ['house', () => Art.house('#fff1d6', '#e8483f'), 'round', [
+      [O, 5], [O, 5], [O, 5], [O, 5], [O, 5], [O, 3], [O, 5], [O, 3], [O, 5],
+    ]],
+    ['lamp', () => Art.lamp(), 'miter', [['#3b3f55', 10]]],
+    ['day building', () => Art.building(4, false), 'miter', [[O, 5]]],
+    ['snowman', () => Art.snowman(), 'miter', []],
+    ['umbrella', () => Art.umbrella('#ffb21a', '#7cd84a'), 'miter', [[O, 4]]],
+    ['far hills', () => Art.farLayer('hills', '#8cb9e0', '#a9d0ec', 'snowcaps'), 'miter', []],
+    ['near layer', () => Art.nearLayer('#5cbf4a', '#3e9a35', ['#2f8a3a'], '#7fd04c'), 'miter', []],
+  ];
+  for (const [name, paint, join, want] of cases) {
+    test(`${name}`, () => {
+      const strokes = ctxOf(paint()).paints.filter((p) => p.op.startsWith('stroke'));
+      assert.deepEqual(strokes.map((p) => [p.stroke, p.width]), want);
+      assert.ok(strokes.every((p) => p.join === join && p.blur === 0), `${join} joins, no glow`);
+    });
+  }
+
+  test('a night building glows in its neon colour only around its trim', () => {
+    const r = reference(2);
+    const rows = 9;
+    // Colour, height, then one draw per window and a second per lit one, then the neon pick.
+    r();
+    r();
+    for (let i = 0; i < rows * 5; i++) if (r() < 0.55) r();
+    const neon = ['#ff3fd0', '#24e3ff', '#7dff6a'][Math.floor(3 * r())];
+    const p = ctxOf(Art.building(2, true)).paints;
+    const strokes = p.filter((x) => x.op.startsWith('stroke'));
+    assert.deepEqual(strokes.map((x) => [x.op, x.stroke, x.width, x.blur, x.shadow]), [
+      ['stroke', O, 5, 0, 'rgba(0, 0, 0, 0)'],
+      ['strokeRect', neon, 6, 16, neon],
+    ]);
+    assert.ok(p.slice(0, -1).every((x) => x.blur === 0), 'only the trim glows');
   });
 });
 

@@ -55,7 +55,10 @@ function hex(c) {
 function shade(c, p) {
   const t = p >= 0 ? 255 : 0;
   const a = Math.abs(p);
-  const [r, g, b] = hex(c).map((v) => Math.floor(v + (t - v) * a + 0.5));
+  // The tones are exact decimals (v + (t - v) x 0.55 of a channel of 50 is 22.5, which goes up to
+  // 23), but binary floating point lands a hair below such halves (22.499999999999996); the tiny
+  // allowance puts them back on the half so they round up as they should.
+  const [r, g, b] = hex(c).map((v) => Math.floor(v + (t - v) * a + 0.5 + 1e-9));
   return `rgb(${r},${g},${b})`;
 }
 
