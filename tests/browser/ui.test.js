@@ -494,3 +494,64 @@ describe('stage', () => {
     });
   }
 });
+
+describe('look of the screens', () => {
+  /** The rendered transform of an element as [a, b, c, d, e, f]. */
+  const matrixOf = (page, sel) => page.$eval(sel, (e) => {
+    const m = new DOMMatrix(getComputedStyle(e).transform);
+    return [m.a, m.b, m.c, m.d, m.e, m.f].map((v) => Math.round(v * 1000) / 1000);
+  });
+
+  test('a pressed button shrinks to 0.97 and sinks a full 3 pixels', async () => {
+    const { page, context } = await openGame(env);
+    // Entrance animations and the 0.12 s transform change run on real time, not the test clock.
+    await page.waitForTimeout(900);
+    const pressAndRead = async (sel) => {
+      const box = await page.$eval(sel, (e) => e.getBoundingClientRect().toJSON());
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.waitForTimeout(400);
+      const m = await matrixOf(page, sel);
+      await page.mouse.up();
+      return { m, width: box.width };
+    };
+    // PLAY keeps its centring shift in front of the press.
+    const play = await pressAndRead('#b-start');
+    assert.deepEqual(play.m.slice(0, 4), [0.97, 0, 0, 0.97]);
+    assert.ok(Math.abs(play.m[4] + play.width / 2) < 0.5, JSON.stringify(play));
+    assert.equal(play.m[5], 3);
+    // Releasing PLAY clicked it: the menu is up.
+    assert.deepEqual(await shown(page), ['s-menu']);
+    await page.waitForTimeout(900);
+    assert.deepEqual((await pressAndRead('#s-menu [data-go="garage"]')).m, [0.97, 0, 0, 0.97, 0, 3]);
+    await context.close();
+  });
+
+  test('panels, ribbons, key caps and the head-up pause button sit where the layout puts them', async () => {
+    const { page, context } = await atMenu();
+    const rect = (sel) => page.$eval(sel, (e) => e.getBoundingClientRect().toJSON());
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('howto'));
+    await page.waitForTimeout(700);
+    const panel = await rect('#s-howto .panel');
+    assert.equal(panel.width, 620);
+    assert.ok(Math.abs(panel.x + panel.width / 2 - 640) < 0.5 && Math.abs(panel.y + panel.height / 2 - 360) < 0.5,
+      JSON.stringify(panel));
+    // The ribbon's top edge is 34 above the inside of the panel's 6 pixel top border.
+    assert.equal((await rect('#s-howto .ribbon')).y, panel.y + 6 - 34);
+    // Key caps are at least 40 high and hold their 38 pixel line inside the 2 pixel border.
+    const caps = await page.$$eval('#s-howto .key', (els) => els.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { w: r.width, h: r.height, inner: e.clientHeight, content: e.scrollHeight, wide: e.classList.contains('wide') };
+    }));
+    assert.equal(caps.length, 10);
+    for (const c of caps) {
+      assert.ok(c.h >= 40 && c.w >= (c.wide ? 120 : 42), JSON.stringify(c));
+      assert.ok(c.content <= c.inner, 'the key label overflows its cap: ' + JSON.stringify(c));
+    }
+    await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
+    await page.waitForTimeout(400);
+    assert.deepEqual(await rect('#b-pause'), { x: 1280 - 18 - 58, y: 16, width: 58, height: 58, top: 16,
+      right: 1280 - 18, bottom: 74, left: 1280 - 18 - 58 });
+    await context.close();
+  });
+});

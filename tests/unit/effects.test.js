@@ -5,7 +5,8 @@ import '../fixtures/fake-canvas.js';
 import { assertClose } from '../fixtures/close.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
-import { Race, STEP } from '../../web/js/engine.js';
+import { stateCtx, callsOf } from '../fixtures/draw-state.js';
+import { Race, STEP, SEG_LEN } from '../../web/js/engine.js';
 
 
 let restoreRandom = () => {};
@@ -176,5 +177,44 @@ describe('snow', () => {
     race.snow.push({ x: 0.5, y: 0.5, s: 2, v: 0 });
     race.update(STEP, keys({ right: true }));
     assertClose(race.snow[0].x, 0.5 + (Math.sin(5) * 0.02 - 0.08 * 0.5) * STEP);
+  });
+});
+
+describe('effects pass', () => {
+  test('particles: flames and stars fade additively and shrink, dust grows; snow on top; between headlights and speed lines', () => {
+    fixRandom(0.3);
+    const race = new Race(5); // the night city: headlight cone first
+    race.position = 100 * SEG_LEN;
+    race.pdist = race.position;
+    race.nitroOn = true;
+    race.particles.push(
+      { x: 620, y: 664, vx: 0, vy: 0, g: 0, life: 0.5, decay: 2.6, size: 16, col: '#010101', add: true, star: false },
+      { x: 600, y: 690, vx: 0, vy: 0, g: 0, life: 0.25, decay: 1.6, size: 20, col: '#020202', add: false, star: false },
+      { x: 640, y: 520, vx: 0, vy: 0, g: 0, life: 0.5, decay: 1.6, size: 5, col: '#030303', add: true, star: true }
+    );
+    race.snow.push({ x: 0.25, y: 0.5, s: 2, v: 0.1 });
+    const ctx = stateCtx(640, 360); // k = 0.5
+    race.render(ctx, 640, 360);
+
+    const circle = (col, alpha, op) => callsOf(ctx, 'arc', (s) => s.fill === col && s.alpha === alpha && s.op === op);
+    const full = Math.PI * 2;
+    // Additive: radius size x k x life. Normal (dust): size x k x (1.6 - life), blending set back.
+    assert.deepEqual(circle('#010101', 0.5, 'lighter'), [[310, 332, 4, 0, full]]);
+    assert.deepEqual(circle('#020202', 0.25, 'source-over'), [[300, 345, 13.5, 0, full]]);
+    // A star: a plus sign of two bars, 2 x size x k long and 3k thick, turned by life x 6.
+    const bars = callsOf(ctx, 'fillRect', (s) => s.fill === '#030303' && s.alpha === 0.5 && s.op === 'lighter');
+    assert.deepEqual(bars, [[-2.5, -0.75, 5, 1.5], [-0.75, -2.5, 1.5, 5]]);
+    const firstBar = ctx.log.findIndex((c) => c[0] === 'fillRect' && c.at(-1).fill === '#030303');
+    assert.deepEqual(ctx.log[firstBar - 1].slice(0, 2), ['rotate', 3]);
+    assert.deepEqual(ctx.log[firstBar - 2].slice(0, 3), ['translate', 320, 260]);
+    // Snow: at its fraction of the surface, radius s x k, fully opaque once the particles are done.
+    assert.deepEqual(circle('rgba(255,255,255,0.9)', 1, 'source-over'), [[160, 180, 1, 0, full]]);
+
+    const at = (pred) => ctx.log.findIndex(pred);
+    const cone = at((c) => c[0] === 'fill' && c.at(-1).op === 'lighter' && c.at(-1).fill.kind === 'linear');
+    const flame = at((c) => c[0] === 'arc' && c.at(-1).fill === '#010101');
+    const flake = at((c) => c[0] === 'arc' && c.at(-1).fill === 'rgba(255,255,255,0.9)');
+    const line = at((c) => c[0] === 'stroke');
+    assert.ok(cone >= 0 && cone < flame && flame < flake && flake < line, `order ${cone} ${flame} ${flake} ${line}`);
   });
 });

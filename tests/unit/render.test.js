@@ -4,7 +4,9 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom } from '../fixtures/random.js';
-import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W } from '../../web/js/engine.js';
+import { assertClose } from '../fixtures/close.js';
+import { stateCtx } from '../fixtures/draw-state.js';
+import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
 import { SHARED } from '../../web/js/levels.js';
 
 const newCtx = (w = 1280, h = 720) => new FakeOffscreenCanvas(w, h).getContext('2d');
@@ -123,6 +125,48 @@ describe('road pass', () => {
     const { x, w } = light.p1.screen;
     assert.ok(Math.abs(marker[0][1] - (x - w + (2 * w) / 3 - w / 80)) < 1e-9);
     assert.ok(Math.abs(marker[1][1] - marker[0][1] - w / 40) < 1e-9);
+  });
+});
+
+describe('one segment', () => {
+  test('verge band, rumble strips, road and edge lines by stripe colour, then the fog over the band', () => {
+    const r = raceAt(0);
+    const th = r.theme;
+    const W = 1000;
+    const s = {
+      index: 100, curve: 0, dark: 1, checker: false, sprites: [], fog: 0.6,
+      p1: { world: { y: 0, z: 0 }, camera: {}, screen: { x: 600, y: 500, w: 300, scale: 1 } },
+      p2: { world: { y: 0, z: 0 }, camera: {}, screen: { x: 620, y: 480, w: 240, scale: 1 } },
+    };
+    const ctx = stateCtx(W, 720);
+    r.renderSegment(ctx, W, /** @type {any} */ (s));
+    // Each filled path as its colour and corners; rectangles as their colour, alpha and box.
+    const shapes = [];
+    let corners = [];
+    for (const c of ctx.log) {
+      if (c[0] === 'moveTo' || c[0] === 'lineTo') corners.push([c[1], c[2]]);
+      else if (c[0] === 'fill') {
+        shapes.push(['path', c.at(-1).fill, corners]);
+        corners = [];
+      } else if (c[0] === 'fillRect') shapes.push(['rect', c.at(-1).fill, c.at(-1).alpha, c.slice(1, 5)]);
+    }
+    const y1 = 501; // one pixel of overlap below the near edge
+    const e1 = 300 / 28;
+    const e2 = 240 / 28;
+    assert.deepEqual(shapes, [
+      ['rect', th.grass[1], 1, [-20, 480, W + 40, y1 - 480]],
+      ['path', th.rumble[1], [
+        [250, y1], [300, y1], [380, 480], [340, 480],
+        [950, y1], [900, y1], [860, 480], [900, 480],
+      ]],
+      ['path', th.road[1], [[300, y1], [900, y1], [860, 480], [380, 480]]],
+      ['path', th.lane, [
+        [300 + 0.6 * e1, y1], [300 + 1.6 * e1, y1], [380 + 1.6 * e2, 480], [380 + 0.6 * e2, 480],
+        [900 - 0.6 * e1, y1], [900 - 1.6 * e1, y1], [860 - 1.6 * e2, 480], [860 - 0.6 * e2, 480],
+      ]],
+      ['rect', th.fog, 1 - 0.6, [-20, 480, W + 40, y1 - 480]],
+    ]);
+    assert.equal(ctx.globalAlpha, 1);
   });
 });
 
@@ -340,5 +384,170 @@ describe('a whole frame', () => {
     const dw = 330;
     const dh = (dw * 236) / 360;
     assert.deepEqual(night[0].map((v) => +v.toFixed(6)), [-0.31 * dw, -0.45 * dh, 2, -0.31 * dw, -0.45 * dh, 60].map((v) => +v.toFixed(6)));
+  });
+});
+
+describe('the car, pickups, rivals and speed lines', () => {
+  /** Math.random handing out the given values in turn; returns the restore function. */
+  const sequence = (values) => {
+    const original = Math.random;
+    let i = 0;
+    Math.random = () => values[i++ % values.length];
+    return () => {
+      Math.random = original;
+    };
+  };
+
+  test('drawPlayer: bounce, lean with steering and speed, stretch with the slope', () => {
+    const W = 640; // k = 0.5
+    const H = 360;
+    const dw = 165;
+    const dh = (dw * 236) / 360;
+    // speed, steer, playerX, rise of the car's segment, then the expected bounce, lean and stretch
+    const cases = [
+      [6000, 1, 1.5, 100, 0.5 * 1.6 * 0.5 * 3 * 0.5, 0.035, 1.025],
+      [2000, -1, 0.5, 400, 0.5 * 1.6 * (1 / 6) * 0.5, -0.035 / 3, 1.06],
+      [6000, 0, -1.2, -400, 0.5 * 1.6 * 0.5 * 3 * 0.5, 0, 0.96],
+      [100, 1, 0, -80, 0, 0.035 * (2 * 100) / 12000, 0.98],
+    ];
+    for (const [speed, steer, x, up, bounce, lean, stretch] of cases) {
+      const r = raceAt(0, 100);
+      Object.assign(r, { speed, steer, playerX: x });
+      let draws = 0;
+      const restore = sequence([0.75]);
+      const counted = Math.random;
+      Math.random = () => {
+        draws++;
+        return counted();
+      };
+      try {
+        const pSeg = { p1: { world: { y: 50 } }, p2: { world: { y: 50 + up } } };
+        const ctx = newCtx(W, H);
+        r.drawPlayer(ctx, W, H, /** @type {any} */ (pSeg));
+        const log = ctx.log.filter((c) => ['translate', 'rotate', 'scale', 'drawImage'].includes(c[0]));
+        const what = `speed ${speed}, steer ${steer}, x ${x}, rise ${up}`;
+        assert.equal(draws, speed > 100 ? 1 : 0, `${what}: random numbers`);
+        assert.equal(log[0][0], 'translate');
+        assert.equal(log[0][1], 320);
+        assertClose(log[0][2], 360 - 7 + bounce, 1e-9, `${what}: bottom`);
+        assert.equal(log[1][0], 'rotate');
+        assertClose(log[1][1], lean, 1e-12, `${what}: lean`);
+        assert.equal(log[2][0], 'scale');
+        assert.equal(log[2][1], 1);
+        assertClose(log[2][2], stretch, 1e-12, `${what}: stretch`);
+        assert.deepEqual(log[3], ['drawImage', r.carImg, -dw / 2, -dh, dw, dh]);
+      } finally {
+        Math.random = counted;
+        restore();
+      }
+    }
+  });
+
+  test('coins bob and spin with the clock, bottles only bob; rivals stand between their segment\'s edges', () => {
+    const W = 640;
+    const H = 360;
+    const clock = performance.now;
+    performance.now = () => 1000; // t = 1 s
+    try {
+      const r = raceAt(0, 100);
+      for (const s of r.segments) {
+        s.sprites.length = 0;
+        s.p1.world.y = 0;
+        s.p2.world.y = 0;
+      }
+      const coin = { img: SHARED.coin, w: 260, offset: 0.62, solid: 0, center: true, kind: 'coin', lift: 120, takenLap: -1 };
+      const bottle = { img: SHARED.nitro, w: 230, offset: -0.62, solid: 0, center: true, kind: 'nitro', lift: 60, takenLap: -1 };
+      r.segments[110].sprites.push(coin);
+      r.segments[113].sprites.push(bottle);
+      // A rival a quarter into segment 120, three laps on: drawn on the loop all the same.
+      const rival = r.rivals[2];
+      rival.dist = 3 * r.L + 120 * SEG_LEN + 50;
+      rival.offset = 0.5;
+      const ctx = newCtx(W, H);
+      r.render(ctx, W, H);
+      const calls = drawn(ctx);
+      const find = (img) => calls.filter((c) => c[1] === img).map((c) => c.slice(6));
+
+      const stands = (index, item, spin) => {
+        const p = r.segments[index].p1.screen;
+        const dw = item.w * spin * p.scale * (W / 2);
+        const dh = (dw * item.img.height) / item.img.width;
+        const x = p.x + p.scale * item.offset * ROAD_W * (W / 2);
+        const y = p.y - item.lift * p.scale * (H / 2) * (1 + 0.15 * Math.sin(4 + index));
+        return [x - dw / 2, y - dh, dw, dh];
+      };
+      const close = (got, want, what) => {
+        assert.equal(got.length, 1, `${what} drawn once`);
+        got[0].forEach((v, i) => assertClose(v, want[i], 1e-6, `${what} [${i}]`));
+      };
+      close(find(SHARED.coin), stands(110, coin, Math.max(0.15, Math.abs(Math.cos(3 + 0.4 * 110)))), 'coin');
+      close(find(SHARED.nitro), stands(113, bottle, 1), 'bottle');
+
+      const p1 = r.segments[120].p1.screen;
+      const p2 = r.segments[120].p2.screen;
+      const rs = p1.scale + (p2.scale - p1.scale) * 0.25;
+      const rx = p1.x + (p2.x - p1.x) * 0.25 + rs * 0.5 * ROAD_W * (W / 2);
+      const ry = p1.y + (p2.y - p1.y) * 0.25;
+      const dw = CAR_W * rs * (W / 2);
+      const dh = (dw * rival.img.height) / rival.img.width;
+      close(find(rival.img), [rx - dw / 2, ry - dh, dw, dh], 'rival');
+    } finally {
+      performance.now = clock;
+    }
+  });
+
+  test('sun and moon follow the sky layer\'s scroll with their glow; the night cone is added over the road', () => {
+    const W = 640; // k = 0.5
+    const H = 360;
+    for (const [level, skyOff, radius] of [[0, 0, 23], [5, 0.5, 17]]) {
+      const r = raceAt(level, 100);
+      r.skyOff = skyOff;
+      const ctx = stateCtx(W, H);
+      r.render(ctx, W, H);
+      const sx = 0.72 * W - skyOff * 0.5 * W;
+      const sy = 0.42 * (H / 2);
+      const glow = ctx.log.find((c) => c[0] === 'fillRect' && c.at(-1).fill.kind === 'radial');
+      assert.deepEqual(glow.at(-1).fill.args, [sx, sy, 5, sx, sy, 80]);
+      assert.deepEqual(glow.at(-1).fill.stops, [[0, 'rgba(255,255,230,0.75)'], [1, 'rgba(255,255,230,0)']]);
+      assert.deepEqual(glow.slice(1, 5), [sx - 80, sy - 80, 160, 160]);
+      const disc = ctx.log.find((c) => c[0] === 'arc');
+      assert.deepEqual(disc.slice(1, 4), [sx, sy, radius]);
+
+      const cones = ctx.log.filter((c) => c[0] === 'fill' && c.at(-1).op === 'lighter' && c.at(-1).fill.kind === 'linear');
+      assert.equal(cones.length, level === 5 ? 1 : 0, 'a headlight cone only at night');
+      if (level !== 5) continue;
+      const g = cones[0].at(-1).fill;
+      assert.deepEqual(g.args, [0, H, 0, 0.55 * H]);
+      assert.deepEqual(g.stops, [[0, 'rgba(255,240,180,0.18)'], [1, 'rgba(255,240,180,0)']]);
+      const at = ctx.log.indexOf(cones[0]);
+      const corners = ctx.log.slice(at - 6, at).filter((c) => c[0] === 'moveTo' || c[0] === 'lineTo').map((c) => [c[1], c[2]]);
+      assert.deepEqual(corners, [[W / 2 - 100, H], [W / 2 + 100, H], [W / 2 + 45, 0.55 * H], [W / 2 - 45, 0.55 * H]]);
+    }
+  });
+
+  test('nitro speed lines: 14 strokes, angle, inner and outer radius from three numbers each', () => {
+    const r = raceAt(0, 100);
+    r.nitroOn = true; // standing still: no bounce, no shake, only the lines draw numbers
+    const restore = sequence([0.25, 0.5, 0.75]);
+    try {
+      const ctx = stateCtx(640, 360); // k = 0.5
+      r.render(ctx, 640, 360);
+      const strokes = ctx.log.flatMap((c, i) => (c[0] === 'stroke' ? [i] : []));
+      assert.equal(strokes.length, 14);
+      for (const i of strokes) {
+        const [move, line, stroke] = [ctx.log[i - 2], ctx.log[i - 1], ctx.log[i]];
+        assert.equal(stroke.at(-1).stroke, 'rgba(255,255,255,0.5)');
+        assert.equal(stroke.at(-1).lineWidth, 1.5);
+        // a = pi / 2 straight down the picture; r1 = 360k = 180; r2 = r1 + 270k = 315.
+        assert.equal(move[0], 'moveTo');
+        assertClose(move[1], 320, 1e-9);
+        assertClose(move[2], 180 + 0.6 * 180, 1e-9);
+        assert.equal(line[0], 'lineTo');
+        assertClose(line[1], 320, 1e-9);
+        assertClose(line[2], 180 + 0.6 * 315, 1e-9);
+      }
+    } finally {
+      restore();
+    }
   });
 });
