@@ -23,6 +23,8 @@ int runGame(int argc, char** argv, const WebTree& web) {
         return 1;
     }
 
+    // A start that failed ends with status 1 once the player has read the box, so a launcher
+    // or a script sees the failure too.
     auto server = HttpServer::listen(web, 0, error);
     if (!server) {
         platform->messageBox(kGameTitle, "Could not start the game: " + error);

@@ -8,6 +8,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -180,13 +182,30 @@ class BeastServer final : public HttpServer {
         acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
             if (!ec) std::make_shared<Session>(std::move(socket), tree_, ownHost_)->run();
             if (ec == asio::error::operation_aborted) return;
+            if (outOfResources(ec)) {
+                // The waiting connection stays in the backlog and the listener stays readable,
+                // so accepting again at once would fail again at once, a busy loop for as long
+                // as the shortage lasts. Try again a little later instead.
+                retry_.expires_after(std::chrono::milliseconds(100));
+                retry_.async_wait([this](beast::error_code wait) {
+                    if (!wait) accept();
+                });
+                return;
+            }
             accept();
         });
+    }
+
+    static bool outOfResources(const beast::error_code& ec) {
+        return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
+               ec == asio::error::no_memory ||
+               ec == beast::error_code(ENFILE, boost::system::system_category());
     }
 
     WebTree tree_;
     asio::io_context ioc_{1};
     tcp::acceptor acceptor_;
+    asio::steady_timer retry_{ioc_};
     std::thread thread_;
     unsigned short port_ = 0;
     std::string ownHost_;
@@ -196,9 +215,16 @@ class BeastServer final : public HttpServer {
 
 std::unique_ptr<HttpServer> HttpServer::listen(WebTree tree, unsigned short port,
                                                std::string& error) {
-    auto server = std::make_unique<BeastServer>(tree);
-    if (!server->open(port, error)) return nullptr;
-    return server;
+    try {
+        // Making the event loop and the listener needs file descriptors; a process that has
+        // none left gets the error text, for the player's message box, not an abort.
+        auto server = std::make_unique<BeastServer>(tree);
+        if (!server->open(port, error)) return nullptr;
+        return server;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
 }
 
 }  // namespace kelvo

@@ -1,6 +1,8 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "http_routes.h"
 #include "http_server.h"
@@ -34,6 +38,48 @@ const WebFile kFiles[] = {
     {"/levels/index.html", text(kLevel)},
     {"/style.css", text(kCss)},
 };
+
+// Uses up every file descriptor the process may open (the limit lowered to a little above what is
+// open now), as a player's system under pressure would; gives them all back when it goes.
+class FdsExhausted {
+  public:
+    FdsExhausted() {
+        ::getrlimit(RLIMIT_NOFILE, &old_);
+        rlimit low = old_;
+        low.rlim_cur = static_cast<rlim_t>(highestOpenFd() + 16);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::dup(0)) >= 0;) held_.push_back(fd);
+    }
+    ~FdsExhausted() {
+        for (int fd : held_) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &old_);
+    }
+    // Gives back one descriptor, for exactly one more to be opened.
+    void releaseOne() {
+        ::close(held_.back());
+        held_.pop_back();
+    }
+    FdsExhausted(const FdsExhausted&) = delete;
+    FdsExhausted& operator=(const FdsExhausted&) = delete;
+
+  private:
+    static int highestOpenFd() {
+        int highest = 2;
+        for (int fd = 0; fd < 4096; ++fd)
+            if (::fcntl(fd, F_GETFD) >= 0) highest = fd;
+        return highest;
+    }
+    rlimit old_{};
+    std::vector<int> held_;
+};
+
+// CPU time the whole process has used so far.
+std::chrono::microseconds processCpu() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 struct Reply {
     int status = 0;
@@ -246,6 +292,28 @@ TEST_F(HttpServerTest, MalformedRequestsGetABadRequestAndTheServerGoesOn) {
     EXPECT_EQ(get("/").status, 200);
 }
 
+TEST_F(HttpServerTest, OutOfFileDescriptorsItWaitsInsteadOfSpinningAndThenServesOn) {
+    UniqueFd client;
+    std::chrono::microseconds used{};
+    {
+        FdsExhausted exhausted;
+        exhausted.releaseOne();
+        // The connection completes in the kernel, but the server has no descriptor to take it.
+        client = connectToServer();
+        ASSERT_TRUE(client);
+        const auto before = processCpu();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        used = processCpu() - before;
+    }
+    // Retrying the failed accept at once would burn a whole core for as long as it lasts.
+    EXPECT_LT(used, std::chrono::milliseconds(150))
+        << "the server thread used " << used.count() << " us of CPU in 600 ms";
+    // Once descriptors are free again the waiting connection is served.
+    auto r = exchange(client.get(), "GET /style.css HTTP/1.1\r\nHost: " + host_ + "\r\n\r\n");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "body{margin:0}");
+}
+
 TEST(HttpServer, ReportsAListenerThatCannotBeOpened) {
     std::string error;
     auto first = HttpServer::listen(WebTree(kFiles), 0, error);
@@ -253,6 +321,18 @@ TEST(HttpServer, ReportsAListenerThatCannotBeOpened) {
     auto second = HttpServer::listen(WebTree(kFiles), first->port(), error);
     EXPECT_FALSE(second);
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
+}
+
+TEST(HttpServer, ReportsRunningOutOfFileDescriptorsAsAListenerThatCannotBeOpened) {
+    std::string error;
+    std::unique_ptr<HttpServer> server;
+    {
+        FdsExhausted exhausted;
+        // Not an exception that ends the program: the player gets told why the game cannot start.
+        EXPECT_NO_THROW(server = HttpServer::listen(WebTree(kFiles), 0, error));
+    }
+    EXPECT_FALSE(server);
+    EXPECT_NE(error.find("Too many open files"), std::string::npos) << error;
 }
 
 TEST(HttpRoutes, ContentTypesByExtension) {

@@ -78,6 +78,17 @@ TEST_F(SaveFileTest, ATemporaryThatCannotBeOpenedFailsWithItsReason) {
     EXPECT_EQ(slurp(dir_ / "save.json"), kRecord);
 }
 
+TEST_F(SaveFileTest, AFailedRenameFailsTheSaveAndLeavesTheWrittenTemporary) {
+    SaveFile save(dir_ / "save.json");
+    // A folder with something in it where the save belongs: nothing can be renamed over it.
+    fs::create_directories(dir_ / "save.json" / "keep");
+    auto error = save.write(kRecord);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->rfind("cannot rename", 0), 0u) << *error;
+    EXPECT_TRUE(fs::is_directory(dir_ / "save.json" / "keep"));
+    EXPECT_EQ(slurp(dir_ / "save.json.tmp"), kRecord);
+}
+
 TEST_F(SaveFileTest, SavingIntoAMissingFolderFails) {
     SaveFile save(dir_ / "gone" / "save.json");
     EXPECT_TRUE(save.write(kRecord).has_value());
