@@ -119,6 +119,14 @@ export async function press(page, selector) {
   await page.$eval(selector, (el) => /** @type {HTMLElement} */ (el).click());
 }
 
+/** Opens the game and presses PLAY, leaving the main menu up (its sounds taken). */
+export async function atMenu(env, opts) {
+  const g = await openGame(env, opts);
+  await press(g.page, '#b-start');
+  await takeSounds(g.page);
+  return g;
+}
+
 export async function saves(page) {
   return page.evaluate(() => /** @type {any} */ (window).__saves.slice());
 }

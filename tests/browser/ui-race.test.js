@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
   setup, openGame, takeSounds, frames, shown, press, saves, saveWith, raceField, listenTexts, SHOTS,
+  atMenu,
 } from './ui-helpers.js';
 
 let env;
@@ -15,12 +16,6 @@ before(async () => {
 });
 after(async () => { await env.close(); });
 
-async function atMenu(opts) {
-  const g = await openGame(env, opts);
-  await press(g.page, '#b-start');
-  await takeSounds(g.page);
-  return g;
-}
 
 /** Runs frames until the race's state becomes `state` (at most `max` frames). */
 async function runUntilState(page, state, max = 2000) {
@@ -70,7 +65,7 @@ const resultTexts = (page) => page.evaluate(() => Object.fromEntries(
 
 describe('a race from the track screen to the results', () => {
   test('countdown, racing with the keyboard, finish, results with stars and Next Track', async () => {
-    const { page, context, errors } = await atMenu();
+    const { page, context, errors } = await atMenu(env);
     await press(page, '[data-go="levels"]');
     await page.waitForTimeout(600);
     await page.screenshot({ path: `${SHOTS}/levels.png` });
@@ -193,7 +188,7 @@ describe('a race from the track screen to the results', () => {
   });
 
   test('4th place: Race Over, no stars, the lose sound, no Next Track; Retry and Menu', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
     await runUntilState(page, 'race', 300);
     await nearFinish(page);
@@ -228,7 +223,7 @@ describe('a race from the track screen to the results', () => {
 
   test('a podium on the last track crowns the champion; leaving early keeps the star timers', async () => {
     const stored = saveWith((r) => { r.prog.medium.unlocked = 6; });
-    const { page, context } = await atMenu({ stored });
+    const { page, context } = await atMenu(env, { stored });
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(5));
     await runUntilState(page, 'race', 300);
     await nearFinish(page);
@@ -249,7 +244,7 @@ describe('a race from the track screen to the results', () => {
   });
 
   test('pausing between the finish line and the results freezes the wait', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
     await runUntilState(page, 'race', 300);
     await nearFinish(page);
@@ -268,7 +263,7 @@ describe('a race from the track screen to the results', () => {
 
 describe('main loop', () => {
   test('a frame 2 s after the last advances the race by at most 0.1 s', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
     await runUntilState(page, 'race', 300);
     await frames(page, 3);
@@ -282,7 +277,7 @@ describe('main loop', () => {
 
 describe('head-up display in each race state', () => {
   test('off-road hint at 1.06 but not at 1.03; pause screen over the frozen race', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(3));
     await runUntilState(page, 'race', 300);
     await frames(page, 80);

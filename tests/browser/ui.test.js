@@ -5,6 +5,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   setup, openGame, booted, takeSounds, frames, shown, press, saves, saveWith, raceField,
+  atMenu,
 } from './ui-helpers.js';
 
 const DEFAULT_TEXT =
@@ -17,13 +18,6 @@ let env;
 before(async () => { env = await setup(); });
 after(async () => { await env.close(); });
 
-/** Opens the game and presses PLAY, leaving the main menu up. */
-async function atMenu(opts) {
-  const g = await openGame(env, opts);
-  await press(g.page, '#b-start');
-  await takeSounds(g.page);
-  return g;
-}
 
 describe('boot', () => {
   test('shows Loading… until the save has loaded, ignores Enter until then, then shows PLAY', async () => {
@@ -55,7 +49,7 @@ describe('boot', () => {
 
   test('without host functions the save lives in local storage and Quit is hidden', async () => {
     const stored = saveWith((r) => { r.coins = 321; });
-    const { page, context } = await atMenu({ host: false, stored });
+    const { page, context } = await atMenu(env, { host: false, stored });
     assert.ok(await page.isHidden('#b-quit'));
     assert.equal(await page.textContent('#s-menu .coins-val'), '321');
     await press(page, '[data-go="options"]');
@@ -66,7 +60,7 @@ describe('boot', () => {
   });
 
   test('with the host, Quit shows and calls the host', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     assert.ok(await page.isVisible('#b-quit'));
     await press(page, '#b-quit');
     assert.equal(await page.evaluate(() => /** @type {any} */ (window).__quit), 1);
@@ -77,7 +71,7 @@ describe('boot', () => {
 
 describe('menus', () => {
   test('every menu button opens its screen and Back, Got it! and OK lead home with a click', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     const trips = [
       ['[data-go="levels"]', 's-levels', '#s-levels [data-go="menu"]'],
       ['[data-go="garage"]', 's-garage', '#s-garage [data-go="menu"]'],
@@ -95,7 +89,7 @@ describe('menus', () => {
   });
 
   test('options opened over the pause screen return to it with the head-up screen under it', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
     assert.deepEqual(await shown(page), ['s-hud']);
     await page.keyboard.press('Escape');
@@ -118,7 +112,7 @@ describe('menus', () => {
   });
 
   test('hovering a button, the empty panel and the same button again gives one hover sound', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await press(page, '[data-go="options"]');
     await page.waitForTimeout(500);
     await page.hover('#b-reset');
@@ -152,7 +146,7 @@ describe('track grid', () => {
   }
 
   test('cards show each difficulty\'s locks, stars and best times; switching rebuilds the grid', async () => {
-    const { page, context } = await atMenu({ stored });
+    const { page, context } = await atMenu(env, { stored });
     await press(page, '[data-go="levels"]');
     let c = await cards(page);
     assert.deepEqual(c.map((x) => x.name), ['Kelvo Meadows', 'Palm Beach', 'Canyon Run', 'Frosty Peaks', 'Autumn Woods', 'Neon City']);
@@ -189,7 +183,7 @@ describe('track grid', () => {
   });
 
   test('a locked card does nothing; an unlocked one starts its race with the saved car and difficulty', async () => {
-    const { page, context } = await atMenu({ stored: saveWith((r) => { r.diff = 2; r.car = 1; r.owned[1] = true; }) });
+    const { page, context } = await atMenu(env, { stored: saveWith((r) => { r.diff = 2; r.car = 1; r.owned[1] = true; }) });
     await press(page, '[data-go="levels"]');
     await takeSounds(page);
     await press(page, '#level-grid .lvl:nth-child(2)');
@@ -206,7 +200,7 @@ describe('track grid', () => {
   });
 
   test('a track screen opened at once paints every thumbnail before the timer chain gets there', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await press(page, '[data-go="levels"]');
     // Thumbnails are painted from the race renderer; a card's canvas holds a copy of it.
     const painted = await page.$$eval('#level-grid canvas', (cvs) => cvs.map((cv) => {
@@ -231,7 +225,7 @@ describe('garage', () => {
   }
 
   test('arrows walk the cars with wrap-around; bars, names and the action button follow', async () => {
-    const { page, context } = await atMenu({ stored: saveWith((r) => { r.coins = 399; r.owned[2] = true; }) });
+    const { page, context } = await atMenu(env, { stored: saveWith((r) => { r.coins = 399; r.owned[2] = true; }) });
     await press(page, '[data-go="garage"]');
     let v = await view(page);
     assert.equal(v.name, 'Kelvo Roadster');
@@ -267,7 +261,7 @@ describe('garage', () => {
   });
 
   test('buying with exactly the price pays, selects, plays the win sound and updates the coin box', async () => {
-    const { page, context } = await atMenu({ stored: saveWith((r) => { r.coins = 400; }) });
+    const { page, context } = await atMenu(env, { stored: saveWith((r) => { r.coins = 400; }) });
     await press(page, '[data-go="garage"]');
     await press(page, '#g-next');
     let v = await view(page);
@@ -285,7 +279,7 @@ describe('garage', () => {
 
 describe('options', () => {
   test('toggles flip the switch, write the save, and click only when effects end up on', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await press(page, '[data-go="options"]');
     assert.deepEqual(await page.$$eval('.toggle', (t) => t.map((e) => e.className)), ['toggle on', 'toggle on']);
     await takeSounds(page);
@@ -310,7 +304,7 @@ describe('options', () => {
   });
 
   test('the saved switches are applied at boot and shown by the toggles', async () => {
-    const { page, context } = await atMenu({ stored: saveWith((r) => { r.sfx = false; }) });
+    const { page, context } = await atMenu(env, { stored: saveWith((r) => { r.sfx = false; }) });
     assert.equal(await page.evaluate(async () => (await import('/js/audio.js')).Sound.sfxOn), false);
     await press(page, '[data-go="options"]');
     assert.deepEqual(await page.$$eval('.toggle', (t) => t.map((e) => e.className)), ['toggle', 'toggle on']);
@@ -319,7 +313,7 @@ describe('options', () => {
 
   test('reset takes two clicks, keeps the switches, and its label outlives leaving the screen', async () => {
     const stored = saveWith((r) => { r.coins = 900; r.music = false; r.diff = 0; r.prog.easy.stars[0] = 3; });
-    const { page, context } = await atMenu({ stored });
+    const { page, context } = await atMenu(env, { stored });
     assert.equal(await page.textContent('#s-menu .stars-val'), '3');
     await press(page, '[data-go="options"]');
     await takeSounds(page);
@@ -366,7 +360,7 @@ describe('options', () => {
 
 describe('keyboard and focus', () => {
   test('driving keys are read by physical code; right Shift is no nitro key', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     const read = () => page.evaluate(async () => {
       const { input } = await import('/js/ui.js');
       return ['up', 'down', 'left', 'right', 'nitro'].filter((k) => input[k]);
@@ -386,7 +380,7 @@ describe('keyboard and focus', () => {
   });
 
   test('Escape and P pause once per press, not on auto-repeat, and not in the menus', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.keyboard.press('Escape');
     await page.keyboard.press('KeyP');
     assert.deepEqual(await shown(page), ['s-menu']);
@@ -409,7 +403,7 @@ describe('keyboard and focus', () => {
   });
 
   test('losing focus releases every key and pauses during the countdown; in the menus it only releases', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     const blur = () => page.evaluate(() => window.dispatchEvent(new Event('blur')));
     const heldKeys = () => page.evaluate(() => Object.entries(/** @type {any} */ (window).__game.keys).filter(([, v]) => v).map(([k]) => k));
     await page.keyboard.down('ArrowUp');
@@ -441,7 +435,7 @@ describe('keyboard and focus', () => {
   });
 
   test('the pause screen\'s buttons: Resume, Restart with the saved car and difficulty, Main Menu', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(2));
     await frames(page, 60);
     await page.click('#b-pause');
@@ -528,7 +522,7 @@ describe('look of the screens', () => {
   });
 
   test('panels, ribbons, key caps and the head-up pause button sit where the layout puts them', async () => {
-    const { page, context } = await atMenu();
+    const { page, context } = await atMenu(env);
     const rect = (sel) => page.$eval(sel, (e) => e.getBoundingClientRect().toJSON());
     await page.evaluate(() => /** @type {any} */ (window).__game.show('howto'));
     await page.waitForTimeout(700);

@@ -406,17 +406,27 @@ function panel(c, x, y, w, h, r) {
   const g = c.createLinearGradient(0, y, 0, y + h);
   g.addColorStop(0, 'rgba(255,255,255,0.95)');
   g.addColorStop(1, 'rgba(214,234,255,0.95)');
-  c.save();
   Art.rr(c, x, y, w, h, r);
-  c.fillStyle = g;
-  c.shadowColor = 'rgba(0,0,0,0.35)';
-  c.shadowBlur = 12;
+  fillShadowedThenRing(c, g, 'rgba(0,0,0,0.35)', 12, 4, 4);
+}
+
+/**
+ * Fills the current path under a drop shadow, then strokes it white without the shadow:
+ * the look of the display's boxes and of the speedometer's body.
+ * @param {Ctx} c @param {CanvasGradient} fill @param {string} shadow @param {number} blur
+ * @param {number} dy shadow offset downward @param {number} ring outline width
+ */
+function fillShadowedThenRing(c, fill, shadow, blur, dy, ring) {
+  c.save();
+  c.fillStyle = fill;
+  c.shadowColor = shadow;
+  c.shadowBlur = blur;
   c.shadowOffsetX = 0;
-  c.shadowOffsetY = 4;
+  c.shadowOffsetY = dy;
   c.fill();
   c.restore();
   c.strokeStyle = '#fff';
-  c.lineWidth = 4;
+  c.lineWidth = ring;
   c.stroke();
 }
 
@@ -563,18 +573,8 @@ function drawSpeedo(c, r) {
   const body = c.createRadialGradient(cx, 576, 10, cx, cy, 102);
   body.addColorStop(0, '#3a4a7a');
   body.addColorStop(1, '#141a36');
-  c.save();
   Art.circ(c, cx, cy, 102);
-  c.fillStyle = body;
-  c.shadowColor = 'rgba(0,0,0,0.4)';
-  c.shadowBlur = 14;
-  c.shadowOffsetX = 0;
-  c.shadowOffsetY = 0;
-  c.fill();
-  c.restore();
-  c.strokeStyle = '#fff';
-  c.lineWidth = 5;
-  c.stroke();
+  fillShadowedThenRing(c, body, 'rgba(0,0,0,0.4)', 14, 0, 5);
 
   const pct = Math.min(1, r.speed / (1.25 * MAX_SPEED));
   const a0 = 0.8 * Math.PI;
