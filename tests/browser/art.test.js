@@ -6,8 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from '../fixtures/browser.js';
-import { startServer } from '../../scripts/serve.js';
+import { openArtHarness } from '../fixtures/browser.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const OUT_DIR = path.join(ROOT, 'test-results', 'art');
@@ -44,21 +43,17 @@ const PAINTS = [
   ['nearLayer', ['#5cbf4a', '#3e9a35', ['#2f8a3a', '#3fa34d', '#4bb04f'], '#7fd04c']],
 ];
 
-let server;
-let browser;
+let harness;
 let page;
 
 before(async () => {
-  server = await startServer(ROOT);
-  browser = await launchBrowser();
-  page = await browser.newPage();
-  await page.goto(server.url + 'tests/fixtures/art-harness.html');
-  assert.equal(await page.evaluate(() => window.harnessReady), true, 'LilitaOne is loaded before painting');
+  harness = await openArtHarness(ROOT);
+  page = harness.page;
+  assert.equal(harness.fontsReady, true, 'LilitaOne is loaded before painting');
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await harness?.close();
 });
 
 /** RGBA at (x, y) of one painter call's image, unpremultiplied as the canvas reports it. */

@@ -6,22 +6,18 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from '../fixtures/browser.js';
-import { startServer } from '../../scripts/serve.js';
+import { openArtHarness } from '../fixtures/browser.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const OUT_DIR = path.join(ROOT, 'test-results', 'render');
 
-let server;
-let browser;
+let harness;
 let page;
 
 before(async () => {
-  server = await startServer(ROOT);
-  browser = await launchBrowser();
-  page = await browser.newPage();
-  await page.goto(server.url + 'tests/fixtures/art-harness.html');
-  assert.equal(await page.evaluate(() => window.harnessReady), true);
+  harness = await openArtHarness(ROOT);
+  page = harness.page;
+  assert.equal(harness.fontsReady, true);
   // Page helpers: a repeatable Math.random, a PNG of a canvas, and the game's modules.
   await page.evaluate(async () => {
     const { seedMathRandom } = await import('/tests/fixtures/random.js');
@@ -41,8 +37,7 @@ before(async () => {
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await harness?.close();
 });
 
 const save = (name, b64) => fs.writeFile(path.join(OUT_DIR, name), Buffer.from(b64, 'base64'));

@@ -179,6 +179,25 @@ function noise(dur, vol = 0.3, when = 0, freq = 1000, bus = sfxBus, type = 'lowp
 // ---------------------------------------------------------------------------------------
 // Engine and nitro
 
+/**
+ * The continuous voices' chain: sources into one biquad filter, into a gain, into the
+ * effects bus.
+ * @param {AudioNode[]} sources @param {BiquadFilterType} type @param {number} freq
+ * @param {number} q @param {number} gain
+ */
+function filterInto(sources, type, freq, q, gain) {
+  const f = ac.createBiquadFilter();
+  f.type = type;
+  f.frequency.value = freq;
+  f.Q.value = q;
+  const g = ac.createGain();
+  g.gain.value = gain;
+  for (const src of sources) src.connect(f);
+  f.connect(g);
+  g.connect(sfxBus);
+  return { f, g };
+}
+
 /** Makes the engine voice once; it then runs for the life of the page, heard or not. */
 function ensureEngine() {
   if (!ac || eng) return;
@@ -188,16 +207,7 @@ function ensureEngine() {
   o2.type = 'square';
   // An octave down, 7 cents sharp of it: the slight beating thickens the growl.
   o2.detune.value = -1193;
-  const f = ac.createBiquadFilter();
-  f.type = 'lowpass';
-  f.frequency.value = 600;
-  f.Q.value = 2;
-  const g = ac.createGain();
-  g.gain.value = 0;
-  o1.connect(f);
-  o2.connect(f);
-  f.connect(g);
-  g.connect(sfxBus);
+  const { f, g } = filterInto([o1, o2], 'lowpass', 600, 2, 0);
   o1.start();
   o2.start();
   eng = { o1, o2, f, g };
@@ -239,15 +249,7 @@ function setNitro(on) {
     const s = ac.createBufferSource();
     s.buffer = noiseBuf;
     s.loop = true;
-    const f = ac.createBiquadFilter();
-    f.type = 'bandpass';
-    f.frequency.value = 1800;
-    f.Q.value = 0.8;
-    const g = ac.createGain();
-    g.gain.value = 0.12;
-    s.connect(f);
-    f.connect(g);
-    g.connect(sfxBus);
+    const { g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12);
     s.start(now);
     nitroNode = { s, g };
   } else if (!on && nitroNode) {
