@@ -9,7 +9,7 @@ import path from 'node:path';
 import { pageLayout, centre } from './layout.js';
 import {
   ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
-  geometry, grab, savePng, regionStats, key, click, activeWindow, waitFor, readText, sleep, run,
+  geometry, grab, savePng, regionStats, key, click, activeWindow, focusedWindow, waitFor, readText, sleep, run,
 } from './x11.js';
 
 const WEB_ROOT = path.join(ROOT, 'web');
@@ -178,6 +178,10 @@ describe('playing in the window', { concurrency: false }, () => {
     // Switching away and back: the keys reach the game again without a click.
     await run('xdotool', ['windowminimize', '--sync', id], { env: screen.env });
     await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
+    // The window manager names the window active a moment before the keyboard follows; a player
+    // takes longer than that to reach for a key.
+    await waitForShowing('the keyboard back on the window', async () => (await focusedWindow(screen)) === id, 5000);
+    await sleep(300);
     await key(screen, 'F11');
     await waitForShowing('full screen after coming back to the window', isFull, 10000);
     await key(screen, 'F11');

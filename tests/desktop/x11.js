@@ -221,6 +221,11 @@ export async function activeWindow(screen) {
   return (await run('xdotool', ['getactivewindow'], { env: screen.env })).toString().trim();
 }
 
+/** The top-level window that has the keyboard. */
+export async function focusedWindow(screen) {
+  return (await run('xdotool', ['getwindowfocus'], { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
+}
+
 export function readText(file) {
   try { return fs.readFileSync(file, 'utf8'); } catch { return null; }
 }
