@@ -146,8 +146,10 @@ describe('playing in the window', { concurrency: false }, () => {
     assert.equal(framed.fullscreen, false);
     const full = { x: 0, y: 0, width: SW, height: SH };
     let seen = null;
-    const waitForShowing = (what, fn, ms) => waitFor(what, fn, ms).catch((e) => {
-      throw new Error(`${e.message}; framed ${JSON.stringify(framed)}, last seen ${JSON.stringify(seen)}`);
+    const waitForShowing = (what, fn, ms) => waitFor(what, fn, ms).catch(async (e) => {
+      const keyboard = await focusedWindow(screen, true), active = await activeWindow(screen).catch(() => '?');
+      throw new Error(`${e.message}; framed ${JSON.stringify(framed)}, last seen ${JSON.stringify(seen)}; ` +
+        `window ${id}, active ${active}, keyboard on ${keyboard}`);
     });
     const isFull = async () => {
       const g = seen = await geometry(screen, id);
@@ -213,6 +215,10 @@ describe('playing in the window', { concurrency: false }, () => {
 
   test('closing the window ends the process with status 0', async () => {
     const [host] = live;
+    // The window manager closes the window that has the keyboard.
+    const id = await findWindow(screen);
+    await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
+    await waitFor('the keyboard on the window', async () => (await focusedWindow(screen)) === id, 5000);
     await key(screen, 'alt+F4');
     const end = await host.wait();
     live.delete(host);

@@ -62,6 +62,22 @@ function exited(child) {
 }
 
 /**
+ * Openbox's own settings with the minimise animation off, so that switching away from a window
+ * and back in a test does not hang on the animation's timing. Everything else (key and mouse
+ * bindings included) stays as shipped.
+ * @returns {{args: string[], remove: () => void}} the arguments that point openbox at the
+ *   settings, and the clean-up of their folder
+ */
+function openboxConfig() {
+  const shipped = '/etc/xdg/openbox/rc.xml';
+  if (!fs.existsSync(shipped)) return { args: [], remove: () => {} };
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-openbox-'));
+  const file = path.join(dir, 'rc.xml');
+  fs.writeFileSync(file, fs.readFileSync(shipped, 'utf8').replace(/<animateIconify>\s*yes\s*<\/animateIconify>/, '<animateIconify>no</animateIconify>'));
+  return { args: ['--config-file', file], remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
+/**
  * Starts Xvfb with one screen of width x height and openbox on it.
  * @returns {Promise<{display: string, env: NodeJS.ProcessEnv, width: number, height: number, close: () => Promise<void>}>}
  */
@@ -99,12 +115,14 @@ export async function startDisplay(width, height) {
   const display = `:${number}`;
   const env = { ...process.env, DISPLAY: display };
   delete env.WAYLAND_DISPLAY;
-  const wm = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore', detached: true });
+  const config = openboxConfig();
+  const wm = spawn('openbox', ['--sm-disable', ...config.args], { env, stdio: 'ignore', detached: true });
   try {
     await waitFor('openbox', async () => (await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })).toString().includes('window id'));
   } catch (e) {
     endGroup(wm);
     endGroup(xvfb);
+    config.remove();
     throw e;
   }
   return {
@@ -116,6 +134,7 @@ export async function startDisplay(width, height) {
       endGroup(wm);
       endGroup(xvfb, 'SIGTERM');
       await Promise.all([exited(wm), exited(xvfb)]);
+      config.remove();
     },
   };
 }
@@ -221,9 +240,10 @@ export async function activeWindow(screen) {
   return (await run('xdotool', ['getactivewindow'], { env: screen.env })).toString().trim();
 }
 
-/** The top-level window that has the keyboard. */
-export async function focusedWindow(screen) {
-  return (await run('xdotool', ['getwindowfocus'], { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
+/** The top-level window that has the keyboard, or with `exact` the very window X gave it to. */
+export async function focusedWindow(screen, exact = false) {
+  const args = exact ? ['getwindowfocus', '-f'] : ['getwindowfocus'];
+  return (await run('xdotool', args, { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
 }
 
 export function readText(file) {
