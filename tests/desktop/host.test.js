@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pageLayout, centre } from './layout.js';
+import { pageLayout, centre, core } from './layout.js';
 import {
   ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
   geometry, grab, savePng, regionStats, key, click, activeWindow, focusedWindow, waitFor, readText, sleep, run,
@@ -25,6 +25,14 @@ for (const bin of [GAME_BINARY, FIXTURE_BINARY]) {
 const OWN_GLIB_WARNING = /\(kelvo-dashmere:\d+\): [\w-]+-(CRITICAL|WARNING)/;
 
 const colourDistance = (a, b) => Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b));
+
+/** Waits until a button of the layout shows in the host's window as it shows in a browser. */
+async function waitForButton(screen, id, layout, name) {
+  await waitFor(`the ${name} button`, async () => {
+    const img = await grab(screen, id);
+    return colourDistance(regionStats(img, core(layout[name])), layout.colours[name]) < 40;
+  }, 20000, 200);
+}
 
 /** Waits until the PLAY button shows in the host's window as it shows in a browser. */
 async function waitForPlay(screen, id, layout) {
@@ -119,9 +127,9 @@ describe('playing in the window', { concurrency: false }, () => {
     // No click anywhere yet: the view has the keyboard because the window is active.
     assert.equal(await activeWindow(screen), id);
     await key(screen, 'Return');
-    await sleep(900);
+    await waitForButton(screen, id, layout, 'options');
     await click(screen, id, ...centre(layout.options));
-    await sleep(700);
+    await waitForButton(screen, id, layout, 'sfx');
     await click(screen, id, ...centre(layout.sfx));
     const want = DEFAULT_RECORD.replace('"sfx":true', '"sfx":false');
     await waitFor('save.json with sound effects off', () => readText(saveFile(appData)) === want, 10000);
@@ -229,9 +237,9 @@ describe('playing in the window', { concurrency: false }, () => {
   test('a second start loads the save, and Quit ends the process with status 0', async () => {
     const { host, id } = await startGame();
     await key(screen, 'Return');
-    await sleep(900);
+    await waitForButton(screen, id, layout, 'options');
     await click(screen, id, ...centre(layout.options));
-    await sleep(700);
+    await waitForButton(screen, id, layout, 'music');
     await click(screen, id, ...centre(layout.music));
     // The record written now still has sound effects off: the loaded save was used.
     const want = DEFAULT_RECORD.replace('"sfx":true', '"sfx":false').replace('"music":true', '"music":false');
@@ -242,7 +250,7 @@ describe('playing in the window', { concurrency: false }, () => {
 
     const second = await startGame();
     await key(screen, 'Return');
-    await sleep(900);
+    await waitForButton(screen, second.id, layout, 'quit');
     await click(screen, second.id, ...centre(layout.quit));
     const end = await second.host.wait();
     live.delete(second.host);

@@ -54,17 +54,19 @@ export async function pageLayout(root, width, height) {
     await page.addInitScript(HOST_STUBS);
     await page.goto(server.url);
     const start = await stableBox(page, '#b-start:not(.hidden)');
-    // The middle band of the button, clear of its rounded corners and glow.
-    const startCore = { x: start.x + start.width * 0.1, y: start.y + start.height * 0.3, width: start.width * 0.8, height: start.height * 0.4 };
+    const startCore = core(start);
     const startColour = await meanColour(page, startCore);
     await page.keyboard.press('Enter');
     const options = await stableBox(page, '#s-menu [data-go="options"]');
     const quit = await stableBox(page, '#b-quit');
+    const menuColours = { options: await meanColour(page, core(options)), quit: await meanColour(page, core(quit)) };
     await page.mouse.click(options.x + options.width / 2, options.y + options.height / 2);
     const sfx = await stableBox(page, '#t-sfx');
     const music = await stableBox(page, '#t-music');
     const full = await stableBox(page, '#b-full');
-    return { start, startCore, startColour, options, quit, sfx, music, full };
+    // Both switches are on in a fresh game.
+    const colours = { ...menuColours, sfx: await meanColour(page, core(sfx)), music: await meanColour(page, core(music)) };
+    return { start, startCore, startColour, options, quit, sfx, music, full, colours };
   } finally {
     await browser.close();
     await server.close();
@@ -72,3 +74,6 @@ export async function pageLayout(root, width, height) {
 }
 
 export const centre = (box) => [box.x + box.width / 2, box.y + box.height / 2];
+
+/** The middle band of a button, clear of its rounded corners and glow. */
+export const core = (box) => ({ x: box.x + box.width * 0.1, y: box.y + box.height * 0.3, width: box.width * 0.8, height: box.height * 0.4 });
