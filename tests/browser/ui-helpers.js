@@ -109,6 +109,27 @@ export async function frames(page, n) {
   await page.clock.runFor(Math.round((n * 1000) / 60));
 }
 
+/**
+ * Waits (on real time: CSS motion does not follow the test clock) until no finite animation or
+ * transition runs on the element or any element it sits in.
+ */
+export async function settled(page, selector, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const moving = await page.$eval(selector, (el) => {
+      for (let e = /** @type {Element | null} */ (el); e; e = e.parentElement) {
+        for (const a of e.getAnimations()) {
+          if (a.playState === 'running' && a.effect?.getTiming().iterations !== Infinity) return true;
+        }
+      }
+      return false;
+    });
+    if (!moving) return;
+    if (Date.now() > end) throw new Error(`${selector} is still moving after ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 /** The names of the screens that are shown, in page order. */
 export async function shown(page) {
   return page.$$eval('.screen.show', (els) => els.map((e) => e.id));

@@ -5,7 +5,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   setup, openGame, booted, takeSounds, frames, shown, press, saves, saveWith, raceField,
-  atMenu,
+  atMenu, settled,
 } from './ui-helpers.js';
 
 const DEFAULT_TEXT =
@@ -499,12 +499,12 @@ describe('look of the screens', () => {
   test('a pressed button shrinks to 0.97 and sinks a full 3 pixels', async () => {
     const { page, context } = await openGame(env);
     // Entrance animations and the 0.12 s transform change run on real time, not the test clock.
-    await page.waitForTimeout(900);
     const pressAndRead = async (sel) => {
+      await settled(page, sel);
       const box = await page.$eval(sel, (e) => e.getBoundingClientRect().toJSON());
       await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
       await page.mouse.down();
-      await page.waitForTimeout(400);
+      await settled(page, sel);
       const m = await matrixOf(page, sel);
       await page.mouse.up();
       return { m, width: box.width };
@@ -516,7 +516,6 @@ describe('look of the screens', () => {
     assert.equal(play.m[5], 3);
     // Releasing PLAY clicked it: the menu is up.
     assert.deepEqual(await shown(page), ['s-menu']);
-    await page.waitForTimeout(900);
     assert.deepEqual((await pressAndRead('#s-menu [data-go="garage"]')).m, [0.97, 0, 0, 0.97, 0, 3]);
     await context.close();
   });
@@ -525,7 +524,7 @@ describe('look of the screens', () => {
     const { page, context } = await atMenu(env);
     const rect = (sel) => page.$eval(sel, (e) => e.getBoundingClientRect().toJSON());
     await page.evaluate(() => /** @type {any} */ (window).__game.show('howto'));
-    await page.waitForTimeout(700);
+    await settled(page, '#s-howto .panel');
     const panel = await rect('#s-howto .panel');
     assert.equal(panel.width, 620);
     assert.ok(Math.abs(panel.x + panel.width / 2 - 640) < 0.5 && Math.abs(panel.y + panel.height / 2 - 360) < 0.5,
@@ -543,7 +542,7 @@ describe('look of the screens', () => {
       assert.ok(c.content <= c.inner, 'the key label overflows its cap: ' + JSON.stringify(c));
     }
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
-    await page.waitForTimeout(400);
+    await settled(page, '#b-pause');
     assert.deepEqual(await rect('#b-pause'), { x: 1280 - 18 - 58, y: 16, width: 58, height: 58, top: 16,
       right: 1280 - 18, bottom: 74, left: 1280 - 18 - 58 });
     await context.close();
