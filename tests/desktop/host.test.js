@@ -27,19 +27,11 @@ const OWN_GLIB_WARNING = /\(kelvo-dashmere:\d+\): [\w-]+-(CRITICAL|WARNING)/;
 const colourDistance = (a, b) => Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b));
 
 /** Waits until a button of the layout shows in the host's window as it shows in a browser. */
-async function waitForButton(screen, id, layout, name) {
+async function waitForButton(screen, id, layout, name, timeout = 20000) {
   await waitFor(`the ${name} button`, async () => {
     const img = await grab(screen, id);
     return colourDistance(regionStats(img, core(layout[name])), layout.colours[name]) < 40;
-  }, 20000, 200);
-}
-
-/** Waits until the PLAY button shows in the host's window as it shows in a browser. */
-async function waitForPlay(screen, id, layout) {
-  await waitFor('the PLAY button', async () => {
-    const img = await grab(screen, id);
-    return colourDistance(regionStats(img, layout.startCore), layout.startColour) < 40;
-  }, 30000, 200);
+  }, timeout, 200);
 }
 
 async function minimumSize(screen, id) {
@@ -110,7 +102,7 @@ describe('playing in the window', { concurrency: false }, () => {
       return g.outer.width === 1200 ? g : null;
     });
     layout ??= await pageLayout(WEB_ROOT, g.client.width, g.client.height);
-    await waitForPlay(screen, id, layout);
+    await waitForButton(screen, id, layout, 'start', 30000);
     return { host, id, g };
   }
 
@@ -188,8 +180,8 @@ describe('playing in the window', { concurrency: false }, () => {
     // Switching away and back: the keys reach the game again without a click.
     await run('xdotool', ['windowminimize', '--sync', id], { env: screen.env });
     await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
-    // The window manager names the window active a moment before the keyboard follows; a player
-    // takes longer than that to reach for a key.
+    // Keys sent before X hands the keyboard back would reach no window; a player takes longer than
+    // that to reach for a key.
     await waitForShowing('the keyboard back on the window', async () => (await focusedWindow(screen)) === id, 5000);
     await sleep(300);
     await key(screen, 'F11');

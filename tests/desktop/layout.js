@@ -54,19 +54,18 @@ export async function pageLayout(root, width, height) {
     await page.addInitScript(HOST_STUBS);
     await page.goto(server.url);
     const start = await stableBox(page, '#b-start:not(.hidden)');
-    const startCore = core(start);
-    const startColour = await meanColour(page, startCore);
+    const startColour = await meanColour(page, core(start));
     await page.keyboard.press('Enter');
     const options = await stableBox(page, '#s-menu [data-go="options"]');
     const quit = await stableBox(page, '#b-quit');
-    const menuColours = { options: await meanColour(page, core(options)), quit: await meanColour(page, core(quit)) };
+    const menuColours = { start: startColour, options: await meanColour(page, core(options)), quit: await meanColour(page, core(quit)) };
     await page.mouse.click(options.x + options.width / 2, options.y + options.height / 2);
     const sfx = await stableBox(page, '#t-sfx');
     const music = await stableBox(page, '#t-music');
     const full = await stableBox(page, '#b-full');
     // Both switches are on in a fresh game.
     const colours = { ...menuColours, sfx: await meanColour(page, core(sfx)), music: await meanColour(page, core(music)) };
-    return { start, startCore, startColour, options, quit, sfx, music, full, colours };
+    return { start, options, quit, sfx, music, full, colours };
   } finally {
     await browser.close();
     await server.close();
