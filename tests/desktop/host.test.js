@@ -9,7 +9,7 @@ import path from 'node:path';
 import { pageLayout, centre, core } from './layout.js';
 import {
   ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
-  geometry, grab, savePng, regionStats, key, click, activeWindow, focusedWindow, waitFor, readText, sleep, run,
+  geometry, grab, savePng, regionStats, key, click, activeWindow, activate, waitFor, readText, sleep, run,
 } from './x11.js';
 
 const WEB_ROOT = path.join(ROOT, 'web');
@@ -146,10 +146,8 @@ describe('playing in the window', { concurrency: false }, () => {
     assert.equal(framed.fullscreen, false);
     const full = { x: 0, y: 0, width: SW, height: SH };
     let seen = null;
-    const waitForShowing = (what, fn, ms) => waitFor(what, fn, ms).catch(async (e) => {
-      const keyboard = await focusedWindow(screen, true), active = await activeWindow(screen).catch(() => '?');
-      throw new Error(`${e.message}; framed ${JSON.stringify(framed)}, last seen ${JSON.stringify(seen)}; ` +
-        `window ${id}, active ${active}, keyboard on ${keyboard}`);
+    const waitForShowing = (what, fn, ms) => waitFor(what, fn, ms).catch((e) => {
+      throw new Error(`${e.message}; framed ${JSON.stringify(framed)}, last seen ${JSON.stringify(seen)}`);
     });
     const isFull = async () => {
       const g = seen = await geometry(screen, id);
@@ -179,10 +177,9 @@ describe('playing in the window', { concurrency: false }, () => {
     await waitForShowing('the frame after four quick toggles', isBack, 10000);
     // Switching away and back: the keys reach the game again without a click.
     await run('xdotool', ['windowminimize', '--sync', id], { env: screen.env });
-    await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
     // Keys sent before X hands the keyboard back would reach no window; a player takes longer than
     // that to reach for a key.
-    await waitForShowing('the keyboard back on the window', async () => (await focusedWindow(screen)) === id, 5000);
+    await activate(screen, id);
     await sleep(300);
     await key(screen, 'F11');
     await waitForShowing('full screen after coming back to the window', isFull, 10000);
@@ -216,9 +213,7 @@ describe('playing in the window', { concurrency: false }, () => {
   test('closing the window ends the process with status 0', async () => {
     const [host] = live;
     // The window manager closes the window that has the keyboard.
-    const id = await findWindow(screen);
-    await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
-    await waitFor('the keyboard on the window', async () => (await focusedWindow(screen)) === id, 5000);
+    await activate(screen, await findWindow(screen));
     await key(screen, 'alt+F4');
     const end = await host.wait();
     live.delete(host);

@@ -8,7 +8,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  ROOT, RESULTS, FIXTURE_BINARY, startDisplay, tempAppData, findWindow, run, savePng, geometry, descendants, sleep, waitFor, focusedWindow,
+  ROOT, RESULTS, FIXTURE_BINARY, startDisplay, tempAppData, findWindow, run, savePng, geometry, descendants, sleep, activate,
 } from './x11.js';
 
 if (!fs.existsSync(FIXTURE_BINARY)) throw new Error(`${FIXTURE_BINARY} is missing: run ./scripts/build-host.sh first`);
@@ -47,8 +47,7 @@ test('with every loopback port taken the host shows why in a message box and end
       assert.equal(proc.exitCode, null, 'the host waits for the player to close the box');
 
       // The player presses Enter on the box, which holds the keyboard focus.
-      await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
-      await waitFor('the keyboard on the box', async () => (await focusedWindow(screen)) === id, 5000);
+      await activate(screen, id);
       await run('xdotool', ['key', 'Return'], { env: screen.env });
       const end = await Promise.race([ended, sleep(10000).then(() => 'still running')]);
       assert.deepEqual(end, { code: 1, signal: null }, `stderr: ${stderr}`);

@@ -246,6 +246,15 @@ export async function focusedWindow(screen, exact = false) {
   return (await run('xdotool', args, { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
 }
 
+/** Brings a window forward and waits until X has handed it the keyboard. */
+export async function activate(screen, id) {
+  await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });
+  await waitFor('the keyboard on the window', async () => (await focusedWindow(screen)) === id, 5000).catch(async (e) => {
+    const active = await activeWindow(screen).catch(() => '?');
+    throw new Error(`${e.message}; window ${id}, active ${active}, keyboard on ${await focusedWindow(screen, true)}`);
+  });
+}
+
 export function readText(file) {
   try { return fs.readFileSync(file, 'utf8'); } catch { return null; }
 }

@@ -537,6 +537,16 @@ function part(v, spb) {
   return 'tone?';
 }
 
+/** The pitched parts both moods play on step k, in voice order; the tune only while `tune` holds. */
+function pitchedParts(k, tune) {
+  const want = [];
+  if (k % 4 === 0) want.push('bass');
+  if (k % 4 === 2) want.push('octave');
+  want.push('arp');
+  if (tune && k % 2 === 0 && MELODY[(k / 2) % 32] > 0) want.push('melody');
+  return want;
+}
+
 describe('music sequencer', () => {
   it('the first step sounds 0.1 s after PLAY on C major: bass 36, arpeggio, melody 72, menu hi-hat', async () => {
     const { ctx, musicBus } = await started({}, 1.5);
@@ -562,13 +572,8 @@ describe('music sequencer', () => {
     const parts = steps.map((s) => s.voices.map((v) => part(v, MENU_SPB)));
     const notesOf = (k, name) => steps[k].voices.filter((v) => part(v, MENU_SPB) === name).map(note);
     for (let k = 0; k < 128; k++) {
-      const s16 = k % 16;
-      const want = [];
-      if (s16 % 4 === 0) want.push('bass');
-      if (s16 % 4 === 2) want.push('octave');
-      want.push('arp');
-      if (k < 64 && k % 2 === 0 && MELODY[(k / 2) % 32] > 0) want.push('melody');
-      if (s16 % 4 === 0) want.push('hat-menu');
+      const want = pitchedParts(k, k < 64);
+      if (k % 4 === 0) want.push('hat-menu');
       assert.deepEqual(parts[k], want, `step ${k}`);
     }
     // The bass roots of C, G, Am, F two octaves down; the octave bass one octave up.
@@ -594,11 +599,7 @@ describe('music sequencer', () => {
     steps.forEach((s, k) => assertNear(s.time, 0.1 + k * RACE_SPB, `step ${k} time`, 1e-6));
     for (let k = 0; k < 128; k++) {
       const s16 = k % 16;
-      const want = [];
-      if (s16 % 4 === 0) want.push('bass');
-      if (s16 % 4 === 2) want.push('octave');
-      want.push('arp');
-      if (k % 2 === 0 && MELODY[(k / 2) % 32] > 0) want.push('melody');
+      const want = pitchedParts(k, true);
       if (s16 % 8 === 0) want.push('kick');
       if (s16 % 8 === 4) want.push('snare');
       if (s16 % 2 === 1) want.push('hat-race');
