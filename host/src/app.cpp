@@ -1,6 +1,5 @@
 #include "app.h"
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -9,12 +8,35 @@
 #include "fullscreen.h"
 #include "host_functions.h"
 #include "http_server.h"
+#include "os/os.h"
 #include "save_file.h"
 #include "window_size.h"
 
 namespace kelvo {
 
+namespace {
+
+// One running game per data folder: two windows saving over each other would each undo the
+// other's progress. The lock lives as long as the returned object; an empty pointer with
+// `alreadyRunning` false means the lock could not be taken at all, and the game goes on
+// without it as it goes on without a data folder.
+std::unique_ptr<os::InstanceLock> lockDataFolder(const std::filesystem::path& folder,
+                                                 bool& alreadyRunning) {
+    std::unique_ptr<os::InstanceLock> lock;
+    std::string error;
+    const auto status = os::lockInstance(folder / kLockName, lock, error);
+    alreadyRunning = status == os::LockStatus::HeldByOther;
+    if (status == os::LockStatus::Failed)
+        std::fprintf(stderr, "kelvo-dashmere: %s; not guarding against a second copy\n",
+                     error.c_str());
+    return lock;
+}
+
+}  // namespace
+
 int runGame(int argc, char** argv, const WebTree& web) {
+    // Each connection of the page's own server costs a descriptor; leave the save room.
+    os::raiseOpenFileLimit();
     std::string error;
     auto platform = makePlatform(argc, argv, error);
     if (!platform) {
@@ -32,8 +54,16 @@ int runGame(int argc, char** argv, const WebTree& web) {
     }
     server->start();
 
-    const auto folder = dataDir(processEnv());
-    const SaveFile save(folder / kSaveName);
+    const auto folder = dataDir(processEnv(), os::tempFolder());
+    bool alreadyRunning = false;
+    const auto lock = lockDataFolder(folder, alreadyRunning);
+    if (alreadyRunning) {
+        // Nothing of the data folder is touched: the running game owns it.
+        server->stop();
+        platform->messageBox(kGameTitle, kAlreadyRunningText);
+        return 1;
+    }
+    SaveFile save(folder / kSaveName);
 
     const ScreenSize screen = platform->screenSize();
     ViewSettings settings;
@@ -80,13 +110,10 @@ int runGame(int argc, char** argv, const WebTree& web) {
 }
 
 int serveOnly(const WebTree& web) {
-    // Block the stop signals before the server thread starts, so only sigwait below sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // No save file here, so no lock either: any number of these may run beside the game.
+    os::raiseOpenFileLimit();
+    // Before the server thread starts, so only the wait below sees the stop request.
+    os::prepareStopWait();
 
     std::string error;
     auto server = HttpServer::listen(web, 0, error);
@@ -98,8 +125,7 @@ int serveOnly(const WebTree& web) {
     std::printf("Kelvo Dashmere is served at %s/ (Ctrl+C to stop)\n", server->origin().c_str());
     std::fflush(stdout);
 
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    os::waitForStop();
     server->stop();
     return 0;
 }

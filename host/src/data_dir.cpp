@@ -1,41 +1,45 @@
 #include "data_dir.h"
 
-#include <sys/stat.h>
+#include <cstdio>
 
-#include <cstdlib>
-#include <system_error>
+#include "os/os.h"
 
 namespace kelvo {
+namespace {
 
-EnvLookup processEnv() {
-    return [](const std::string& name) -> std::optional<std::string> {
-        const char* v = std::getenv(name.c_str());
-        if (v == nullptr) return std::nullopt;
-        return std::string(v);
-    };
-}
+struct Choice {
+    std::filesystem::path folder;
+    bool shared;  // below the temporary folder, where other users may create names too
+};
 
-std::filesystem::path dataDirPath(const EnvLookup& env) {
-    namespace fs = std::filesystem;
+Choice choose(const EnvLookup& env, const std::filesystem::path& temp) {
     if (auto appData = env("AppData"); appData && !appData->empty())
-        return fs::path(*appData) / kAppFolder;
-    if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
-        return fs::path(*xdg) / kAppFolder;
+        return {os::pathFromUtf8(*appData) / kAppFolder, false};
+    if (auto xdg = env("XDG_DATA_HOME"); xdg && os::pathFromUtf8(*xdg).is_absolute())
+        return {os::pathFromUtf8(*xdg) / kAppFolder, false};
     if (auto home = env("HOME"); home && !home->empty())
-        return fs::path(*home) / ".local" / "share" / kAppFolder;
-    auto tmp = env("TMPDIR");
-    return fs::path(tmp && !tmp->empty() ? *tmp : "/tmp") / kAppFolder;
+        return {os::pathFromUtf8(*home) / ".local" / "share" / kAppFolder, false};
+    return {temp / kAppFolder, true};
 }
 
-std::filesystem::path dataDir(const EnvLookup& env) {
-    auto dir = dataDirPath(env);
-    // Create the parents one by one with 0755 so the umask is the only thing that narrows them.
-    std::filesystem::path partial;
-    for (const auto& part : dir) {
-        partial /= part;
-        if (partial.has_relative_path()) ::mkdir(partial.c_str(), 0755);
+}  // namespace
+
+EnvLookup processEnv() { return [](const std::string& name) { return os::getEnv(name); }; }
+
+std::filesystem::path dataDirPath(const EnvLookup& env, const std::filesystem::path& temp) {
+    return choose(env, temp).folder;
+}
+
+std::filesystem::path dataDir(const EnvLookup& env, const std::filesystem::path& temp) {
+    auto choice = choose(env, temp);
+    if (!choice.shared) {
+        os::createFolders(choice.folder);
+        return choice.folder;
     }
-    return dir;
+    std::string error;
+    if (auto own = os::privateFolder(choice.folder, error)) return *own;
+    std::fprintf(stderr, "kelvo-dashmere: %s\n", error.c_str());
+    return choice.folder;
 }
 
 }  // namespace kelvo

@@ -10,6 +10,7 @@ namespace kelvo {
 // Reads an environment variable; empty optional when it is not set.
 using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
 
+// The process's own environment.
 EnvLookup processEnv();
 
 // Where the game keeps its save file and the browser view's profile:
@@ -17,15 +18,19 @@ EnvLookup processEnv();
 //   tests and a Wine-like setup can point it anywhere),
 //   else $XDG_DATA_HOME/KelvoDashmere when that is an absolute path,
 //   else $HOME/.local/share/KelvoDashmere,
-//   else the temporary folder ($TMPDIR or /tmp)/KelvoDashmere.
-std::filesystem::path dataDirPath(const EnvLookup& env);
+//   else <temp>/KelvoDashmere, `temp` being the system's temporary folder.
+std::filesystem::path dataDirPath(const EnvLookup& env, const std::filesystem::path& temp);
 
 // dataDirPath, created with its missing parents (0755). A failure to create it is not fatal:
-// saving then fails and loading gives the empty text.
-std::filesystem::path dataDir(const EnvLookup& env);
+// saving then fails and loading gives the empty text. In the shared temporary folder the
+// folder must be the player's own and closed to others; when the name is taken by anything
+// else, a fresh private folder beside it is used instead.
+std::filesystem::path dataDir(const EnvLookup& env, const std::filesystem::path& temp);
 
 inline constexpr const char* kAppFolder = "KelvoDashmere";
 inline constexpr const char* kSaveName = "save.json";
 inline constexpr const char* kViewDataFolder = "WebKit";
+// Held by the running game for as long as it runs: one game per data folder.
+inline constexpr const char* kLockName = "running.lock";
 
 }  // namespace kelvo

@@ -1,86 +1,73 @@
 #include "save_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
-#include "unique_fd.h"
+#include "os/os.h"
 
 namespace kelvo {
-namespace {
 
-std::string errorText(const char* what, const std::filesystem::path& p, int err) {
-    return std::string(what) + " " + p.string() + ": " + std::strerror(err);
+// What is at the save path: nothing worth keeping, a usable record, or a file the game cannot
+// use (with the reason).
+struct SaveFile::Found {
+    enum class Kind { Nothing, Record, Unusable } kind = Kind::Nothing;
+    std::string text;
+    std::string reason;
+};
+
+SaveFile::SaveFile(std::filesystem::path path, Report report)
+    : path_(std::move(path)), report_(std::move(report)) {
+    if (!report_)
+        report_ = [](const std::string& line) {
+            std::fprintf(stderr, "kelvo-dashmere: %s\n", line.c_str());
+        };
 }
 
-int retryingOpen(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do fd = ::open(path, flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-}  // namespace
-
-SaveFile::SaveFile(std::filesystem::path path) : path_(std::move(path)) {}
-
-std::filesystem::path SaveFile::tempPath() const {
-    auto p = path_;
-    p += ".tmp";
-    return p;
-}
-
-std::optional<std::string> SaveFile::write(std::string_view text) const {
-    const auto tmp = tempPath();
-    UniqueFd fd(retryingOpen(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
-    if (!fd) return errorText("cannot open", tmp, errno);
-
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd.get(), data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errorText("cannot write", tmp, errno);
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
+SaveFile::Found SaveFile::look() const {
+    using Kind = Found::Kind;
+    auto r = os::readRegularFile(path_, kMaxBytes);
+    switch (r.status) {
+        case os::ReadStatus::Missing:
+            return {};
+        case os::ReadStatus::NotRegular:
+            return {Kind::Unusable, {}, "it is not a regular file"};
+        case os::ReadStatus::TooLarge:
+            return {Kind::Unusable, {}, "it is larger than 1 MiB"};
+        case os::ReadStatus::Failed:
+            return {Kind::Unusable, {}, r.error};
+        case os::ReadStatus::Ok:
+            break;
     }
-    // Without this, the rename can reach the disk before the data does, and a power cut
-    // leaves an empty save.json behind.
-    if (::fsync(fd.get()) != 0) return errorText("cannot flush", tmp, errno);
-    if (fd.close() != 0) return errorText("cannot close", tmp, errno);
-
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return errorText("cannot rename", tmp, errno);
-
-    // Make the rename itself durable. The record is already in place, so a failure here
-    // is not worth failing the save for.
-    auto folder = path_.parent_path();
-    UniqueFd dir(retryingOpen(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir) ::fsync(dir.get());
-    return std::nullopt;
+    // An empty file holds nothing to recover; the page starts fresh on it as on no file.
+    if (r.text.empty()) return {};
+    if (!nlohmann::json::accept(r.text)) return {Kind::Unusable, {}, "it is not valid JSON"};
+    return {Kind::Record, std::move(r.text), {}};
 }
 
 std::string SaveFile::read() const {
-    UniqueFd fd(retryingOpen(path_.c_str(), O_RDONLY));
-    if (!fd) return {};
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    std::string out;
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return {};
+    auto found = look();
+    if (found.kind == Found::Kind::Unusable)
+        report_("cannot use the save file " + os::pathToUtf8(path_) + " (" + found.reason +
+                "); the game starts fresh and keeps it aside at its first save");
+    return found.kind == Found::Kind::Record ? std::move(found.text) : std::string();
+}
+
+std::optional<std::string> SaveFile::write(std::string_view text) {
+    if (!checkedBeforeSaving_) {
+        auto found = look();
+        if (found.kind == Found::Kind::Unusable) {
+            std::string error;
+            auto kept = os::moveAside(path_, error);
+            // Replacing it anyway would lose what the player may still recover: fail this
+            // save and try again with the next.
+            if (!kept) return "cannot keep the unusable save file: " + error;
+            report_("kept the unusable save file " + os::pathToUtf8(path_) + " (" +
+                    found.reason + ") as " + os::pathToUtf8(*kept));
         }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        checkedBeforeSaving_ = true;
     }
-    return out;
+    return os::replaceFile(path_, text);
 }
 
 }  // namespace kelvo

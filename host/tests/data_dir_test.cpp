@@ -37,12 +37,11 @@ TEST(DataDir, PicksTheFirstUsableFolder) {
          {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}},
          "/home/p/.local/share/KelvoDashmere"},
         {"home", {{"HOME", "/home/p"}}, "/home/p/.local/share/KelvoDashmere"},
-        {"no home: TMPDIR", {{"TMPDIR", "/var/tmp"}}, "/var/tmp/KelvoDashmere"},
-        {"no home, no TMPDIR", {}, "/tmp/KelvoDashmere"},
+        {"no home: the temporary folder", {{"TMPDIR", "/elsewhere"}}, "/var/tmp/KelvoDashmere"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(dataDirPath(fakeEnv(c.env)), fs::path(c.expected));
+        EXPECT_EQ(dataDirPath(fakeEnv(c.env), "/var/tmp"), fs::path(c.expected));
     }
 }
 
@@ -50,7 +49,7 @@ TEST(DataDir, CreatesTheFolderWithItsParents) {
     const fs::path root =
         fs::temp_directory_path() / ("kelvo-datadir-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const auto dir = dataDir(fakeEnv({{"AppData", (root / "a" / "b").string()}}));
+    const auto dir = dataDir(fakeEnv({{"AppData", (root / "a" / "b").string()}}), "/nowhere");
     EXPECT_EQ(dir, root / "a" / "b" / "KelvoDashmere");
     EXPECT_TRUE(fs::is_directory(dir));
     struct stat st {};
@@ -71,10 +70,35 @@ TEST(DataDir, AFolderThatCannotBeMadeIsNotFatal) {
         std::fclose(f);
     }
     // A plain file stands where a parent folder should be.
-    const auto dir = dataDir(fakeEnv({{"AppData", root.string()}}));
+    const auto dir = dataDir(fakeEnv({{"AppData", root.string()}}), "/nowhere");
     EXPECT_EQ(dir, root / "KelvoDashmere");
     EXPECT_FALSE(fs::exists(dir));
     fs::remove_all(root);
+}
+
+// Without a home the data goes to the shared temporary folder, where anyone may have made the
+// folder first: a folder others can write into would let them plant or swap the save.
+TEST(DataDir, InTheTemporaryFolderOnlyAPrivateFolderIsUsed) {
+    const fs::path temp =
+        fs::temp_directory_path() / ("kelvo-datadir-tmp-" + std::to_string(::getpid()));
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+
+    const auto fresh = dataDir(fakeEnv({}), temp);
+    EXPECT_EQ(fresh, temp / "KelvoDashmere");
+    struct stat st {};
+    ASSERT_EQ(::lstat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(dataDir(fakeEnv({}), temp), fresh) << "its own folder is used again";
+
+    ::chmod(fresh.c_str(), 0777);
+    const auto other = dataDir(fakeEnv({}), temp);
+    EXPECT_NE(other, fresh);
+    EXPECT_EQ(other.parent_path(), temp);
+    ASSERT_EQ(::lstat(other.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    fs::remove_all(temp);
 }
 
 }  // namespace

@@ -1,113 +1,195 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "save_file.h"
+#include "test_files.h"
 
 namespace kelvo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_files::withoutBlockingOn;
 
-class SaveFileTest : public testing::Test {
+class SaveFileTest : public testing_files::FileTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kelvo-save-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    // A save file whose reports the test can read.
+    SaveFile saveAt(const fs::path& p) {
+        return SaveFile(p, [this](const std::string& line) { reports_.push_back(line); });
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static void put(const fs::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
-    fs::path dir_;
+    std::vector<std::string> reports_;
 };
 
 const std::string kRecord =
     R"({"coins":0,"diff":1,"car":0,"owned":[true,false,false,false],"sfx":false,"music":true})";
 
-TEST_F(SaveFileTest, WritesANewFileExactlyAndLeavesNoTemporary) {
-    SaveFile save(dir_ / "save.json");
+TEST_F(SaveFileTest, WritesTheTextExactlyAndReadsItBack) {
+    auto save = saveAt(dir_ / "save.json");
     EXPECT_EQ(save.write(kRecord), std::nullopt);
-    EXPECT_EQ(slurp(dir_ / "save.json"), kRecord);
-    EXPECT_FALSE(fs::exists(dir_ / "save.json.tmp"));
-    EXPECT_EQ(fs::status(dir_ / "save.json").permissions() & fs::perms::owner_all,
-              fs::perms::owner_read | fs::perms::owner_write);
-}
-
-TEST_F(SaveFileTest, ReplacesALongerRecordWhole) {
-    SaveFile save(dir_ / "save.json");
-    put(dir_ / "save.json", std::string(5000, 'x'));
     const std::string text = "{\"name\":\"Zo\xc3\xab \xe2\x80\xa8\"}";  // UTF-8 kept as bytes
     EXPECT_EQ(save.write(text), std::nullopt);
     EXPECT_EQ(slurp(dir_ / "save.json"), text);
     EXPECT_EQ(save.read(), text);
+    EXPECT_EQ(names(), std::vector<std::string>{"save.json"});
+    EXPECT_EQ(reports_, std::vector<std::string>{});
 }
 
-TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndNeverRenames) {
-    SaveFile save(dir_ / "save.json");
-    put(dir_ / "save.json", kRecord);
-    // The temporary path leads to a device that is always full: opening works, writing fails.
-    fs::create_symlink("/dev/full", dir_ / "save.json.tmp");
-    auto error = save.write("{\"coins\":999}");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("cannot write"), std::string::npos) << *error;
-    EXPECT_EQ(slurp(dir_ / "save.json"), kRecord);
-    // Had the rename run, the link would now be save.json.
-    EXPECT_TRUE(fs::is_symlink(dir_ / "save.json.tmp"));
+TEST_F(SaveFileTest, ReadsRecordsUpToOneMebibyte) {
+    std::string big = "[";
+    while (big.size() < SaveFile::kMaxBytes - 10) big += "1,";
+    big += "1]";
+    put(dir_ / "save.json", big);
+    EXPECT_EQ(saveAt(dir_ / "save.json").read(), big);
 }
 
-TEST_F(SaveFileTest, ATemporaryThatCannotBeOpenedFailsWithItsReason) {
-    SaveFile save(dir_ / "save.json");
-    put(dir_ / "save.json", kRecord);
-    fs::create_directory(dir_ / "save.json.tmp");
-    auto error = save.write("{}");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("save.json.tmp"), std::string::npos) << *error;
-    EXPECT_EQ(slurp(dir_ / "save.json"), kRecord);
+TEST_F(SaveFileTest, LoadingGivesTheEmptyTextWhenThereIsNothingToUse) {
+    put(dir_ / "empty.json", "");
+    EXPECT_EQ(saveAt(dir_ / "missing.json").read(), "");
+    EXPECT_EQ(saveAt(dir_ / "empty.json").read(), "");
+    EXPECT_EQ(saveAt(dir_ / "gone" / "save.json").read(), "");
+    EXPECT_EQ(reports_, std::vector<std::string>{}) << "nothing there is nothing to report";
 }
 
-TEST_F(SaveFileTest, AFailedRenameFailsTheSaveAndLeavesTheWrittenTemporary) {
-    SaveFile save(dir_ / "save.json");
-    // A folder with something in it where the save belongs: nothing can be renamed over it.
-    fs::create_directories(dir_ / "save.json" / "keep");
+// What a player or a stray program may leave at the save path. None of it can be used; each is
+// kept aside at the first save, and none may hang the window or be read whole.
+struct Unusable {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* reason;
+};
+
+const Unusable kUnusable[] = {
+    {"a record cut off by hand editing",
+     [](const fs::path& p) { std::ofstream(p) << R"({"coins":12,"diff":)"; },
+     "not valid JSON"},
+    {"a huge file",
+     [](const fs::path& p) {
+         std::ofstream(p) << "[" << std::string(SaveFile::kMaxBytes, ' ') << "]";
+     },
+     "larger than 1 MiB"},
+    {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+     "not a regular file"},
+    {"a folder", [](const fs::path& p) { fs::create_directories(p / "keep"); },
+     "not a regular file"},
+    {"a link to a record",
+     [](const fs::path& p) {
+         std::ofstream(p.parent_path() / "elsewhere.json") << "{}";
+         fs::create_symlink(p.parent_path() / "elsewhere.json", p);
+     },
+     "not a regular file"},
+};
+
+TEST_F(SaveFileTest, AnUnusableFileGivesTheEmptyTextAndIsKeptAsideOnceAtTheFirstSave) {
+    for (const auto& u : kUnusable) {
+        SCOPED_TRACE(u.what);
+        const auto folder = dir_ / "case";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const auto path = folder / "save.json";
+        u.plant(path);
+        reports_.clear();
+        auto save = saveAt(path);
+
+        EXPECT_EQ(withoutBlockingOn(path, [&] { return save.read(); }), "");
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_NE(reports_[0].find(u.reason), std::string::npos) << reports_[0];
+
+        EXPECT_EQ(withoutBlockingOn(path, [&] { return save.write(kRecord); }), std::nullopt);
+        EXPECT_EQ(slurp(path), kRecord);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "save.json.bad")));
+        ASSERT_EQ(reports_.size(), 2u);
+        EXPECT_NE(reports_[1].find("save.json.bad"), std::string::npos) << reports_[1];
+        EXPECT_NE(reports_[1].find(u.reason), std::string::npos) << reports_[1];
+        // Later saves replace the record as usual; the copy is made only once.
+        EXPECT_EQ(save.write("{}"), std::nullopt);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "save.json.bad-2")));
+        EXPECT_EQ(reports_.size(), 2u);
+    }
+    // What the kept copies hold is what the player left.
+    EXPECT_EQ(slurp(dir_ / "case" / "elsewhere.json"), "{}");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "case" / "save.json.bad"));
+}
+
+TEST_F(SaveFileTest, AHandEditedRecordIsKeptByteForByte) {
+    const std::string edited = "{\"coins\": 99999, oops}";
+    put(dir_ / "save.json", edited);
+    put(dir_ / "save.json.bad", "an older copy");
+    auto save = saveAt(dir_ / "save.json");
+    EXPECT_EQ(save.write(kRecord), std::nullopt);
+    EXPECT_EQ(slurp(dir_ / "save.json.bad"), "an older copy");
+    EXPECT_EQ(slurp(dir_ / "save.json.bad-2"), edited);
+}
+
+TEST_F(SaveFileTest, AGoodRecordOrAnEmptyFileIsSimplyReplaced) {
+    for (const std::string& before : {kRecord, std::string()}) {
+        put(dir_ / "save.json", before);
+        auto save = saveAt(dir_ / "save.json");
+        EXPECT_EQ(save.write("{\"n\":1}"), std::nullopt);
+        EXPECT_EQ(names(), std::vector<std::string>{"save.json"});
+    }
+    EXPECT_EQ(reports_, std::vector<std::string>{});
+}
+
+TEST_F(SaveFileTest, WhenTheUnusableFileCannotBeKeptTheSaveFailsAndReplacesNothing) {
+    const std::string edited = "{\"coins\": 99999, oops}";
+    put(dir_ / "save.json", edited);
+    for (int n = 1; n <= 1000; ++n)  // every name for the copy is taken
+        fs::create_directory(dir_ / (n == 1 ? "save.json.bad" : "save.json.bad-" + std::to_string(n)));
+    auto save = saveAt(dir_ / "save.json");
     auto error = save.write(kRecord);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->rfind("cannot rename", 0), 0u) << *error;
-    EXPECT_TRUE(fs::is_directory(dir_ / "save.json" / "keep"));
-    EXPECT_EQ(slurp(dir_ / "save.json.tmp"), kRecord);
+    EXPECT_NE(error->find("cannot keep"), std::string::npos) << *error;
+    EXPECT_EQ(slurp(dir_ / "save.json"), edited);
+    // Once there is room, the next save keeps it and goes through.
+    fs::remove(dir_ / "save.json.bad-7");
+    EXPECT_EQ(save.write(kRecord), std::nullopt);
+    EXPECT_EQ(slurp(dir_ / "save.json.bad-7"), edited);
+    EXPECT_EQ(slurp(dir_ / "save.json"), kRecord);
 }
 
 TEST_F(SaveFileTest, SavingIntoAMissingFolderFails) {
-    SaveFile save(dir_ / "gone" / "save.json");
+    auto save = saveAt(dir_ / "gone" / "save.json");
     EXPECT_TRUE(save.write(kRecord).has_value());
-    EXPECT_EQ(save.read(), "");
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
 }
 
-TEST_F(SaveFileTest, LoadingGivesTheEmptyTextWhenThereIsNothingToRead) {
-    EXPECT_EQ(SaveFile(dir_ / "save.json").read(), "") << "missing file";
-    fs::create_directory(dir_ / "folder.json");
-    EXPECT_EQ(SaveFile(dir_ / "folder.json").read(), "") << "a folder in its place";
-    put(dir_ / "empty.json", "");
-    EXPECT_EQ(SaveFile(dir_ / "empty.json").read(), "");
-}
-
-TEST_F(SaveFileTest, LoadsLargeRecordsWhole) {
-    std::string big;
-    for (int i = 0; big.size() < 100000; ++i) big += std::to_string(i) + ",";
-    put(dir_ / "save.json", big);
-    EXPECT_EQ(SaveFile(dir_ / "save.json").read(), big);
+// Two writers at once (two copies of the game, before the lock kept them apart) must still
+// leave one whole record at every moment, never a mix of both.
+TEST_F(SaveFileTest, TwoWritersAtOnceNeverLeaveAMixedRecord) {
+    const auto path = dir_ / "save.json";
+    const std::string a = "{\"who\":\"a\",\"pad\":\"" + std::string(300000, 'a') + "\"}";
+    const std::string b = "{\"who\":\"b\",\"pad\":\"" + std::string(200000, 'b') + "\"}";
+    put(path, a);
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    auto writer = [&](const std::string& text) {
+        auto save = saveAt(path);
+        for (int i = 0; i < 60; ++i)
+            if (save.write(text)) ++failures;
+    };
+    std::thread ta(writer, a), tb(writer, b);
+    int reads = 0, torn = 0;
+    std::thread reader([&] {
+        while (!done) {
+            const auto t = slurp(path);
+            ++reads;
+            if (t != a && t != b) ++torn;
+        }
+    });
+    ta.join();
+    tb.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    const auto last = slurp(path);
+    EXPECT_TRUE(last == a || last == b);
+    EXPECT_EQ(names(), std::vector<std::string>{"save.json"});
 }
 
 }  // namespace
