@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,12 @@ class SaveFileTest : public testing_files::FileTest {
     // A save file whose reports the test can read.
     SaveFile saveAt(const fs::path& p) {
         return SaveFile(p, [this](const std::string& line) { reports_.push_back(line); });
+    }
+    // Everything reported so far, one line each.
+    std::string said() const {
+        std::string all;
+        for (const auto& line : reports_) all += line + "\n";
+        return all;
     }
     std::vector<std::string> reports_;
 };
@@ -96,23 +103,46 @@ TEST_F(SaveFileTest, AnUnusableFileGivesTheEmptyTextAndIsKeptAsideOnceAtTheFirst
         auto save = saveAt(path);
 
         EXPECT_EQ(withoutBlockingOn(path, [&] { return save.read(); }), "");
-        ASSERT_EQ(reports_.size(), 1u);
-        EXPECT_NE(reports_[0].find(u.reason), std::string::npos) << reports_[0];
+        EXPECT_EQ(reports_.size(), 1u) << said();
+        EXPECT_NE(said().find(u.reason), std::string::npos) << said();
 
         EXPECT_EQ(withoutBlockingOn(path, [&] { return save.write(kRecord); }), std::nullopt);
         EXPECT_EQ(slurp(path), kRecord);
         EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "save.json.bad")));
-        ASSERT_EQ(reports_.size(), 2u);
-        EXPECT_NE(reports_[1].find("save.json.bad"), std::string::npos) << reports_[1];
-        EXPECT_NE(reports_[1].find(u.reason), std::string::npos) << reports_[1];
+        EXPECT_EQ(reports_.size(), 2u) << said();
+        EXPECT_NE(said().find("as " + (folder / "save.json.bad").string()), std::string::npos)
+            << said();
         // Later saves replace the record as usual; the copy is made only once.
         EXPECT_EQ(save.write("{}"), std::nullopt);
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "save.json.bad-2")));
-        EXPECT_EQ(reports_.size(), 2u);
+        EXPECT_EQ(reports_.size(), 2u) << said();
     }
     // What the kept copies hold is what the player left.
     EXPECT_EQ(slurp(dir_ / "case" / "elsewhere.json"), "{}");
     EXPECT_TRUE(fs::is_symlink(dir_ / "case" / "save.json.bad"));
+}
+
+// Another local user (or a careless script) may plant the temporary name the save once used.
+TEST_F(SaveFileTest, APlantedTemporaryNameNeitherHangsTheSaveNorWritesElsewhere) {
+    const auto outside = dir_ / "outside.txt";
+    put(outside, "not the game's");
+    put(dir_ / "save.json", kRecord);
+    const auto tmp = dir_ / "save.json.tmp";
+    const std::pair<const char*, std::function<void()>> plants[] = {
+        {"a link to another file", [&] { fs::create_symlink(outside, tmp); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        fs::remove(tmp);
+        plant();
+        auto save = saveAt(dir_ / "save.json");
+        const std::string text = std::string("{\"after\":\"") + what + "\"}";
+        EXPECT_EQ(withoutBlockingOn(tmp, [&] { return save.write(text); }), std::nullopt);
+        EXPECT_EQ(slurp(outside), "not the game's");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "save.json")));
+        EXPECT_EQ(slurp(dir_ / "save.json"), text);
+    }
 }
 
 TEST_F(SaveFileTest, AHandEditedRecordIsKeptByteForByte) {
