@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the game, its tests and the desktop host need: Debian packages that are
-# missing, the npm packages of the lock file, and the two font files in the web root.
+# missing, the npm packages of the lock file, the two font files in the web root, and the
+# WebView2 SDK for the Windows build (from NuGet, when the machine has the .NET SDK).
 # Safe to run again: it only does work when something is missing or out of date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,7 @@ DEB_PACKAGES=(
   libboost-dev nlohmann-json3-dev libgtest-dev
   xvfb xdotool openbox x11-utils imagemagick
   sox fonts-dejavu-core
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 )
 
 # Node.js and npm come with the machine (not from Debian, whose npm would conflict).
@@ -55,3 +57,9 @@ copy_font() {
 mkdir -p web/fonts
 copy_font node_modules/@fontsource/lilita-one/files/lilita-one-latin-400-normal.woff2 web/fonts/lilita.woff2
 copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-latin-wght-normal.woff2 web/fonts/fredoka.woff2
+
+# The WebView2 SDK for the Windows host. Debian has no .NET SDK: without `dotnet` the Windows
+# build is skipped (./test says so), and everything else goes on.
+if command -v dotnet >/dev/null; then
+  ./scripts/restore-webview2.sh
+fi

@@ -1,0 +1,92 @@
+# The Windows build of the host, cross-compiled with mingw-w64 (toolchain file
+# mingw-w64-x86_64.cmake beside this one) and included from ../CMakeLists.txt, which holds the
+# source lists both systems share. scripts/build-win.sh configures and builds it.
+#
+# Build-time tools (the web-root embedder, the icon painter) must run on the build machine:
+# they come from a native build of this project (KELVO_NATIVE_BUILD, build/host by default).
+# Header-only libraries come from the build machine's Debian packages, GoogleTest from a
+# Windows build of Debian's source package (GTest_DIR), the WebView2 SDK from NuGet
+# (KELVO_WEBVIEW2_SDK). All of these are set by build-win.sh.
+
+set(KELVO_NATIVE_BUILD "${CMAKE_CURRENT_SOURCE_DIR}/../build/host"
+    CACHE PATH "A native (Linux) build of this project, for its build-time tools")
+set(KELVO_WEBVIEW2_SDK "${CMAKE_CURRENT_SOURCE_DIR}/../build/webview2/sdk"
+    CACHE PATH "The restored NuGet package Microsoft.Web.WebView2")
+
+# Windows 10 API level, wide-character Win32 calls, and no min/max macros over std::min.
+add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX)
+
+foreach(tool embed-web paint-icons)
+  add_executable(${tool} IMPORTED)
+  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "${KELVO_NATIVE_BUILD}/${tool}")
+endforeach()
+
+# Only the two libraries' own folders, never the build machine's /usr/include as a whole
+# (its C library headers are not the target's).
+set(host_headers "${CMAKE_CURRENT_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${host_headers}")
+foreach(dir boost nlohmann)
+  if(NOT EXISTS "/usr/include/${dir}")
+    message(FATAL_ERROR "/usr/include/${dir} is missing: install libboost-dev and nlohmann-json3-dev")
+  endif()
+  file(CREATE_LINK "/usr/include/${dir}" "${host_headers}/${dir}" SYMBOLIC)
+endforeach()
+add_library(Boost::headers INTERFACE IMPORTED)
+set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${host_headers}")
+# Boost.Asio's sockets.
+set_property(TARGET Boost::headers PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 mswsock)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json
+                      PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${host_headers}")
+
+find_package(Threads REQUIRED)
+find_package(GTest CONFIG REQUIRED)
+
+kelvo_embed(GAME_WEB_SRC "${WEB_ROOT}" game)
+kelvo_embed(FIXTURE_WEB_SRC "${FIXTURE_ROOT}" fixture)
+
+add_library(kelvo-core STATIC ${KELVO_CORE_SOURCES} src/os/os_win32.cpp)
+target_include_directories(kelvo-core PUBLIC src)
+target_compile_options(kelvo-core PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo-core PUBLIC nlohmann_json::nlohmann_json Threads::Threads)
+
+add_library(kelvo-http STATIC ${KELVO_HTTP_SOURCES})
+target_include_directories(kelvo-http PUBLIC src)
+target_compile_options(kelvo-http PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(kelvo-http PUBLIC kelvo-core Boost::headers Threads::Threads)
+
+add_library(kelvo-web-game STATIC "${GAME_WEB_SRC}")
+add_library(kelvo-web-fixture STATIC "${FIXTURE_WEB_SRC}")
+foreach(t kelvo-web-game kelvo-web-fixture)
+  target_link_libraries(${t} PUBLIC kelvo-core)
+endforeach()
+
+# The WebView2 SDK: its header (with a forwarding header for the one include whose case differs
+# from mingw-w64's file name) and its x64 loader DLL, which ships beside the .exe and is loaded
+# at run time.
+set(KELVO_WEBVIEW2_DLL "${KELVO_WEBVIEW2_SDK}/build/native/x64/WebView2Loader.dll")
+if(EXISTS "${KELVO_WEBVIEW2_SDK}/build/native/include/WebView2.h")
+  set(forwarding "${CMAKE_CURRENT_BINARY_DIR}/webview2-forwarding")
+  file(WRITE "${forwarding}/EventToken.h" "#include <eventtoken.h>\n")
+  add_library(webview2-sdk INTERFACE)
+  target_include_directories(webview2-sdk SYSTEM INTERFACE
+                             "${KELVO_WEBVIEW2_SDK}/build/native/include" "${forwarding}")
+else()
+  message(WARNING "WebView2 SDK not found in ${KELVO_WEBVIEW2_SDK}: run scripts/setup.sh")
+endif()
+
+# ---- Win32 platform sources ------------------------------------------------------------------
+# The window backend (platform/win32/), the entry point and the program resources. Add new
+# Win32-only sources to this list; KelvoDashmere.exe is made from it once it holds the backend.
+set(KELVO_WIN32_PLATFORM_SOURCES)
+# ----------------------------------------------------------------------------------------------
+
+# Unit tests, run under Wine by scripts/test-win.sh (CMAKE_CROSSCOMPILING_EMULATOR is the Wine
+# launcher). One process runs them all: starting a Windows process under Wine costs far more
+# than a test does.
+enable_testing()
+set(KELVO_WIN32_TEST_SOURCES tests/os_win32_test.cpp)
+add_executable(host-tests ${KELVO_CORE_TEST_SOURCES} ${KELVO_WIN32_TEST_SOURCES})
+target_compile_options(host-tests PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(host-tests PRIVATE kelvo-http GTest::gtest_main)
+add_test(NAME host-tests COMMAND host-tests --gtest_brief=1)
