@@ -60,10 +60,13 @@ int runGame(int argc, char** argv, const WebTree& web) {
     if (alreadyRunning) {
         // Nothing of the data folder is touched: the running game owns it.
         server->stop();
+        std::fprintf(stderr, "kelvo-dashmere: the game is already running on %s\n",
+                     os::pathToUtf8(folder).c_str());
         platform->messageBox(kGameTitle, kAlreadyRunningText);
         return 1;
     }
     SaveFile save(folder / kSaveName);
+    if (lock) save.removeLeftovers();
 
     const ScreenSize screen = platform->screenSize();
     ViewSettings settings;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <system_error>
 
 #include "os/os.h"
 
@@ -68,6 +69,22 @@ std::optional<std::string> SaveFile::write(std::string_view text) {
         checkedBeforeSaving_ = true;
     }
     return os::replaceFile(path_, text);
+}
+
+}  // namespace kelvo
+
+namespace kelvo {
+
+void SaveFile::removeLeftovers() const {
+    const std::string prefix = path_.filename().string() + ".tmp";
+    std::error_code ec;
+    std::filesystem::directory_iterator it(path_.parent_path(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        std::error_code ignored;
+        // remove() unlinks a link itself, never what it points to.
+        if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace kelvo

@@ -32,6 +32,10 @@ class SaveFile {
     // The record, or the empty text when there is none or it cannot be used.
     std::string read() const;
 
+    // Removes the temporary files a crash in the middle of a save left beside the save file.
+    // Only for the one running game of the data folder: another copy's could be in use.
+    void removeLeftovers() const;
+
     const std::filesystem::path& path() const { return path_; }
 
   private:

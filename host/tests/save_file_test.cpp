@@ -182,6 +182,19 @@ TEST_F(SaveFileTest, WhenTheUnusableFileCannotBeKeptTheSaveFailsAndReplacesNothi
     EXPECT_EQ(slurp(dir_ / "save.json"), kRecord);
 }
 
+TEST_F(SaveFileTest, LeftoversOfCrashedSavesAreRemovedAndNothingElse) {
+    put(dir_ / "outside", "outside");
+    for (const char* name : {"save.json", "save.json.bad", "other.tmp-1", "save.jsonx"})
+        put(dir_ / name, name);
+    for (const char* name : {"save.json.tmp", "save.json.tmp-41-0000abcd", "save.json.tmp-42-1"})
+        put(dir_ / name, "{\"cut");
+    fs::create_symlink(dir_ / "outside", dir_ / "save.json.tmp-link");
+    saveAt(dir_ / "save.json").removeLeftovers();
+    EXPECT_EQ(names(), (std::vector<std::string>{"other.tmp-1", "outside", "save.json",
+                                                 "save.json.bad", "save.jsonx"}));
+    EXPECT_EQ(slurp(dir_ / "outside"), "outside");
+}
+
 TEST_F(SaveFileTest, SavingIntoAMissingFolderFails) {
     auto save = saveAt(dir_ / "gone" / "save.json");
     EXPECT_TRUE(save.write(kRecord).has_value());
