@@ -178,6 +178,21 @@ export async function findWindow(screen) {
   });
 }
 
+/**
+ * The id of a visible window titled "Kelvo Dashmere" that is (`dialog` true) or is not a dialog:
+ * the message box and the game window carry the same title.
+ */
+export async function findWindowOfType(screen, dialog, timeout = 15000) {
+  return waitFor(dialog ? 'the message box' : 'the game window', async () => {
+    const out = (await run('xdotool', ['search', '--onlyvisible', '--name', '^Kelvo Dashmere$'], { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
+    for (const id of out.split('\n').filter(Boolean)) {
+      const type = (await run('xprop', ['-id', id, '_NET_WM_WINDOW_TYPE'], { env: screen.env }).catch(() => Buffer.from(''))).toString();
+      if (type.includes('_NET_WM_WINDOW_TYPE_DIALOG') === dialog) return id;
+    }
+    return '';
+  }, timeout);
+}
+
 /** Client area and outer frame of a window, in screen coordinates. */
 export async function geometry(screen, id) {
   const info = (await run('xwininfo', ['-id', id], { env: screen.env })).toString();
