@@ -58,7 +58,8 @@ int runGame(int argc, char** argv, const WebTree& web) {
     bool alreadyRunning = false;
     const auto lock = lockDataFolder(folder, alreadyRunning);
     if (alreadyRunning) {
-        // Nothing of the data folder is touched: the running game owns it.
+        // Nothing of the data folder is touched: the running game owns it. Like the other
+        // starts that end in a box instead of the game, this one ends with status 1.
         server->stop();
         std::fprintf(stderr, "kelvo-dashmere: the game is already running on %s\n",
                      os::pathToUtf8(folder).c_str());

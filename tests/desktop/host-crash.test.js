@@ -1,10 +1,12 @@
 // The host killed outright (SIGKILL, as a crash or a power cut would end it) while the page saves
 // as fast as it can must always leave a whole save.json behind: never missing, empty or cut off.
+// Each round starts two copies on the one data folder at once, as an impatient double click
+// does: only one may save, and the other must not mix its records into the file.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow, waitFor, readText, sleep, descendants } from './x11.js';
+import { FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow, findWindowOfType, waitFor, readText, sleep, descendants } from './x11.js';
 
 if (!fs.existsSync(FIXTURE_BINARY)) throw new Error(`${FIXTURE_BINARY} is missing: run ./scripts/build-host.sh first`);
 
@@ -17,7 +19,7 @@ function seeded(seed) {
   };
 }
 
-test('killing the host at random moments while it saves never leaves a broken save.json', async () => {
+test('killing two hosts started on one folder at random moments while they save never leaves a broken save.json', async () => {
   const ROUNDS = 12;
   const random = seeded(20261215);
   const screen = await startDisplay(1280, 720);
@@ -26,19 +28,20 @@ test('killing the host at random moments while it saves never leaves a broken sa
   fs.mkdirSync(path.dirname(file), { recursive: true });
   fs.writeFileSync(file, JSON.stringify({ mode: 'stress', n: 0 }));
   let last = 0;
-  let host;
+  let hosts = [];
   try {
     for (let round = 0; round < ROUNDS; round++) {
-      host = startHost(screen, appData, FIXTURE_BINARY);
-      await findWindow(screen);
+      hosts = [startHost(screen, appData, FIXTURE_BINARY), startHost(screen, appData, FIXTURE_BINARY)];
+      await findWindowOfType(screen, false);
+      await waitFor('one of the two to find the game already running', () => hosts.some((h) => /already running/.test(h.stderr())), 20000, 20);
       // Wait for the page to be saving, then kill it somewhere in the middle of that.
       await waitFor('the page to save', () => {
         const t = readText(file);
         try { return t && JSON.parse(t).n > last; } catch { return false; }
       }, 20000, 20);
       await sleep(Math.floor(random() * 400));
-      await host.kill();
-      host = undefined;
+      await Promise.all(hosts.map((h) => h.kill()));
+      hosts = [];
 
       const text = readText(file);
       assert.ok(text, `round ${round}: save.json is missing or empty`);
@@ -51,8 +54,11 @@ test('killing the host at random moments while it saves never leaves a broken sa
     }
     // Enough saves happened for the kills to land among them.
     assert.ok(last >= ROUNDS * 5, `only ${last} saves in ${ROUNDS} rounds`);
+    // Each start clears what the crash before it left; only the last kill's may remain.
+    const leftovers = fs.readdirSync(path.dirname(file)).filter((n) => n.startsWith('save.json.tmp'));
+    assert.ok(leftovers.length <= 1, leftovers.join(' '));
   } finally {
-    if (host) await host.kill();
+    for (const h of hosts) await h.kill();
     await screen.close();
     fs.rmSync(appData, { recursive: true, force: true });
   }
