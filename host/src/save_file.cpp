@@ -76,11 +76,13 @@ std::optional<std::string> SaveFile::write(std::string_view text) {
 namespace kelvo {
 
 void SaveFile::removeLeftovers() const {
-    const std::string prefix = path_.filename().string() + ".tmp";
+    // Compared as the system's own strings: wide on Windows, where a name need not fit the
+    // narrow code page.
+    const auto prefix = path_.filename().native() + std::filesystem::path(".tmp").native();
     std::error_code ec;
     std::filesystem::directory_iterator it(path_.parent_path(), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const auto name = it->path().filename().string();
+        const auto name = it->path().filename().native();
         std::error_code ignored;
         // remove() unlinks a link itself, never what it points to.
         if (name.rfind(prefix, 0) == 0) std::filesystem::remove(it->path(), ignored);
