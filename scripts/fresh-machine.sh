@@ -128,6 +128,7 @@ make_root() {
   } >"$root/etc/apt/sources.list"
   # The network as this machine sees it: names and the certificate authorities it trusts.
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  mkdir -p "$(dirname "$root$ca_inside")"
   cp -L "${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}" "$root$ca_inside"
 }
 timed "creating the Debian 12 root (debootstrap minbase)" make_root
@@ -150,7 +151,8 @@ inside() {   # inside COMMAND: runs a shell command in the clone, as root, with 
     /bin/bash -c "cd /root/kelvo-dashmere && $1"
 }
 
-timed "./test" inside ./test
+failed=()
+timed "./test" inside ./test || failed+=("./test")
 
 play_log="$repo/build/fresh-play.log"
 play() {
@@ -179,6 +181,7 @@ play() {
   [ "$ok" = 1 ] || { say "the page at $addr is not the game" >&2; return 1; }
   say "the page at $addr is the game (title, PLAY button, scripts)"
 }
-timed "./play (serving, page fetched)" play
+timed "./play (serving, page fetched)" play || failed+=("./play")
 
+[ ${#failed[@]} = 0 ] || die "${failed[*]}"
 say "all steps passed"
