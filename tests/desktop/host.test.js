@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pageLayout, centre, core } from './layout.js';
+import { pageLayout, centre, colourDistance, waitForButton } from './layout.js';
 import {
   ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
   geometry, grab, savePng, regionStats, key, click, activeWindow, activate, waitFor, readText, sleep, run,
@@ -24,15 +24,6 @@ for (const bin of [GAME_BINARY, FIXTURE_BINARY]) {
 // complain about the missing sound card and session bus of the test machine; not ours).
 const OWN_GLIB_WARNING = /\(kelvo-dashmere:\d+\): [\w-]+-(CRITICAL|WARNING)/;
 
-const colourDistance = (a, b) => Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b));
-
-/** Waits until a button of the layout shows in the host's window as it shows in a browser. */
-async function waitForButton(screen, id, layout, name, timeout = 20000) {
-  await waitFor(`the ${name} button`, async () => {
-    const img = await grab(screen, id);
-    return colourDistance(regionStats(img, core(layout[name])), layout.colours[name]) < 40;
-  }, timeout, 200);
-}
 
 async function minimumSize(screen, id) {
   const hints = (await run('xprop', ['-id', id, 'WM_NORMAL_HINTS'], { env: screen.env })).toString();

@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { launchBrowser } from '../fixtures/browser.js';
 import { startServer } from '../../scripts/serve.js';
-import { run, sleep } from './x11.js';
+import { run, sleep, waitFor, grab, regionStats } from './x11.js';
 
 const HOST_STUBS = () => {
   const w = /** @type {any} */ (window);
@@ -76,3 +76,13 @@ export const centre = (box) => [box.x + box.width / 2, box.y + box.height / 2];
 
 /** The middle band of a button, clear of its rounded corners and glow. */
 export const core = (box) => ({ x: box.x + box.width * 0.1, y: box.y + box.height * 0.3, width: box.width * 0.8, height: box.height * 0.4 });
+
+export const colourDistance = (a, b) => Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b));
+
+/** Waits until a button of the layout shows in the host's window as it shows in a browser. */
+export async function waitForButton(screen, id, layout, name, timeout = 20000) {
+  await waitFor(`the ${name} button`, async () => {
+    const img = await grab(screen, id);
+    return colourDistance(regionStats(img, core(layout[name])), layout.colours[name]) < 40;
+  }, timeout, 200);
+}
