@@ -14,13 +14,12 @@ DEB_PACKAGES=(
   xvfb xdotool openbox x11-utils imagemagick
   sox fonts-dejavu-core
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
-# Node.js and npm come with the machine (not from Debian, whose npm would conflict).
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  echo "setup: Node.js 20 or newer with npm is needed; install it first." >&2
-  exit 1
-fi
+# Node.js and npm: the machine's own when it has them (18.20 or newer), otherwise Debian's.
+if ! command -v node >/dev/null; then DEB_PACKAGES+=(nodejs); fi
+if ! command -v npm >/dev/null; then DEB_PACKAGES+=(npm); fi
 
 missing=()
 for p in "${DEB_PACKAGES[@]}"; do
@@ -39,6 +38,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "  sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+fi
+
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number);
+               process.exit(a > 18 || (a === 18 && b >= 20) ? 0 : 1)'; then
+  echo "setup: Node.js 18.20 or newer is needed; this is $(node --version)." >&2
+  exit 1
 fi
 
 # npm packages: reinstall only when the lock file changed since the last install.

@@ -3,7 +3,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
-import { fixMathRandom } from '../fixtures/random.js';
+import { fixMathRandom, fixClock } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
 import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
@@ -446,8 +446,7 @@ describe('the car, pickups, rivals and speed lines', () => {
   test('coins bob and spin with the clock, bottles only bob; rivals stand between their segment\'s edges', () => {
     const W = 640;
     const H = 360;
-    const clock = performance.now;
-    performance.now = () => 1000; // t = 1 s
+    const restoreClock = fixClock(1000); // t = 1 s
     try {
       const r = raceAt(0, 100);
       for (const s of r.segments) {
@@ -492,7 +491,7 @@ describe('the car, pickups, rivals and speed lines', () => {
       const dh = (dw * rival.img.height) / rival.img.width;
       close(find(rival.img), [rx - dw / 2, ry - dh, dw, dh], 'rival');
     } finally {
-      performance.now = clock;
+      restoreClock();
     }
   });
 
