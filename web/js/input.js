@@ -470,13 +470,12 @@ function pollPads(t) {
   padPrev = now;
 
   const move = navRepeat.step(now.nav, t);
+  const play = document.getElementById('b-start');
+  const canPlay = shell.current === 'splash' && visible(play);
   if (hit.start) {
     if (shell.mode === 'race') shell.pause();
     else if (shell.mode === 'paused' && shell.current === 'pause') shell.resume();
-    else if (shell.current === 'splash') {
-      const play = document.getElementById('b-start');
-      if (visible(play)) play.click();
-    }
+    else if (canPlay) play.click();
   } else if (shell.current !== 'hud') {
     if (move) {
       setNav(true);
@@ -484,7 +483,7 @@ function pollPads(t) {
     }
     if (hit.a) {
       setNav(true);
-      const el = focused();
+      const el = focused() ?? (canPlay ? play : null);
       if (el) el.click();
       else moveFocus('down');
     } else if (hit.b) {
