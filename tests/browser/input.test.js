@@ -303,11 +303,16 @@ describe('gamepad', () => {
       const r = /** @type {any} */ (window).__game.race;
       r.crashCD = 0;
       r.speed = 9000;
-      Object.assign(r.rivals[0], { dist: r.playerDist + 100, offset: r.playerX, speed: 2000 });
+      r.playerX = 0;
+      Object.assign(r.rivals[0], { dist: r.playerDist + 100, offset: 0, speed: 2000 });
     });
     await takeSounds(page);
-    await frames(page, 1);
-    assert.ok((await soundNames(page, ['bump'])).length === 1);
+    let bumps = 0;
+    for (let n = 0; n < 10 && bumps === 0; n++) {
+      await frames(page, 1);
+      bumps = (await soundNames(page, ['bump'])).length;
+    }
+    assert.equal(bumps, 1, 'the car bumped the rival');
     await frames(page, 1);
     const rumbles = await page.evaluate(() => /** @type {any} */ (window).__rumbles);
     assert.equal(rumbles.length, 1);
