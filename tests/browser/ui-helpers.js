@@ -28,10 +28,11 @@ export async function setup() {
  * @param {number} [opts.seed]
  * @param {{width: number, height: number}} [opts.viewport]
  * @param {boolean} [opts.boot] wait for the PLAY button (default true)
+ * @param {boolean} [opts.touch] a phone or tablet: a touch screen as its only pointer
  */
 export async function openGame(env, opts = {}) {
-  const { host = true, stored = '', holdLoad = false, seed = 7, viewport = { width: 1280, height: 720 }, boot = true } = opts;
-  const context = await env.browser.newContext({ viewport });
+  const { host = true, stored = '', holdLoad = false, seed = 7, viewport = { width: 1280, height: 720 }, boot = true, touch = false } = opts;
+  const context = await env.browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -185,4 +186,33 @@ export function saveWith(change) {
   };
   change(rec);
   return JSON.stringify(rec);
+}
+
+/** Runs frames until the race's state becomes `state` (at most `max` frames). */
+export async function runUntilState(page, state, max = 2000) {
+  for (let n = 0; n < max; n += 6) {
+    if ((await raceField(page, 'state')) === state) return n;
+    await frames(page, 6);
+  }
+  throw new Error('the race never reached ' + state);
+}
+
+/** Puts the player's car `ahead` world units before the finish line. */
+export async function nearFinish(page, ahead = 1500) {
+  await page.evaluate(async (ahead) => {
+    const { PLAYER_Z } = await import('/js/engine.js');
+    const r = /** @type {any} */ (window).__game.race;
+    r.pdist = r.finishDist - PLAYER_Z - ahead;
+    r.position = r.pdist % r.L;
+    r.speed = Math.max(r.speed, 6000);
+  }, ahead);
+}
+
+/** Runs single frames until the results open; returns the frames it took. */
+export async function runUntilResults(page, max = 400) {
+  for (let n = 1; n <= max; n++) {
+    await frames(page, 1);
+    if ((await shown(page)).includes('s-results')) return n;
+  }
+  throw new Error('no results screen');
 }

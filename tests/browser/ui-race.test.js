@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
   setup, openGame, takeSounds, frames, shown, press, saves, saveWith, raceField, listenTexts, SHOTS,
-  atMenu,
+  atMenu, runUntilState, nearFinish, runUntilResults,
 } from './ui-helpers.js';
 
 let env;
@@ -15,27 +15,6 @@ before(async () => {
   fs.mkdirSync(SHOTS, { recursive: true });
 });
 after(async () => { await env.close(); });
-
-
-/** Runs frames until the race's state becomes `state` (at most `max` frames). */
-async function runUntilState(page, state, max = 2000) {
-  for (let n = 0; n < max; n += 6) {
-    if ((await raceField(page, 'state')) === state) return n;
-    await frames(page, 6);
-  }
-  throw new Error('the race never reached ' + state);
-}
-
-/** Puts the player's car `ahead` world units before the finish line. */
-async function nearFinish(page, ahead = 1500) {
-  await page.evaluate(async (ahead) => {
-    const { PLAYER_Z } = await import('/js/engine.js');
-    const r = /** @type {any} */ (window).__game.race;
-    r.pdist = r.finishDist - PLAYER_Z - ahead;
-    r.position = r.pdist % r.L;
-    r.speed = Math.max(r.speed, 6000);
-  }, ahead);
-}
 
 /** Notes the page time at which the results screen opens. */
 async function watchResults(page) {
@@ -46,15 +25,6 @@ async function watchResults(page) {
       if (w.__resultsAt === null && document.getElementById('s-results').classList.contains('show')) w.__resultsAt = performance.now();
     }).observe(document.getElementById('s-results'), { attributes: true });
   });
-}
-
-/** Runs single frames until the results open; returns the frames it took. */
-async function runUntilResults(page, max = 400) {
-  for (let n = 1; n <= max; n++) {
-    await frames(page, 1);
-    if ((await shown(page)).includes('s-results')) return n;
-  }
-  throw new Error('no results screen');
 }
 
 const sinceResults = (page) => page.evaluate(() => performance.now() - /** @type {any} */ (window).__resultsAt);

@@ -8,6 +8,7 @@ import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN } from './engine.js';
+import { initInput, moreInput } from './input.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** The drawing context the painters take; the page's canvas contexts draw the same way. */
@@ -348,13 +349,13 @@ let confirmReset = false;
 /** @param {...string} codes */
 const held = (...codes) => codes.some((c) => keys[c] === true);
 
-/** The driving input, read from the live key map whenever the race asks. @type {InputState} */
+/** The driving input, read from the live key map (and the pads and touch controls) whenever the race asks. @type {InputState} */
 export const input = {
-  get up() { return held('ArrowUp', 'KeyW'); },
-  get down() { return held('ArrowDown', 'KeyS'); },
-  get left() { return held('ArrowLeft', 'KeyA'); },
-  get right() { return held('ArrowRight', 'KeyD'); },
-  get nitro() { return held('Space', 'ShiftLeft'); },
+  get up() { return held('ArrowUp', 'KeyW') || moreInput.up; },
+  get down() { return held('ArrowDown', 'KeyS') || moreInput.down; },
+  get left() { return held('ArrowLeft', 'KeyA') || moreInput.left; },
+  get right() { return held('ArrowRight', 'KeyD') || moreInput.right; },
+  get nitro() { return held('Space', 'ShiftLeft') || moreInput.nitro; },
 };
 
 /** The host functions, when the desktop host has given them to the page. */
@@ -1070,6 +1071,14 @@ function start() {
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', onBlur);
   wireButtons();
+  // Pads, touch and menu focus: input.js, fed the live shell state it needs.
+  initInput({
+    get mode() { return mode; },
+    get current() { return current; },
+    get race() { return race; },
+    pause,
+    resume,
+  });
   // A handle for tests and for poking at the game from the browser console.
   /** @type {any} */ (window).__game = {
     get race() { return race; },

@@ -1,0 +1,652 @@
+// Controls beyond the keyboard's driving keys: a visible focus that the arrow keys move
+// through the menus, a gamepad for driving and menus, and on-screen buttons on touch
+// screens. They all feed the same driving input as the keyboard (`moreInput`, which the
+// shell's input state reads beside its keys) and press the same buttons a click presses.
+// The pure pieces (dead zone, reading a pad, button edges, menu repeat, focus geometry,
+// the touch layout) are plain functions; the document is touched only from `initInput`,
+// which the shell calls when the page starts.
+
+import { Sound } from './audio.js';
+
+/** @typedef {import('./engine.js').InputState} InputState */
+/** @typedef {'up' | 'down' | 'left' | 'right'} Dir */
+/** @typedef {{x: number, y: number, w: number, h: number}} Rect */
+
+/**
+ * What a pad asks for in one poll: the driving flags, then the menu flags.
+ * @typedef {object} PadState
+ * @property {boolean} up
+ * @property {boolean} down
+ * @property {boolean} left
+ * @property {boolean} right
+ * @property {boolean} nitro
+ * @property {boolean} a
+ * @property {boolean} b
+ * @property {boolean} start
+ * @property {Dir | null} nav the direction the d-pad or the stick points the menu focus
+ */
+
+/**
+ * What the shell lends us: its live state and the race operations.
+ * @typedef {object} ShellHooks
+ * @property {'menu' | 'race' | 'paused' | 'results'} mode
+ * @property {string} current
+ * @property {{crashCD: number} | null} race
+ * @property {() => void} pause
+ * @property {() => void} resume
+ */
+
+/** A stick closer to the centre than this counts as centred: worn sticks drift. */
+export const DEAD_ZONE = 0.3;
+/** Beyond this the stick also moves the menu focus, so steering never scrolls a menu. */
+export const NAV_ZONE = 0.6;
+/** An analogue trigger pulled further than this counts as pressed. */
+export const TRIGGER_ON = 0.3;
+/** Button indexes of the browser's standard pad layout. */
+export const PAD = { A: 0, B: 1, X: 2, Y: 3, LB: 4, RB: 5, LT: 6, RT: 7, BACK: 8, START: 9, UP: 12, DOWN: 13, LEFT: 14, RIGHT: 15 };
+/** Menu focus repeat while a direction is held: first repeat after, then every (seconds). */
+export const REPEAT_DELAY = 0.4;
+export const REPEAT_EVERY = 0.15;
+
+/** @param {number} v @param {number} [dz] */
+export function deadZone(v, dz = DEAD_ZONE) {
+  return Math.abs(v) < dz ? 0 : v;
+}
+
+/**
+ * Steering from the stick's x axis and the d-pad: an analogue stick steers fully once past
+ * the dead zone, as a held arrow key does.
+ * @param {number} x stick axis, -1 left to 1 right
+ * @param {boolean} padLeft @param {boolean} padRight
+ */
+export function steer(x, padLeft, padRight) {
+  const s = deadZone(x);
+  return { left: padLeft || s < 0, right: padRight || s > 0 };
+}
+
+/**
+ * @param {{buttons: ReadonlyArray<{pressed: boolean, value: number}>}} gp
+ * @param {number} i
+ */
+function btn(gp, i) {
+  const b = gp.buttons[i];
+  if (!b) return false;
+  if (i === PAD.LT || i === PAD.RT) return b.value > TRIGGER_ON;
+  return b.pressed || b.value > 0.5;
+}
+
+/**
+ * One standard-layout pad's buttons and left stick as game flags.
+ * @param {{buttons: ReadonlyArray<{pressed: boolean, value: number}>, axes: ReadonlyArray<number>}} gp
+ * @returns {PadState}
+ */
+export function readPad(gp) {
+  const x = gp.axes[0] ?? 0;
+  const y = gp.axes[1] ?? 0;
+  const dl = btn(gp, PAD.LEFT);
+  const dr = btn(gp, PAD.RIGHT);
+  const du = btn(gp, PAD.UP);
+  const dd = btn(gp, PAD.DOWN);
+  const st = steer(x, dl, dr);
+  /** @type {Dir | null} */
+  let nav = null;
+  if (du || y < -NAV_ZONE) nav = 'up';
+  else if (dd || y > NAV_ZONE) nav = 'down';
+  else if (dl || x < -NAV_ZONE) nav = 'left';
+  else if (dr || x > NAV_ZONE) nav = 'right';
+  return {
+    up: btn(gp, PAD.RT) || btn(gp, PAD.A),
+    down: btn(gp, PAD.LT) || btn(gp, PAD.B),
+    left: st.left,
+    right: st.right,
+    nitro: btn(gp, PAD.X) || btn(gp, PAD.RB),
+    a: btn(gp, PAD.A),
+    b: btn(gp, PAD.B),
+    start: btn(gp, PAD.START),
+    nav,
+  };
+}
+
+/** @returns {PadState} */
+export const idlePad = () => ({ up: false, down: false, left: false, right: false, nitro: false, a: false, b: false, start: false, nav: null });
+
+/**
+ * Several pads at once act as one: any of them pressing a button presses it.
+ * @param {PadState[]} states
+ */
+export function mergePads(states) {
+  const out = idlePad();
+  for (const s of states) {
+    for (const k of /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro', 'a', 'b', 'start'])) out[k] ||= s[k];
+    out.nav ??= s.nav;
+  }
+  return out;
+}
+
+/**
+ * The menu buttons that went down since the previous poll (a held button acts once).
+ * @param {PadState} prev @param {PadState} next
+ */
+export function pressedNow(prev, next) {
+  return { a: next.a && !prev.a, b: next.b && !prev.b, start: next.start && !prev.start };
+}
+
+/**
+ * Turns a held menu direction into focus moves: one at once, then after a pause a steady
+ * repeat, as a held arrow key does.
+ */
+export class NavRepeat {
+  constructor() {
+    /** @type {Dir | null} */
+    this.dir = null;
+    this.next = 0;
+  }
+
+  /**
+   * @param {Dir | null} dir held direction, or none
+   * @param {number} t seconds
+   * @returns {Dir | null} the move to make now
+   */
+  step(dir, t) {
+    if (dir !== this.dir) {
+      this.dir = dir;
+      this.next = t + REPEAT_DELAY;
+      return dir;
+    }
+    if (dir && t >= this.next) {
+      // A steady beat whatever the frame rate; after a stall it starts again from now.
+      this.next += REPEAT_EVERY;
+      if (this.next <= t) this.next = t + REPEAT_EVERY;
+      return dir;
+    }
+    return null;
+  }
+}
+
+/**
+ * Where the focus goes from item `from` in direction `dir`: the nearest item whose centre
+ * lies that way, items straight in line counting nearer than those off to a side. Left and
+ * right at the end of a row fall back to reading order (the next card of a grid, the next
+ * button of a column); up and down at an edge stay. With nothing focused yet, the first.
+ * @param {Rect[]} rects in page order
+ * @param {number} from index, or -1
+ * @param {Dir} dir
+ * @returns {number}
+ */
+export function pickNext(rects, from, dir) {
+  if (rects.length === 0) return -1;
+  if (from < 0 || from >= rects.length) return 0;
+  const f = rects[from];
+  const fx = f.x + f.w / 2;
+  const fy = f.y + f.h / 2;
+  const [ax, ay] = { up: [0, -1], down: [0, 1], left: [-1, 0], right: [1, 0] }[dir];
+  let best = -1;
+  let bestScore = Infinity;
+  rects.forEach((r, i) => {
+    if (i === from) return;
+    const dx = r.x + r.w / 2 - fx;
+    const dy = r.y + r.h / 2 - fy;
+    const along = dx * ax + dy * ay;
+    const across = Math.abs(dx * ay - dy * ax);
+    // Ahead means beyond half the focused item's own extent, so a row's neighbours are
+    // never taken for the row above or below.
+    const half = ax !== 0 ? f.w / 2 : f.h / 2;
+    if (along <= half * 0.5) return;
+    const score = along + 3 * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = i;
+    }
+  });
+  if (best >= 0) return best;
+  if (dir === 'right' && from + 1 < rects.length) return from + 1;
+  if (dir === 'left' && from > 0) return from - 1;
+  return from;
+}
+
+// ---------------------------------------------------------------------------------------
+// Touch controls
+
+/** Design-space areas of the head-up display that no on-screen control may cover. */
+export const HUD_ZONES = /** @type {const} */ ([
+  { name: 'position', x: 18, y: 16, w: 190, h: 130 },
+  { name: 'lap', x: 400, y: 16, w: 480, h: 128 },
+  { name: 'coins', x: 1050, y: 16, w: 140, h: 64 },
+  { name: 'pause', x: 1204, y: 16, w: 58, h: 58 },
+  { name: 'speedometer', x: 17, y: 499, w: 214, h: 214 },
+  { name: 'nitro', x: 936, y: 616, w: 332, h: 72 },
+]);
+
+export const TOUCH_KEYS = /** @type {const} */ (['left', 'right', 'brake', 'accel', 'nitro', 'pause']);
+/** @typedef {typeof TOUCH_KEYS[number]} TouchKey */
+
+/**
+ * Where the stage sits in a window: scaled as a whole to fit and centred.
+ * @param {number} vw @param {number} vh
+ */
+export function stageBox(vw, vh) {
+  const s = Math.min(vw / 1280, vh / 720);
+  return { s, x: (vw - 1280 * s) / 2, y: (vh - 720 * s) / 2, w: 1280 * s, h: 720 * s };
+}
+
+/**
+ * The on-screen controls' boxes in window pixels. Turned sideways, the steering pair sits at
+ * the left between the position box and the speedometer and the pedals and nitro at the
+ * right between the coin box and the nitro gauge, so no figure of the display is covered.
+ * Upright, the stage is a band across the middle and the controls use the bar under it.
+ * Buttons are sized for thumbs: a fifth of the window's short side, within 56 to 112 px.
+ * @param {number} vw @param {number} vh
+ * @returns {{portrait: boolean, size: number, boxes: Record<TouchKey, Rect>}}
+ */
+export function touchLayout(vw, vh) {
+  const st = stageBox(vw, vh);
+  const m = 10;
+  const g = 12;
+  let t = Math.min(112, Math.max(56, 0.2 * Math.min(vw, vh)));
+  const portrait = vh > vw;
+  /** @param {number} x @param {number} y @param {number} s */
+  const box = (x, y, s) => ({ x, y, w: s, h: s });
+  if (portrait) {
+    const bar = vh - (st.y + st.h);
+    t = Math.max(44, Math.min(t, (bar - 2 * m - g) / 2, (vw - 2 * m - 3 * g) / 4));
+    const p = Math.round(0.75 * t);
+    const low = vh - m - t;
+    return {
+      portrait,
+      size: t,
+      boxes: {
+        left: box(m, low, t),
+        right: box(m + t + g, low, t),
+        brake: box(vw - m - 2 * t - g, low, t),
+        accel: box(vw - m - t, low, t),
+        nitro: box(vw - m - t, low - t - g, t),
+        pause: box(vw - m - p, Math.max(m, st.y - m - p), p),
+      },
+    };
+  }
+  /** @param {number} x */
+  const X = (x) => st.x + x * st.s;
+  /** @param {number} y */
+  const Y = (y) => st.y + y * st.s;
+  // Free bands of the stage: left from the edge to x 330 between y 160 and 490; right from
+  // x 950 to the edge between y 96 and 606.
+  const p0 = 0.75;
+  t = Math.max(44, Math.min(
+    t,
+    (X(330) - m - g) / 2,
+    Y(490) - Y(160),
+    (vw - m - g - X(950)) / 2,
+    (Y(606) - Y(96) - 2 * g) / (2 + p0),
+  ));
+  const p = Math.round(p0 * t);
+  const low = Y(606) - t;
+  return {
+    portrait,
+    size: t,
+    boxes: {
+      left: box(m, Y(490) - t, t),
+      right: box(m + t + g, Y(490) - t, t),
+      brake: box(vw - m - 2 * t - g, low, t),
+      accel: box(vw - m - t, low, t),
+      nitro: box(vw - m - t, low - t - g, t),
+      pause: box(vw - m - p, Y(96), p),
+    },
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+// Live state: what the pads and the touch controls hold down right now.
+
+const pad = idlePad();
+/** @type {Record<'up' | 'down' | 'left' | 'right' | 'nitro', boolean>} */
+const touch = { up: false, down: false, left: false, right: false, nitro: false };
+
+/** The driving input of the pads and touch controls, read whenever the race asks. @type {InputState} */
+export const moreInput = {
+  get up() { return pad.up || touch.up; },
+  get down() { return pad.down || touch.down; },
+  get left() { return pad.left || touch.left; },
+  get right() { return pad.right || touch.right; },
+  get nitro() { return pad.nitro || touch.nitro; },
+};
+
+// ---------------------------------------------------------------------------------------
+// Everything below runs only in a page, from initInput.
+
+/** @type {ShellHooks} */
+let shell = null;
+/** The screen shown when the key now being handled went down, before the shell acted on it. */
+let screenAtKey = '';
+let lastScreen = '';
+let padsSeen = 0;
+let padPrev = idlePad();
+const navRepeat = new NavRepeat();
+/** @type {{crashCD: number} | null} */
+let lastRace = null;
+let lastCD = 0;
+/** @type {HTMLElement | null} */
+let touchLayer = null;
+/** @type {Record<string, HTMLElement>} */
+const touchButtons = {};
+/** Pointers held on each touch control. @type {Record<string, Set<number>>} */
+const held = {};
+let coarse = false;
+
+const HOVER_SOUND = '.btn, .lvl:not(.locked), .arrow';
+
+/** Shows the focus ring: the keyboard or a pad is driving the menus. @param {boolean} on */
+function setNav(on) {
+  document.body.classList.toggle('nav', on);
+}
+
+/** @param {Element} el */
+const visible = (el) => el.getClientRects().length > 0 && !el.closest('.hidden');
+
+/** The buttons and cards of the screen on top, in page order. @returns {HTMLElement[]} */
+function focusables() {
+  const root = document.getElementById('s-' + shell.current);
+  if (!root || shell.current === 'hud') return [];
+  return /** @type {HTMLElement[]} */ ([...root.querySelectorAll('button, .lvl')]).filter(visible);
+}
+
+/** @returns {HTMLElement | null} */
+function focused() {
+  const a = document.activeElement;
+  return a instanceof HTMLElement && focusables().includes(a) ? a : null;
+}
+
+/** @param {HTMLElement} el */
+function focusOn(el) {
+  el.focus({ preventScroll: true });
+  if (el.matches(HOVER_SOUND)) Sound.hover();
+}
+
+/** @param {Dir} dir */
+function moveFocus(dir) {
+  const list = focusables();
+  if (list.length === 0) return;
+  const from = list.indexOf(/** @type {HTMLElement} */ (document.activeElement));
+  const rects = list.map((el) => {
+    const r = el.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const to = pickNext(rects, from, dir);
+  if (to !== from) focusOn(list[to]);
+}
+
+/** The button that leaves a screen the way it came: Back, or the pad's B on more screens. @param {boolean} byPad */
+function backButton(byPad) {
+  const scr = shell.current;
+  if (scr === 'levels' || scr === 'garage') return document.querySelector(`#s-${scr} [data-go="menu"]`);
+  if (!byPad) return null;
+  if (scr === 'howto') return document.querySelector('#s-howto [data-go="menu"]');
+  if (scr === 'options') return document.querySelector('#s-options [data-go="back"]');
+  if (scr === 'pause') return document.getElementById('b-resume');
+  return null;
+}
+
+/** @param {KeyboardEvent} e */
+function noteKey(e) {
+  screenAtKey = shell.current;
+  if (e.code === 'Tab') setNav(true);
+}
+
+const ARROWS = /** @type {Record<string, Dir>} */ ({ ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right' });
+
+/**
+ * Menu keys, after the shell's own key handler has run: arrows move the focus, Enter and
+ * Space press the focused button or card, Escape takes Back.
+ * @param {KeyboardEvent} e
+ */
+function onMenuKey(e) {
+  if (screenAtKey === 'hud' || shell.current === 'hud' || e.altKey || e.ctrlKey || e.metaKey) return;
+  const dir = ARROWS[e.code];
+  if (dir) {
+    setNav(true);
+    moveFocus(dir);
+    return;
+  }
+  if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
+    // The browser would press a focused button a second time; we press it once, here.
+    e.preventDefault();
+    if (e.repeat || (e.code === 'Enter' && screenAtKey === 'splash')) return; // the shell pressed PLAY
+    const el = focused();
+    if (el) {
+      setNav(true);
+      el.click();
+    }
+    return;
+  }
+  if (e.code === 'Escape' && !e.repeat && screenAtKey === shell.current) {
+    const b = backButton(false);
+    if (b instanceof HTMLElement) b.click();
+  }
+}
+
+/** A new screen opened while the keyboard or a pad drives the menus: focus its first item. */
+function screenChanged() {
+  if (shell.current === 'hud' && document.activeElement instanceof HTMLElement) document.activeElement.blur();
+  if (!document.body.classList.contains('nav')) return;
+  const list = focusables();
+  if (list.length > 0 && !focused()) list[0].focus({ preventScroll: true });
+}
+
+// ---- gamepad ----------------------------------------------------------------------------
+
+/** @returns {Gamepad[]} */
+function connectedPads() {
+  const list = typeof navigator.getGamepads === 'function' ? navigator.getGamepads() : [];
+  return [...list].filter((gp) => gp && gp.connected && gp.mapping === 'standard');
+}
+
+function padLost() {
+  if (shell.mode === 'race') shell.pause();
+}
+
+/** @param {Gamepad[]} pads @param {boolean} hard */
+function rumble(pads, hard) {
+  for (const gp of pads) {
+    const act = /** @type {any} */ (gp).vibrationActuator;
+    if (!act || typeof act.playEffect !== 'function') continue;
+    try {
+      const done = act.playEffect('dual-rumble', hard
+        ? { startDelay: 0, duration: 180, strongMagnitude: 0.45, weakMagnitude: 0.3 }
+        : { startDelay: 0, duration: 90, strongMagnitude: 0.15, weakMagnitude: 0.35 });
+      if (done && typeof done.catch === 'function') done.catch(() => {});
+    } catch {
+      // A pad that cannot rumble still drives.
+    }
+  }
+}
+
+/** @param {number} t seconds */
+function pollPads(t) {
+  const pads = connectedPads();
+  if (pads.length < padsSeen) padLost();
+  padsSeen = pads.length;
+  const now = mergePads(pads.map(readPad));
+  for (const k of /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro'])) pad[k] = now[k];
+  const hit = pressedNow(padPrev, now);
+  padPrev = now;
+
+  const move = navRepeat.step(now.nav, t);
+  const play = document.getElementById('b-start');
+  const canPlay = shell.current === 'splash' && visible(play);
+  if (hit.start) {
+    if (shell.mode === 'race') shell.pause();
+    else if (shell.mode === 'paused' && shell.current === 'pause') shell.resume();
+    else if (canPlay) play.click();
+  } else if (shell.current !== 'hud') {
+    if (move) {
+      setNav(true);
+      moveFocus(move);
+    }
+    if (hit.a) {
+      setNav(true);
+      const el = focused() ?? (canPlay ? play : null);
+      if (el) el.click();
+      else moveFocus('down');
+    } else if (hit.b) {
+      const b = backButton(true);
+      if (b instanceof HTMLElement) b.click();
+    }
+  }
+
+  // A crash or a bump restarts the race's cooldown; a longer one is a crash.
+  const r = shell.race;
+  if (shell.mode === 'race' && r && r === lastRace && r.crashCD > lastCD + 1e-6) rumble(pads, r.crashCD > 0.45);
+  lastRace = r;
+  lastCD = r ? r.crashCD : 0;
+}
+
+// ---- touch ------------------------------------------------------------------------------
+
+const TOUCH_LOOK = /** @type {Record<TouchKey, [string, string, string]>} */ ({
+  left: ['◀', 'blue', 'Steer left'],
+  right: ['▶', 'blue', 'Steer right'],
+  brake: ['▼', 'red', 'Brake'],
+  accel: ['▲', 'green', 'Accelerate'],
+  nitro: ['NITRO', 'cyan', 'Nitro'],
+  pause: ['II', 'blue', 'Pause'],
+});
+const TOUCH_FLAG = /** @type {Record<string, 'up' | 'down' | 'left' | 'right' | 'nitro'>} */ ({
+  left: 'left', right: 'right', brake: 'down', accel: 'up', nitro: 'nitro',
+});
+
+function syncTouch() {
+  for (const [k, flag] of Object.entries(TOUCH_FLAG)) {
+    const down = held[k].size > 0;
+    touch[flag] = down;
+    touchButtons[k].classList.toggle('down', down);
+  }
+}
+
+function releaseTouch() {
+  for (const k of TOUCH_KEYS) held[k].clear();
+  syncTouch();
+}
+
+function buildTouch() {
+  touchLayer = document.createElement('div');
+  touchLayer.id = 'touch';
+  touchLayer.className = 'hidden';
+  for (const k of TOUCH_KEYS) {
+    const [glyph, color, label] = TOUCH_LOOK[k];
+    const b = document.createElement('button');
+    b.className = 'tpad ' + color + (k === 'nitro' ? ' word' : '');
+    b.dataset.touch = k;
+    b.textContent = glyph;
+    b.setAttribute('aria-label', label);
+    b.tabIndex = -1;
+    held[k] = new Set();
+    touchButtons[k] = b;
+    touchLayer.append(b);
+    if (k === 'pause') {
+      b.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        document.getElementById('b-pause').click();
+      });
+      continue;
+    }
+    b.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      // Let the finger slide from one control onto its neighbour (left to right steering).
+      if (b.hasPointerCapture(e.pointerId)) b.releasePointerCapture(e.pointerId);
+      held[k].add(e.pointerId);
+      syncTouch();
+    });
+    b.addEventListener('pointerenter', (e) => {
+      if (e.pointerType !== 'mouse' && e.buttons > 0) {
+        held[k].add(e.pointerId);
+        syncTouch();
+      }
+    });
+    b.addEventListener('pointerleave', (e) => {
+      held[k].delete(e.pointerId);
+      syncTouch();
+    });
+  }
+  /** @param {PointerEvent} e */
+  const lift = (e) => {
+    for (const k of TOUCH_KEYS) held[k].delete(e.pointerId);
+    syncTouch();
+  };
+  window.addEventListener('pointerup', lift);
+  window.addEventListener('pointercancel', lift);
+  touchLayer.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.body.append(touchLayer);
+  placeTouch();
+}
+
+function placeTouch() {
+  const { boxes } = touchLayout(window.innerWidth, window.innerHeight);
+  for (const k of TOUCH_KEYS) {
+    const b = touchButtons[k];
+    const r = boxes[k];
+    b.style.left = r.x + 'px';
+    b.style.top = r.y + 'px';
+    b.style.width = r.w + 'px';
+    b.style.height = r.h + 'px';
+    b.style.fontSize = Math.round(r.w * (k === 'nitro' ? 0.22 : 0.4)) + 'px';
+  }
+}
+
+function syncTouchLayer() {
+  const want = coarse && shell.mode === 'race' && shell.current === 'hud';
+  if (want === !touchLayer.classList.contains('hidden')) return;
+  touchLayer.classList.toggle('hidden', !want);
+  if (!want) releaseTouch();
+}
+
+// ---- start --------------------------------------------------------------------------------
+
+/** Track cards take the focus and say what they are; locked ones say they are locked. */
+function markCards() {
+  for (const card of document.querySelectorAll('#level-grid .lvl')) {
+    const el = /** @type {HTMLElement} */ (card);
+    if (el.tabIndex === 0) continue;
+    el.tabIndex = 0;
+    el.setAttribute('role', 'button');
+    if (el.classList.contains('locked')) el.setAttribute('aria-disabled', 'true');
+  }
+}
+
+/** @param {number} now */
+function tick(now) {
+  if (shell.current !== lastScreen) {
+    lastScreen = shell.current;
+    screenChanged();
+  }
+  pollPads(now / 1000);
+  syncTouchLayer();
+  requestAnimationFrame(tick);
+}
+
+/**
+ * Wires the extra controls into the page. Called once by the shell when the page starts.
+ * @param {ShellHooks} hooks
+ */
+export function initInput(hooks) {
+  shell = hooks;
+  lastScreen = shell.current;
+  window.addEventListener('keydown', noteKey, true);
+  window.addEventListener('keydown', onMenuKey);
+  // The ring shows for the keyboard and pads, never for the mouse or a finger.
+  window.addEventListener('pointerdown', () => setNav(false), true);
+  window.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'mouse' && (e.movementX || e.movementY)) setNav(false);
+  });
+  window.addEventListener('gamepaddisconnected', padLost);
+  new MutationObserver(markCards).observe(document.getElementById('level-grid'), { childList: true });
+
+  const query = window.matchMedia('(pointer: coarse)');
+  coarse = query.matches;
+  document.body.classList.toggle('coarse', coarse);
+  query.addEventListener('change', () => {
+    coarse = query.matches;
+    document.body.classList.toggle('coarse', coarse);
+  });
+  buildTouch();
+  window.addEventListener('resize', placeTouch);
+  requestAnimationFrame(tick);
+}
