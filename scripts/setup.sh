@@ -10,7 +10,7 @@ DEB_PACKAGES=(
   chromium
   g++ cmake make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  libboost-dev nlohmann-json3-dev libgtest-dev
+  libboost-dev nlohmann-json3-dev libgtest-dev googletest
   xvfb xdotool openbox x11-utils imagemagick
   sox fonts-dejavu-core
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64

@@ -76,10 +76,32 @@ else()
 endif()
 
 # ---- Win32 platform sources ------------------------------------------------------------------
-# The window backend (platform/win32/), the entry point and the program resources. Add new
-# Win32-only sources to this list; KelvoDashmere.exe is made from it once it holds the backend.
+# The window backend (platform/win32/), the wWinMain entry and the program resources. Add new
+# Win32-only sources to this list: KelvoDashmere.exe is built from it, with the shared start-up
+# code (app.cpp) and the embedded game.
 set(KELVO_WIN32_PLATFORM_SOURCES)
 # ----------------------------------------------------------------------------------------------
+
+if(KELVO_WIN32_PLATFORM_SOURCES)
+  add_library(kelvo-app STATIC src/app.cpp)
+  target_include_directories(kelvo-app PUBLIC src)
+  target_compile_options(kelvo-app PRIVATE ${KELVO_WARNINGS})
+  target_link_libraries(kelvo-app PUBLIC kelvo-http)
+
+  # A GUI program (WIN32: no console window) with a wide-character entry point.
+  add_executable(KelvoDashmere WIN32 ${KELVO_WIN32_PLATFORM_SOURCES})
+  target_compile_options(KelvoDashmere PRIVATE ${KELVO_WARNINGS})
+  target_link_options(KelvoDashmere PRIVATE -municode)
+  target_link_libraries(KelvoDashmere PRIVATE kelvo-app kelvo-web-game)
+  if(TARGET webview2-sdk)
+    target_link_libraries(KelvoDashmere PRIVATE webview2-sdk)
+    # The loader DLL is looked for beside the .exe.
+    add_custom_command(TARGET KelvoDashmere POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${KELVO_WEBVIEW2_DLL}"
+              "$<TARGET_FILE_DIR:KelvoDashmere>/WebView2Loader.dll"
+      VERBATIM)
+  endif()
+endif()
 
 # Unit tests, run under Wine by scripts/test-win.sh (CMAKE_CROSSCOMPILING_EMULATOR is the Wine
 # launcher). One process runs them all: starting a Windows process under Wine costs far more

@@ -8,10 +8,14 @@
 #include <set>
 #include <string>
 
+#include "data_dir.h"
 #include "os/os.h"
+#include "save_file.h"
 
-namespace kelvo::os {
+namespace kelvo {
 namespace {
+
+using namespace os;
 
 namespace fs = std::filesystem;
 
@@ -213,5 +217,50 @@ TEST_F(OsWin32Test, InstanceLockIsExclusiveUntilReleased) {
     EXPECT_FALSE(onFolder);
 }
 
+// The game's save file and data folder on top of the seam, as the Windows program uses them.
+
+TEST_F(OsWin32Test, TheSaveFileKeepsTheOldRecordWholeWhenASaveFails) {
+    SaveFile save(dir_ / L"save.json");
+    ASSERT_EQ(save.write("{\"coins\":10}"), std::nullopt);
+    EXPECT_EQ(save.read(), "{\"coins\":10}");
+    {
+        // Another program (a virus scanner, a backup tool) holds the record open without
+        // letting it be replaced.
+        HANDLE holder = ::CreateFileW(save.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        const auto error = save.write("{\"coins\":99}");
+        ::CloseHandle(holder);
+        EXPECT_TRUE(error.has_value());
+    }
+    EXPECT_EQ(save.read(), "{\"coins\":10}");
+    EXPECT_EQ(namesIn(dir_), std::set<std::wstring>{L"save.json"});
+    ASSERT_EQ(save.write("{\"coins\":99}"), std::nullopt);  // once it is free again
+    EXPECT_EQ(save.read(), "{\"coins\":99}");
+}
+
+TEST_F(OsWin32Test, TheDataFolderIsKelvoDashmereInAppDataUnderANonAsciiUserName) {
+    // As %AppData% reads for the user Jürgen Ωμέγα.
+    const fs::path roaming = dir_ / L"AppData" / L"Roaming";
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"AppData", roaming.c_str()));
+    const fs::path folder = dataDir(processEnv(), tempFolder());
+    EXPECT_EQ(folder, roaming / L"KelvoDashmere");
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    // A save there, through the same path text the page's calls reach.
+    SaveFile save(folder / kSaveName);
+    ASSERT_EQ(save.write("{\"v\":2}"), std::nullopt);
+    EXPECT_EQ(slurp(roaming / L"KelvoDashmere" / L"save.json"), "{\"v\":2}");
+}
+
+TEST_F(OsWin32Test, WithoutAppDataTheDataFolderIsInTheTemporaryFolder) {
+    const fs::path temp = dir_ / L"Temp";
+    fs::create_directory(temp);
+    const EnvLookup nothingSet = [](const std::string&) { return std::optional<std::string>(); };
+    const fs::path folder = dataDir(nothingSet, temp);
+    EXPECT_EQ(folder, temp / L"KelvoDashmere");
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
 }  // namespace
-}  // namespace kelvo::os
+}  // namespace kelvo
