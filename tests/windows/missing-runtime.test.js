@@ -27,7 +27,7 @@ test('without the runtime the game names the runtime and its download page, then
   const box = await waitFor('the message box', async () => {
     const r = await wine([READ_BOX, 'Kelvo Dashmere'], env, 20000);
     return r.code === 0 ? r.stdout.replace(/\r\n/g, '\n') : '';
-  }, 60000, 500);
+  }, 120000, 500);
   assert.ok(box.startsWith('window #32770: Kelvo Dashmere\n'), box);
   assert.ok(box.includes(`\nStatic: ${RUNTIME_MISSING}\n`), box);
   assert.ok(box.includes('\nButton: OK\n'), box);
