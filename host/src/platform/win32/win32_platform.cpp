@@ -327,17 +327,19 @@ void Win32GameWindow::addDocumentStartScript(const std::string& source) {
     // exact origin (port included) gets it.
     const std::string guarded = "if (window === window.top && window.location.origin === " +
                                 nlohmann::json(settings_.origin).dump() + ") {\n" + source + "\n}\n";
-    bool added = false;
-    view_->AddScriptToExecuteOnDocumentCreated(
+    // Shared with the handler, which may still come after the wait below gave up.
+    auto added = std::make_shared<bool>(false);
+    const HRESULT hr = view_->AddScriptToExecuteOnDocumentCreated(
         wide(guarded).c_str(),
         ScriptAdded::make(IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
-                          [&added](HRESULT, LPCWSTR) {
-                              added = true;
+                          [added](HRESULT, LPCWSTR) {
+                              *added = true;
                               return S_OK;
                           })
             .Get());
+    if (FAILED(hr)) return;  // no completion will come
     // The script is in place only once the view says so; the page must not load before.
-    pumpUntil([&added] { return added; });
+    pumpUntil([&added] { return *added; });
 }
 
 void Win32GameWindow::evaluate(const std::string& script) {
