@@ -15,6 +15,7 @@ DEB_PACKAGES=(
   sox fonts-dejavu-core
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   dpkg-dev file desktop-file-utils appstream lintian
+  nsis icoutils zip unzip
 )
 
 # Node.js and npm: the machine's own when it has them (18.20 or newer), otherwise Debian's.

@@ -16,7 +16,7 @@ set(KELVO_WEBVIEW2_SDK "${CMAKE_CURRENT_SOURCE_DIR}/../build/webview2/sdk"
 # Windows 10 API level, wide-character Win32 calls, and no min/max macros over std::min.
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX)
 
-foreach(tool embed-web paint-icons)
+foreach(tool embed-web paint-icons make-ico)
   add_executable(${tool} IMPORTED)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "${KELVO_NATIVE_BUILD}/${tool}")
 endforeach()
@@ -76,32 +76,14 @@ else()
 endif()
 
 # ---- Win32 platform sources ------------------------------------------------------------------
-# The window backend (platform/win32/), the wWinMain entry and the program resources. Add new
-# Win32-only sources to this list: KelvoDashmere.exe is built from it, with the shared start-up
-# code (app.cpp) and the embedded game.
-set(KELVO_WIN32_PLATFORM_SOURCES)
+# The window backend (platform/win32/), the entry point and the program resources. Add new
+# Win32-only sources to this list; KelvoDashmere.exe is made from it once it holds the backend.
+set(KELVO_WIN32_PLATFORM_SOURCES
+  src/platform/win32/top_window.cpp
+  src/platform/win32/wide.cpp
+  src/platform/win32/win32_platform.cpp)
 # ----------------------------------------------------------------------------------------------
 
-if(KELVO_WIN32_PLATFORM_SOURCES)
-  add_library(kelvo-app STATIC src/app.cpp)
-  target_include_directories(kelvo-app PUBLIC src)
-  target_compile_options(kelvo-app PRIVATE ${KELVO_WARNINGS})
-  target_link_libraries(kelvo-app PUBLIC kelvo-http)
-
-  # A GUI program (WIN32: no console window) with a wide-character entry point.
-  add_executable(KelvoDashmere WIN32 ${KELVO_WIN32_PLATFORM_SOURCES})
-  target_compile_options(KelvoDashmere PRIVATE ${KELVO_WARNINGS})
-  target_link_options(KelvoDashmere PRIVATE -municode)
-  target_link_libraries(KelvoDashmere PRIVATE kelvo-app kelvo-web-game)
-  if(TARGET webview2-sdk)
-    target_link_libraries(KelvoDashmere PRIVATE webview2-sdk)
-    # The loader DLL is looked for beside the .exe.
-    add_custom_command(TARGET KelvoDashmere POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${KELVO_WEBVIEW2_DLL}"
-              "$<TARGET_FILE_DIR:KelvoDashmere>/WebView2Loader.dll"
-      VERBATIM)
-  endif()
-endif()
 
 # Unit tests, run under Wine by scripts/test-win.sh (CMAKE_CROSSCOMPILING_EMULATOR is the Wine
 # launcher). One process runs them all: starting a Windows process under Wine costs far more
@@ -112,3 +94,55 @@ add_executable(host-tests ${KELVO_CORE_TEST_SOURCES} ${KELVO_WIN32_TEST_SOURCES}
 target_compile_options(host-tests PRIVATE ${KELVO_WARNINGS})
 target_link_libraries(host-tests PRIVATE kelvo-http GTest::gtest_main)
 add_test(NAME host-tests COMMAND host-tests --gtest_brief=1)
+
+# The program's resources: icon group 1 (an .ico of PNG images painted at build time by the
+# native make-ico), the version block and the manifest.
+set(KELVO_ICO "${CMAKE_CURRENT_BINARY_DIR}/kelvo-dashmere.ico")
+add_custom_command(
+  OUTPUT "${KELVO_ICO}"
+  COMMAND make-ico "${KELVO_ICO}" 256 48 32 16
+  DEPENDS make-ico
+  COMMENT "Painting the Windows icon"
+  VERBATIM)
+set(KELVO_RES "${CMAKE_CURRENT_BINARY_DIR}/kelvo-dashmere.res.o")
+add_custom_command(
+  OUTPUT "${KELVO_RES}"
+  COMMAND "${CMAKE_RC_COMPILER}" --include-dir "${CMAKE_CURRENT_BINARY_DIR}"
+          --include-dir "${CMAKE_CURRENT_SOURCE_DIR}/data/windows"
+          -i "${CMAKE_CURRENT_SOURCE_DIR}/data/windows/kelvo-dashmere.rc" -O coff -o "${KELVO_RES}"
+  DEPENDS data/windows/kelvo-dashmere.rc data/windows/kelvo-dashmere.manifest "${KELVO_ICO}"
+  COMMENT "Compiling the program resources"
+  VERBATIM)
+set_source_files_properties("${KELVO_RES}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+
+if(TARGET webview2-sdk)
+  # The shared start-up code and what it needs beyond the core, without the POSIX layer.
+  set(win_app_shared src/app.cpp ${KELVO_CORE_POSIX_SOURCES})
+  list(REMOVE_ITEM win_app_shared src/os/os_posix.cpp)
+  add_library(kelvo-win32 STATIC ${KELVO_WIN32_PLATFORM_SOURCES} ${win_app_shared})
+  target_include_directories(kelvo-win32 PUBLIC src)
+  target_compile_options(kelvo-win32 PRIVATE ${KELVO_WARNINGS})
+  target_link_libraries(kelvo-win32 PUBLIC kelvo-http webview2-sdk ole32 shell32 uuid user32 gdi32)
+
+  # KelvoDashmere.exe: a GUI program (no console) entered at wWinMain, with WebView2Loader.dll
+  # copied beside it, where it is loaded from at run time.
+  add_executable(KelvoDashmere WIN32 src/platform/win32/win_main.cpp "${KELVO_RES}")
+  target_compile_options(KelvoDashmere PRIVATE ${KELVO_WARNINGS})
+  target_link_options(KelvoDashmere PRIVATE -municode)
+  target_link_libraries(KelvoDashmere PRIVATE kelvo-win32 kelvo-web-game)
+  add_custom_command(TARGET KelvoDashmere POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${KELVO_WEBVIEW2_DLL}" "$<TARGET_FILE_DIR:KelvoDashmere>"
+    VERBATIM)
+endif()
+
+# Helpers of the tests in tests/windows, which need a display and run them themselves: the
+# window units on real Wine windows (in a Wine virtual desktop), and a reader of message boxes.
+add_executable(host-win32-window-tests tests/win32/top_window_test.cpp
+  src/platform/win32/top_window.cpp src/platform/win32/wide.cpp "${KELVO_RES}")
+target_compile_options(host-win32-window-tests PRIVATE ${KELVO_WARNINGS})
+target_link_libraries(host-win32-window-tests PRIVATE kelvo-core GTest::gtest_main user32 gdi32)
+add_executable(read-message-box tests/win32/read_message_box.cpp src/platform/win32/wide.cpp)
+target_compile_options(read-message-box PRIVATE ${KELVO_WARNINGS})
+target_link_options(read-message-box PRIVATE -municode)
+target_link_libraries(read-message-box PRIVATE kelvo-core user32)
+

@@ -74,7 +74,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
     settings.title = kGameTitle;
     settings.size = windowSizeFor(screen.width, screen.height);
     settings.centred = true;
-    settings.viewDataDir = folder / kViewDataFolder;
+    settings.viewDataDir = folder / platform->viewDataFolder();
     settings.debug = false;
     settings.origin = server->origin();
 

@@ -73,14 +73,16 @@ std::string rejectScript(std::uint64_t id, std::string_view error) {
 }
 
 std::string hostFunctionsScript() {
-    // The handler is captured at document start, so a page script that replaces
-    // window.webkit later cannot redirect the calls.
+    // The channel is captured at document start, so a page script that replaces window.webkit
+    // or window.chrome later cannot redirect the calls. WebKitGTK offers a named message
+    // handler; WebView2 offers one message port to the host.
     std::string names = scriptJson(json(
         std::vector<std::string>(std::begin(kHostFunctionNames), std::end(kHostFunctionNames))));
     return R"JS((() => {
-  const channel = window.webkit && window.webkit.messageHandlers &&
+  const channel = (window.webkit && window.webkit.messageHandlers &&
     window.webkit.messageHandlers[)JS" +
-           scriptJson(json(kCallChannel)) + R"JS(];
+           scriptJson(json(kCallChannel)) + R"JS(]) ||
+    (window.chrome && window.chrome.webview);
   if (!channel) return;
   const post = channel.postMessage.bind(channel);
   const pending = new Map();

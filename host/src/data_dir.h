@@ -29,7 +29,6 @@ std::filesystem::path dataDir(const EnvLookup& env, const std::filesystem::path&
 
 inline constexpr const char* kAppFolder = "KelvoDashmere";
 inline constexpr const char* kSaveName = "save.json";
-inline constexpr const char* kViewDataFolder = "WebKit";
 // Held by the running game for as long as it runs: one game per data folder.
 inline constexpr const char* kLockName = "running.lock";
 

@@ -8,7 +8,7 @@ void FullscreenToggle::toggle(FramedWindow& w) {
         savedRect_ = w.windowRect();
         const Rect monitor = w.monitorRect();
         // The frame goes, the maximised state stays, so leaving gives back a maximised window.
-        w.setFrameStyle(FrameStyle{false, savedStyle_.maximized});
+        w.setFrameStyle(FrameStyle{false, savedStyle_.maximized, savedStyle_.native});
         w.setPosition(monitor, true);
         fullscreen_ = true;
     } else {

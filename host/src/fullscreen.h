@@ -15,6 +15,9 @@ struct Rect {
 struct FrameStyle {
     bool framed = true;      // title bar, borders, resizable
     bool maximized = false;  // kept through full screen
+    // The window system's own style word where it has one (GWL_STYLE on Windows), so that
+    // leaving full screen gives back exactly the style the window had; 0 elsewhere.
+    std::uint64_t native = 0;
     bool operator==(const FrameStyle&) const = default;
 };
 

@@ -66,6 +66,8 @@ class Platform {
     virtual std::unique_ptr<GameWindow> createWindow(const ViewSettings& settings) = 0;
     // The text shown when createWindow gives no view.
     virtual std::string missingViewText() = 0;
+    // Name of the folder inside the data folder where the browser view keeps its profile.
+    virtual std::string viewDataFolder() = 0;
 };
 
 // The backend of this build; null with the reason in `error` when the window system cannot be

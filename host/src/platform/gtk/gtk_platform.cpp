@@ -494,6 +494,8 @@ class GtkPlatform final : public Platform {
                "If you see this message, please install it with:\n"
                "sudo apt install libwebkit2gtk-4.1-0";
     }
+
+    std::string viewDataFolder() override { return "WebKit"; }
 };
 
 }  // namespace
