@@ -32,9 +32,24 @@ describe('fmtTime', () => {
     [undefined, '--:--'],
     [61.005, '1:01.01'],
     [119.994, '1:59.99'],
+    // Values a damaged record or a bad caller could hand over: never NaN or Infinity.
+    [1e12, '16666666666:40.00'],
+    [1e308, '--:--'],
+    [1e21, '--:--'],
+    [Infinity, '--:--'],
+    [-5, '--:--'],
+    [-1e-9, '--:--'],
+    [NaN, '--:--'],
+    ['83.456', '--:--'],
+    ['abc', '--:--'],
+    [null, '--:--'],
   ];
   for (const [t, want] of cases) {
-    test(`${t} s reads ${want}`, () => assert.equal(fmtTime(t), want));
+    test(`${typeof t === 'string' ? JSON.stringify(t) : t} s reads ${want}`, () => {
+      const got = fmtTime(t);
+      assert.equal(got, want);
+      assert.doesNotMatch(got, /NaN|Infinity|e\+/);
+    });
   }
 });
 
@@ -227,6 +242,13 @@ describe('repairs of records that parse but hold unusable values', () => {
     ['coins negative', { coins: -50 }, (sv) => assert.equal(sv.coins, 0)],
     ['coins a string', { coins: '100' }, (sv) => assert.equal(sv.coins, 0)],
     ['coins fractional', { coins: 12.7 }, (sv) => assert.equal(sv.coins, 12)],
+    ['coins beyond exact counting', { coins: 1e21 }, (sv) => assert.equal(sv.coins, Number.MAX_SAFE_INTEGER)],
+    ['coins just inside exact counting', { coins: Number.MAX_SAFE_INTEGER }, (sv) => assert.equal(sv.coins, Number.MAX_SAFE_INTEGER)],
+    ['best times no race can take', medium({ stars: [3, 3, 3, 3, 3, 3], best: [1e308, 1e12, 3600.5, -1, 0.5, '80'], unlocked: 6 }),
+      (sv) => assert.deepEqual(sv.prog.medium.best, [0, 0, 0, 0, 0, 0])],
+    // Even at the speed clamp track 1 takes over 46.73 s and track 2 over 50.3 s.
+    ['best times at the edges of a real race', medium({ stars: [3, 3, 3, 0, 0, 0], best: [46.7, 50.4, 3600, 0, 0, 0], unlocked: 4 }),
+      (sv) => assert.deepEqual(sv.prog.medium.best, [0, 50.4, 3600, 0, 0, 0])],
     ['stars list too short', medium({ stars: [3], best: [0, 0, 0, 0, 0, 0], unlocked: 2 }),
       (sv) => assert.deepEqual(sv.prog.medium.stars, [3, 0, 0, 0, 0, 0])],
     ['stars list too long, values out of range', medium({ stars: [5, -1, 'x', 2, 1, 0, 3, 3], best: [0, 0, 0, 0, 0, 0], unlocked: 1 }),
@@ -256,6 +278,14 @@ describe('repairs of records that parse but hold unusable values', () => {
       assert.equal(typeof starTotal(sv), 'number');
     });
   }
+
+  test('a hoard of 1e21 coins is written back as digits and payouts never push it past exact counting', () => {
+    const sv = load({ coins: 1e21 });
+    assert.match(saveText(sv), /^\{"coins":9007199254740991,"diff"/);
+    applyRace(sv, 0, 1, 70, 50);
+    assert.equal(sv.coins, Number.MAX_SAFE_INTEGER);
+    assert.ok(garageAction(sv, 3) === 'buy' && sv.coins === Number.MAX_SAFE_INTEGER - CARS[3].price);
+  });
 
   test('fields that are fine and unknown keys survive a repair untouched', () => {
     const sv = load({ diff: 9, coins: 77, music: false, extra: [1, 'a'], owned: [true, true, false, false], car: 1 });
