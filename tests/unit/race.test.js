@@ -674,10 +674,16 @@ describe('pickups', () => {
     assert.equal(attract.coins, 1);
     assert.deepEqual(sound.calls, []);
 
+    // After the finish the coin is still picked up (gone from the road, with its sound),
+    // but the count stays at what was paid at the line, and no "+1" pretends otherwise.
     const done = coinRace(110);
     done.state = 'finished';
+    done.coins = 79;
     done.update(STEP, keys());
-    assert.equal(done.coins, 1);
+    assert.equal(done.coins, 79);
+    assert.equal(done.segments[110].sprites.find((p) => p.kind === 'coin').takenLap, done.lapIndex);
+    assert.equal(sound.count('coin'), 1);
+    assert.deepEqual(done.floaters, []);
   });
 });
 

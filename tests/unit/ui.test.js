@@ -12,7 +12,8 @@ import {
 } from '../../web/js/ui.js';
 import { CARS, DIFFS } from '../../web/js/levels.js';
 import { Art } from '../../web/js/art.js';
-import { STEP, GATE_Z } from '../../web/js/engine.js';
+import { STEP, GATE_Z, SEG_LEN } from '../../web/js/engine.js';
+import { keys, racingRace, placeCar } from '../fixtures/race.js';
 
 const DEFAULT_TEXT =
   '{"coins":0,"diff":1,"prog":{"easy":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1},' +
@@ -489,6 +490,38 @@ describe('head-up display', () => {
     const strip = ops.filter((o) => o.op === 'arc' && o.args[1] === 130);
     assert.equal(strip.length, 12);
     for (const a of strip) assert.equal(a.args[0], 400);
+  });
+
+  test('after the finish the coin box keeps the count paid at the line while the car drives on over coins', () => {
+    const race = racingRace(0, 0);
+    const N = race.segments.length;
+    const finishSeg = Math.floor(race.finishDist / SEG_LEN);
+    // Coins across the whole road for 60 segments past the line, so the car cannot miss them.
+    for (let k = 0; k < 60; k++) {
+      const seg = race.segments[(finishSeg + k) % N];
+      for (const offset of [-0.9, -0.6, -0.3, 0, 0.3, 0.6, 0.9]) {
+        seg.sprites.push({ img: null, w: 260, offset, solid: 0, center: true, kind: 'coin', lift: 120, takenLap: -1 });
+      }
+    }
+    placeCar(race, finishSeg - 2);
+    race.coins = 79;
+    race.speed = 9000;
+    let paid = -1;
+    race.onFinish = (r) => { paid = r.coins; };
+    const coinBox = () => {
+      const { c, ops } = recorder();
+      drawHUD(race, /** @type {any} */ (c), 0);
+      return ops.filter((o) => o.op === 'fillText' && o.args[1] === 1170 && o.args[2] === 50).map((o) => o.args[0]);
+    };
+    let taken = 0;
+    for (let i = 0; i < 120; i++) {
+      race.update(STEP, keys({ up: true }));
+      if (race.state === 'finished') taken = race.segments.reduce((n, sg) => n + sg.sprites.filter((p) => p.takenLap >= 0).length, 0);
+    }
+    assert.equal(race.state, 'finished');
+    assert.ok(paid >= 79, `paid ${paid}`);
+    assert.ok(taken > 5, `only ${taken} coins passed after the finish`);
+    assert.deepEqual(coinBox(), [String(paid)]);
   });
 
   test('after the finish the place and time are the finish values, in the place colour', () => {

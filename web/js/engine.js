@@ -466,9 +466,13 @@ export class Race {
       if (!s.kind || s.takenLap === lap || Math.abs(this.playerX - s.offset) >= 0.32) continue;
       s.takenLap = lap;
       if (s.kind === 'coin') {
-        this.coins += 1;
+        // Coins were paid at the finish line; the car driving on still picks them up, but
+        // the count (what the head-up display shows) stays the paid one.
+        if (this.state !== 'finished') {
+          this.coins += 1;
+          this.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
+        }
         if (!quiet) Sound.coin();
-        this.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
         this.emitSparkle('#ffe066');
       } else {
         this.nitro = Math.min(1, this.nitro + 0.4);
