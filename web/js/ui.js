@@ -1088,7 +1088,27 @@ async function boot() {
   scheduleThumbs();
 }
 
+/**
+ * Gives the page its icon, painted like the desktop window's: the site serves no image
+ * files, so without one the browser would ask for /favicon.ico and get nothing.
+ */
+function setPageIcon() {
+  for (const size of [32, 64]) {
+    const cv = document.createElement('canvas');
+    cv.width = size;
+    cv.height = size;
+    cv.getContext('2d')?.drawImage(Art.icon(size, CARS[0].color, CARS[0].stripe), 0, 0);
+    const link = document.createElement('link');
+    link.rel = 'icon';
+    link.type = 'image/png';
+    link.setAttribute('sizes', `${size}x${size}`);
+    link.href = cv.toDataURL('image/png');
+    document.head.append(link);
+  }
+}
+
 function start() {
+  setPageIcon();
   const cv = /** @type {HTMLCanvasElement} */ ($('game'));
   ctx = /** @type {any} */ (cv.getContext('2d'));
   fit();
