@@ -5,7 +5,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   setup, openGame, booted, takeSounds, frames, shown, press, saves, saveWith, raceField,
-  atMenu, settled,
+  atMenu, settled, SHOTS,
 } from './ui-helpers.js';
 
 const DEFAULT_TEXT =
@@ -66,6 +66,65 @@ describe('boot', () => {
     assert.equal(await page.evaluate(() => /** @type {any} */ (window).__quit), 1);
     assert.deepEqual((await takeSounds(page, ['click'])).length, 1);
     await context.close();
+  });
+});
+
+describe('page icon', () => {
+  test('the page paints its own icon at boot, and nothing it loads gets a 404', async () => {
+    // Chromium driven by Playwright never fetches icons itself, so the server records every
+    // request and the test then asks for the icon the way a browser does: each declared icon,
+    // or /favicon.ico when the page declares none.
+    /** @type {[number, string][]} */
+    const served = [];
+    const onRequest = (req, res) => res.on('finish', () => served.push([res.statusCode, req.url]));
+    env.server.server.on('request', onRequest);
+    try {
+      const { page, context, errors } = await openGame(env);
+      const icons = await page.$$eval('link[rel~="icon"]', (ls) => ls.map((l) => ({
+        href: /** @type {HTMLLinkElement} */ (l).href, sizes: l.getAttribute('sizes'),
+      })));
+      assert.deepEqual(icons.map((i) => i.sizes), ['32x32', '64x64']);
+      const wanted = icons.length ? icons.map((i) => i.href) : [new URL('/favicon.ico', env.server.url).href];
+      for (const href of wanted) {
+        const status = await page.evaluate(async (u) => (await fetch(u)).status, href);
+        assert.equal(status, 200, href.slice(0, 60));
+        assert.ok(href.startsWith('data:image/png;base64,'), href.slice(0, 60));
+      }
+      assert.deepEqual(served.filter(([code]) => code >= 400), []);
+      assert.ok(served.some(([, url]) => url === '/js/ui.js'));
+
+      // The picture: a rounded white tile with sky, sun, grass, road and the red car from behind.
+      const { px, png } = await page.evaluate(async (href) => {
+        const img = new Image();
+        img.src = href;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = c.height = 64;
+        const g = /** @type {CanvasRenderingContext2D} */ (c.getContext('2d'));
+        g.drawImage(img, 0, 0);
+        const at = (x, y) => Array.from(g.getImageData(x, y, 1, 1).data);
+        return {
+          px: { corner: at(0, 0), border: at(32, 2), sky: at(15, 10), sun: at(47, 15), grass: at(6, 52),
+            road: at(32, 36), car: at(46, 53) },
+          png: c.toDataURL('image/png'),
+        };
+      }, icons[1].href);
+      const { writeFile, mkdir } = await import('node:fs/promises');
+      await mkdir(SHOTS, { recursive: true });
+      await writeFile(`${SHOTS}/page-icon-64.png`, Buffer.from(png.split(',')[1], 'base64'));
+      const [r, g, b, a] = [0, 1, 2, 3];
+      assert.equal(px.corner[a], 0, 'the tile has rounded corners');
+      assert.ok(px.border.slice(0, 3).every((v) => v > 240), `border ${px.border}`);
+      assert.ok(px.sky[b] > 200 && px.sky[b] > px.sky[r] + 60, `sky ${px.sky}`);
+      assert.ok(px.sun[r] > 230 && px.sun[g] > 190 && px.sun[b] < 120, `sun ${px.sun}`);
+      assert.ok(px.grass[g] > px.grass[r] + 40 && px.grass[g] > px.grass[b] + 40, `grass ${px.grass}`);
+      assert.ok(Math.abs(px.road[r] - px.road[b]) < 20 && px.road[r] > 90 && px.road[r] < 140, `road ${px.road}`);
+      assert.ok(px.car[r] > 150 && px.car[g] < 90 && px.car[b] < 90, `car ${px.car}`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    } finally {
+      env.server.server.off('request', onRequest);
+    }
   });
 });
 

@@ -463,6 +463,49 @@ describe('off road, crashes and bumps', () => {
     assert.ok(crashes[1] === 36 || crashes[1] === 37, `second crash at ${crashes[1]}`);
   });
 
+  test('at nitro speed the car cannot jump over solid scenery, from any start in the segment before it', () => {
+    // The fastest car on nitro covers about 1.3 segments a step, so from some starts it
+    // never begins a step on segment 41; the crash must still happen.
+    const starts = [0, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180, 195, 199.9];
+    const missed = [];
+    for (const into of starts) {
+      fixRandom(0.9);
+      const race = racingRace(0, 3);
+      clearRoad(race);
+      race.segments[41].sprites.push(tree(1.2));
+      placeCar(race, 40, into);
+      race.speed = race.topSpeed * 1.3;
+      race.nitro = 1;
+      sound.clear();
+      let crashedAt = -1;
+      for (let step = 0; step < 4 && crashedAt < 0; step++) {
+        race.playerX = 1.5;
+        race.update(STEP, keys({ up: true, nitro: true }));
+        if (sound.count('crash')) crashedAt = step;
+      }
+      if (crashedAt < 0) missed.push(into);
+      else assertClose(race.playerX, 1.25, 1e-12, `start ${into}`);
+    }
+    assert.deepEqual(missed, [], 'starts that drove through the object');
+  });
+
+  test('below top reference speed only the segment under the car can crash it', () => {
+    // The object lies on the next segment; the car reaches it in this step but starts
+    // the step short of it, so this step does not crash.
+    fixRandom(0.9);
+    const race = racingRace(0, 3);
+    clearRoad(race);
+    race.segments[41].sprites.push(tree(1.2));
+    placeCar(race, 40, 150);
+    race.speed = MAX_SPEED - 1;
+    race.playerX = 1.5;
+    race.update(STEP, keys({ up: true }));
+    assert.equal(sound.count('crash'), 0);
+    race.playerX = 1.5;
+    race.update(STEP, keys({ up: true }));
+    assert.equal(sound.count('crash'), 1);
+  });
+
   // Rival 0 directly ahead of the player by `gap`, in the same lane.
   const bumpRace = (gap, rivalSpeed, crashCD = 0) => {
     const race = racingRace(0, 0);
@@ -631,10 +674,16 @@ describe('pickups', () => {
     assert.equal(attract.coins, 1);
     assert.deepEqual(sound.calls, []);
 
+    // After the finish the coin is still picked up (gone from the road, with its sound),
+    // but the count stays at what was paid at the line, and no "+1" pretends otherwise.
     const done = coinRace(110);
     done.state = 'finished';
+    done.coins = 79;
     done.update(STEP, keys());
-    assert.equal(done.coins, 1);
+    assert.equal(done.coins, 79);
+    assert.equal(done.segments[110].sprites.find((p) => p.kind === 'coin').takenLap, done.lapIndex);
+    assert.equal(sound.count('coin'), 1);
+    assert.deepEqual(done.floaters, []);
   });
 });
 

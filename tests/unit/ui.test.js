@@ -12,7 +12,8 @@ import {
 } from '../../web/js/ui.js';
 import { CARS, DIFFS } from '../../web/js/levels.js';
 import { Art } from '../../web/js/art.js';
-import { STEP, GATE_Z } from '../../web/js/engine.js';
+import { STEP, GATE_Z, SEG_LEN } from '../../web/js/engine.js';
+import { keys, racingRace, placeCar } from '../fixtures/race.js';
 
 const DEFAULT_TEXT =
   '{"coins":0,"diff":1,"prog":{"easy":{"stars":[0,0,0,0,0,0],"best":[0,0,0,0,0,0],"unlocked":1},' +
@@ -32,9 +33,24 @@ describe('fmtTime', () => {
     [undefined, '--:--'],
     [61.005, '1:01.01'],
     [119.994, '1:59.99'],
+    // Values a damaged record or a bad caller could hand over: never NaN or Infinity.
+    [1e12, '16666666666:40.00'],
+    [1e308, '--:--'],
+    [1e21, '--:--'],
+    [Infinity, '--:--'],
+    [-5, '--:--'],
+    [-1e-9, '--:--'],
+    [NaN, '--:--'],
+    ['83.456', '--:--'],
+    ['abc', '--:--'],
+    [null, '--:--'],
   ];
   for (const [t, want] of cases) {
-    test(`${t} s reads ${want}`, () => assert.equal(fmtTime(t), want));
+    test(`${typeof t === 'string' ? JSON.stringify(t) : t} s reads ${want}`, () => {
+      const got = fmtTime(t);
+      assert.equal(got, want);
+      assert.doesNotMatch(got, /NaN|Infinity|e\+/);
+    });
   }
 });
 
@@ -227,6 +243,13 @@ describe('repairs of records that parse but hold unusable values', () => {
     ['coins negative', { coins: -50 }, (sv) => assert.equal(sv.coins, 0)],
     ['coins a string', { coins: '100' }, (sv) => assert.equal(sv.coins, 0)],
     ['coins fractional', { coins: 12.7 }, (sv) => assert.equal(sv.coins, 12)],
+    ['coins beyond exact counting', { coins: 1e21 }, (sv) => assert.equal(sv.coins, Number.MAX_SAFE_INTEGER)],
+    ['coins just inside exact counting', { coins: Number.MAX_SAFE_INTEGER }, (sv) => assert.equal(sv.coins, Number.MAX_SAFE_INTEGER)],
+    ['best times no race can take', medium({ stars: [3, 3, 3, 3, 3, 3], best: [1e308, 1e12, 3600.5, -1, 0.5, '80'], unlocked: 6 }),
+      (sv) => assert.deepEqual(sv.prog.medium.best, [0, 0, 0, 0, 0, 0])],
+    // Even at the speed clamp track 1 takes over 46.73 s and track 2 over 50.3 s.
+    ['best times at the edges of a real race', medium({ stars: [3, 3, 3, 0, 0, 0], best: [46.7, 50.4, 3600, 0, 0, 0], unlocked: 4 }),
+      (sv) => assert.deepEqual(sv.prog.medium.best, [0, 50.4, 3600, 0, 0, 0])],
     ['stars list too short', medium({ stars: [3], best: [0, 0, 0, 0, 0, 0], unlocked: 2 }),
       (sv) => assert.deepEqual(sv.prog.medium.stars, [3, 0, 0, 0, 0, 0])],
     ['stars list too long, values out of range', medium({ stars: [5, -1, 'x', 2, 1, 0, 3, 3], best: [0, 0, 0, 0, 0, 0], unlocked: 1 }),
@@ -256,6 +279,14 @@ describe('repairs of records that parse but hold unusable values', () => {
       assert.equal(typeof starTotal(sv), 'number');
     });
   }
+
+  test('a hoard of 1e21 coins is written back as digits and payouts never push it past exact counting', () => {
+    const sv = load({ coins: 1e21 });
+    assert.match(saveText(sv), /^\{"coins":9007199254740991,"diff"/);
+    applyRace(sv, 0, 1, 70, 50);
+    assert.equal(sv.coins, Number.MAX_SAFE_INTEGER);
+    assert.ok(garageAction(sv, 3) === 'buy' && sv.coins === Number.MAX_SAFE_INTEGER - CARS[3].price);
+  });
 
   test('fields that are fine and unknown keys survive a repair untouched', () => {
     const sv = load({ diff: 9, coins: 77, music: false, extra: [1, 'a'], owned: [true, true, false, false], car: 1 });
@@ -459,6 +490,38 @@ describe('head-up display', () => {
     const strip = ops.filter((o) => o.op === 'arc' && o.args[1] === 130);
     assert.equal(strip.length, 12);
     for (const a of strip) assert.equal(a.args[0], 400);
+  });
+
+  test('after the finish the coin box keeps the count paid at the line while the car drives on over coins', () => {
+    const race = racingRace(0, 0);
+    const N = race.segments.length;
+    const finishSeg = Math.floor(race.finishDist / SEG_LEN);
+    // Coins across the whole road for 60 segments past the line, so the car cannot miss them.
+    for (let k = 0; k < 60; k++) {
+      const seg = race.segments[(finishSeg + k) % N];
+      for (const offset of [-0.9, -0.6, -0.3, 0, 0.3, 0.6, 0.9]) {
+        seg.sprites.push({ img: null, w: 260, offset, solid: 0, center: true, kind: 'coin', lift: 120, takenLap: -1 });
+      }
+    }
+    placeCar(race, finishSeg - 2);
+    race.coins = 79;
+    race.speed = 9000;
+    let paid = -1;
+    race.onFinish = (r) => { paid = r.coins; };
+    const coinBox = () => {
+      const { c, ops } = recorder();
+      drawHUD(race, /** @type {any} */ (c), 0);
+      return ops.filter((o) => o.op === 'fillText' && o.args[1] === 1170 && o.args[2] === 50).map((o) => o.args[0]);
+    };
+    let taken = 0;
+    for (let i = 0; i < 120; i++) {
+      race.update(STEP, keys({ up: true }));
+      if (race.state === 'finished') taken = race.segments.reduce((n, sg) => n + sg.sprites.filter((p) => p.takenLap >= 0).length, 0);
+    }
+    assert.equal(race.state, 'finished');
+    assert.ok(paid >= 79, `paid ${paid}`);
+    assert.ok(taken > 5, `only ${taken} coins passed after the finish`);
+    assert.deepEqual(coinBox(), [String(paid)]);
   });
 
   test('after the finish the place and time are the finish values, in the place colour', () => {

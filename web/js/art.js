@@ -263,6 +263,45 @@ function car(color, options = {}) {
   });
 }
 
+/**
+ * The game's icon: a rounded white tile holding a little race scene (sky with the sun,
+ * grass, the road running to the horizon) and the player's car from behind, the same
+ * picture the desktop window carries. Laid out on 256 units and scaled to size pixels.
+ * @param {number} size
+ * @param {string} color the car's body colour "#rrggbb"
+ * @param {string} [stripe] the car's stripe colour
+ */
+function icon(size, color, stripe) {
+  const body = car(color, { stripe, plate: 'KELVO 1' });
+  return mk(size, size, (ctx) => {
+    ctx.scale(size / 256, size / 256);
+    // A thicker border at small sizes, where a thin one would vanish.
+    const border = size <= 16 ? 16 : size <= 32 ? 12 : 9;
+    rr(ctx, 4, 4, 248, 248, 52);
+    fillWith(ctx, '#ffffff');
+    rr(ctx, 4 + border, 4 + border, 248 - 2 * border, 248 - 2 * border, 52 - border);
+    ctx.clip();
+
+    ctx.fillStyle = vgrad(ctx, 0, 118, [[0, '#2f8ce8'], [1, '#a8dcff']]);
+    ctx.fillRect(0, 0, 256, 118);
+    circ(ctx, 190, 60, 34);
+    fillWith(ctx, 'rgba(255,232,112,0.45)');
+    circ(ctx, 190, 60, 24);
+    fillWith(ctx, '#ffd23f');
+
+    ctx.fillStyle = vgrad(ctx, 118, 256, [[0, '#6ccf4a'], [1, '#3f9e2c']]);
+    ctx.fillRect(0, 118, 256, 138);
+    poly(ctx, [118, 118, 138, 118, 250, 256, 6, 256]);
+    fillWith(ctx, '#70707c');
+    poly(ctx, [127, 122, 129, 122, 129.6, 134, 126.4, 134]);
+    fillWith(ctx, '#f4f4f4');
+
+    // The car, centred on the road near the bottom, at 0.46 of its own size.
+    const k = 0.46;
+    ctx.drawImage(body, 128 - 180 * k, 244 - 224 * k, 360 * k, 236 * k);
+  });
+}
+
 /** A gold coin face-on, with a star. */
 function coin() {
   return mk(128, 128, (ctx) => {
@@ -992,6 +1031,7 @@ export const Art = {
   blob,
   wave,
   car,
+  icon,
   coin,
   nitro,
   gate,

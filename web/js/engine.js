@@ -375,8 +375,10 @@ export class Race {
   }
 
   /**
-   * Off the road: the verge slows the car, throws up dust, and solid scenery on the
-   * car's segment makes it crash (once, then a cooldown).
+   * Off the road: the verge slows the car, throws up dust, and solid scenery makes it
+   * crash (once, then a cooldown). The scenery tested is the car's segment and, above
+   * top reference speed, every segment this step's move jumps over, so nothing solid
+   * can be driven through at nitro speed.
    * @param {Segment} pSeg
    * @param {number} dt
    * @param {boolean} quiet
@@ -385,7 +387,22 @@ export class Race {
     if (this.speed > MAX_SPEED / 4) this.speed -= (MAX_SPEED / 1.6) * dt;
     if (this.speed > 2000 && Math.random() < 0.6) this.emitDust();
     if (this.crashCD > 0) return;
-    for (const s of pSeg.sprites) {
+    const N = this.segments.length;
+    const into = (this.position + PLAYER_Z) % this.L - pSeg.index * SEG_LEN;
+    const jumped = Math.floor((into + this.speed * dt) / SEG_LEN) - 1;
+    for (let k = 0; k <= Math.max(0, jumped); k++) {
+      if (this.crashInto(this.segments[(pSeg.index + k) % N], quiet)) return;
+    }
+  }
+
+  /**
+   * Tests the solid scenery of one segment against the car and crashes it on the first hit.
+   * @param {Segment} segment
+   * @param {boolean} quiet
+   * @returns {boolean} whether the car crashed
+   */
+  crashInto(segment, quiet) {
+    for (const s of segment.sprites) {
       if (!s.solid || s.center) continue;
       const sw = s.w / ROAD_W;
       const cx = s.offset + (Math.sign(s.offset) * sw) / 2;
@@ -396,9 +413,10 @@ export class Race {
         this.crashCD = 0.6;
         if (!quiet) Sound.crash();
         this.emitSparks();
-        return;
+        return true;
       }
     }
+    return false;
   }
 
   /**
@@ -448,9 +466,13 @@ export class Race {
       if (!s.kind || s.takenLap === lap || Math.abs(this.playerX - s.offset) >= 0.32) continue;
       s.takenLap = lap;
       if (s.kind === 'coin') {
-        this.coins += 1;
+        // Coins were paid at the finish line; the car driving on still picks them up, but
+        // the count (what the head-up display shows) stays the paid one.
+        if (this.state !== 'finished') {
+          this.coins += 1;
+          this.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
+        }
         if (!quiet) Sound.coin();
-        this.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
         this.emitSparkle('#ffe066');
       } else {
         this.nitro = Math.min(1, this.nitro + 0.4);

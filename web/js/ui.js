@@ -7,7 +7,7 @@
 import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
-import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN } from './engine.js';
+import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
 import { initInput, moreInput } from './input.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
@@ -53,12 +53,15 @@ export const BASE_BONUS = [150, 90, 60, 25, 15, 10];
 // Time format
 
 /**
- * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--".
- * @param {number} [t] seconds
+ * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--", and so
+ * does anything that is not a time we can print digit for digit (negative, not a number,
+ * infinite, or too large to count in hundredths exactly).
+ * @param {unknown} [t] seconds
  */
 export function fmtTime(t) {
-  if (!t) return '--:--';
+  if (typeof t !== 'number' || !(t > 0)) return '--:--';
   const hundredths = Math.floor(t * 100 + 0.5);
+  if (!Number.isSafeInteger(hundredths)) return '--:--';
   const m = Math.floor(hundredths / 6000);
   const rest = hundredths - m * 6000;
   const s = Math.floor(rest / 100);
@@ -158,14 +161,37 @@ function wholeIn(v, lo, hi, def) {
 /**
  * A list of exactly n entries, each fixed by fix; a missing or unusable list gives n defaults.
  * @template T
- * @param {unknown} v @param {number} n @param {(x: unknown) => T} fix
+ * @param {unknown} v @param {number} n @param {(x: unknown, i: number) => T} fix
  * @returns {T[]}
  */
 function listOf(v, n, fix) {
   const src = Array.isArray(v) ? v : [];
   const out = [];
-  for (let i = 0; i < n; i++) out.push(fix(src[i]));
+  for (let i = 0; i < n; i++) out.push(fix(src[i], i));
   return out;
+}
+
+/** A podium takes minutes at most: the rivals finish long before an hour is up. */
+const LONGEST_RACE = 3600;
+
+/**
+ * The shortest time in which track i can be finished at all: the whole race distance
+ * at the speed clamp (the track is at least its listed segment count long).
+ * @param {number} i
+ */
+function fastestRace(i) {
+  const lv = LEVELS[i];
+  return (GATE_Z + lv.laps * lv.length * SEG_LEN - PLAYER_Z) / (MAX_SPEED * 1.4);
+}
+
+/**
+ * A stored best time if it could be a real podium time on track i, otherwise 0 (none).
+ * @param {unknown} t @param {number} i
+ */
+function plausibleBest(t, i) {
+  if (!isNum(t)) return 0;
+  const v = /** @type {number} */ (t);
+  return v >= fastestRace(i) && v <= LONGEST_RACE ? v : 0;
 }
 
 /** @param {unknown} p @returns {Progress} */
@@ -174,7 +200,7 @@ function repairProg(p) {
   /** @type {Record<string, any>} */
   const rec = {
     stars: listOf(p.stars, TRACKS, (x) => wholeIn(x, 0, 3, 0)),
-    best: listOf(p.best, TRACKS, (x) => (isNum(x) && /** @type {number} */ (x) > 0 ? x : 0)),
+    best: listOf(p.best, TRACKS, plausibleBest),
     unlocked: wholeIn(p.unlocked, 1, TRACKS, 1),
   };
   for (const k of Object.keys(p)) if (!(k in rec)) rec[k] = p[k];
@@ -190,7 +216,8 @@ function repairProg(p) {
  * @returns {SaveData}
  */
 export function repairSave(rec) {
-  rec.coins = isNum(rec.coins) ? Math.max(0, Math.floor(rec.coins)) : 0;
+  // Coins stay whole and countable exactly, so every purchase and payout adds up.
+  rec.coins = isNum(rec.coins) ? Math.min(Number.MAX_SAFE_INTEGER, Math.max(0, Math.floor(rec.coins))) : 0;
   rec.diff = wholeIn(rec.diff, 0, DIFFS.length - 1, 1);
   for (const k of Object.keys(rec.prog)) rec.prog[k] = repairProg(rec.prog[k]);
   rec.owned = listOf(rec.owned, CAR_COUNT, (x) => x === true);
@@ -257,7 +284,7 @@ export function applyRace(sv, track, rank, time, coins) {
   const stars = starsFor(rank);
   const bonus = Math.floor(BASE_BONUS[rank - 1] * d.bonus + 0.5);
   const before = p.unlocked;
-  sv.coins += coins + bonus;
+  sv.coins = Math.min(Number.MAX_SAFE_INTEGER, sv.coins + coins + bonus);
   p.stars[track] = Math.max(p.stars[track], stars);
   if (stars > 0 && (p.best[track] === 0 || p.best[track] > time)) p.best[track] = time;
   if (stars > 0) p.unlocked = Math.max(p.unlocked, Math.min(TRACKS, track + 2));
@@ -1062,7 +1089,27 @@ async function boot() {
   scheduleThumbs();
 }
 
+/**
+ * Gives the page its icon, painted like the desktop window's: the site serves no image
+ * files, so without one the browser would ask for /favicon.ico and get nothing.
+ */
+function setPageIcon() {
+  for (const size of [32, 64]) {
+    const cv = document.createElement('canvas');
+    cv.width = size;
+    cv.height = size;
+    cv.getContext('2d')?.drawImage(Art.icon(size, CARS[0].color, CARS[0].stripe), 0, 0);
+    const link = document.createElement('link');
+    link.rel = 'icon';
+    link.type = 'image/png';
+    link.setAttribute('sizes', `${size}x${size}`);
+    link.href = cv.toDataURL('image/png');
+    document.head.append(link);
+  }
+}
+
 function start() {
+  setPageIcon();
   const cv = /** @type {HTMLCanvasElement} */ ($('game'));
   ctx = /** @type {any} */ (cv.getContext('2d'));
   fit();

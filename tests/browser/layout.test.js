@@ -1,0 +1,176 @@
+// Every screen at the game's own 1280 x 720: each titled panel, ribbon, coin and star box,
+// button, card and result star is measured, must lie wholly on the stage, and must not sit
+// on top of another one (an element may only overlap what it lies inside). Screenshots of
+// every screen go to test-results/layout/.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { setup, openGame, frames, shown, press, settled, raceField, saveWith } from './ui-helpers.js';
+
+const SHOTS = 'test-results/layout';
+
+let env;
+before(async () => {
+  env = await setup();
+  fs.mkdirSync(SHOTS, { recursive: true });
+});
+after(async () => { await env.close(); });
+
+/** What is measured: everything a player reads or clicks, and the boxes that frame it. */
+const MEASURED = [
+  '.panel', '.ribbon', '.coinbox', '.starsbox', '.btn', '.roundbtn', '.arrow', '.bigstar', '.lvl', '.diff',
+  '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
+  '.g-show', '.g-stats .stat',
+].join(', ');
+
+/**
+ * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[] }} Box
+ * `path` lists the indexes of the measured boxes the element lies inside.
+ */
+
+/** The boxes of every measured element on the shown screens, in stage pixels. @returns {Promise<Box[]>} */
+function measure(page) {
+  return page.evaluate((selector) => {
+    const stage = /** @type {HTMLElement} */ (document.getElementById('stage'));
+    const s = stage.getBoundingClientRect();
+    const k = s.width / 1280;
+    const els = Array.from(stage.querySelectorAll(selector)).filter((e) => e.getClientRects().length > 0);
+    const name = (e) => {
+      const screen = e.closest('.screen')?.id ?? '';
+      const label = e.id ? '#' + e.id : '.' + Array.from(e.classList).join('.');
+      const text = (e.textContent ?? '').trim().replace(/\s+/g, ' ').slice(0, 24);
+      return `${screen} ${label}${text ? ` "${text}"` : ''}`;
+    };
+    // The logo spans the stage's width as a box; what shows is its two lines and the flag.
+    const logoBox = (e) => {
+      const rects = Array.from(e.querySelectorAll('.l1, .l2')).map((p) => {
+        const range = document.createRange();
+        range.selectNodeContents(p);
+        return range.getBoundingClientRect();
+      });
+      rects.push(e.querySelector('.flagline').getBoundingClientRect());
+      const x = Math.min(...rects.map((r) => r.left));
+      const y = Math.min(...rects.map((r) => r.top));
+      return new DOMRect(x, y, Math.max(...rects.map((r) => r.right)) - x, Math.max(...rects.map((r) => r.bottom)) - y);
+    };
+    return els.map((e) => {
+      const r = e.classList.contains('logo') ? logoBox(e) : e.getBoundingClientRect();
+      // A panel's blue ring is drawn 4 pixels outside its border.
+      const ring = e.classList.contains('panel') ? 4 : 0;
+      return {
+        name: name(e),
+        x: (r.x - s.x) / k - ring,
+        y: (r.y - s.y) / k - ring,
+        w: r.width / k + 2 * ring,
+        h: r.height / k + 2 * ring,
+        path: els.map((o, j) => (o !== e && o.contains(e) ? j : -1)).filter((j) => j >= 0),
+      };
+    });
+  }, MEASURED);
+}
+
+/** The boxes the head-up display draws on the canvas, while a race is on screen. @type {Box[]} */
+const HUD_BOXES = [
+  ['hud position box', 18, 16, 190, 92],
+  ['hud lap box', 530, 16, 220, 92],
+  ['hud coin box', 1050, 16, 140, 64],
+  ['hud speedometer', 22, 504, 204, 204],
+  ['hud nitro gauge', 936, 616, 332, 72],
+].map(([name, x, y, w, h]) => ({ name: /** @type {string} */ (name), x: +x, y: +y, w: +w, h: +h, path: [] }));
+
+/**
+ * What is wrong with a set of boxes: any part off the stage, and any two boxes that overlap
+ * where neither lies inside the other.
+ * @param {Box[]} boxes
+ */
+function faults(boxes) {
+  const out = [];
+  const E = 0.5;
+  for (const b of boxes) {
+    if (b.x < -E || b.y < -E || b.x + b.w > 1280 + E || b.y + b.h > 720 + E) {
+      out.push(`${b.name} leaves the stage: ${[b.x, b.y, b.w, b.h].map(Math.round)}`);
+    }
+  }
+  for (let i = 0; i < boxes.length; i++) {
+    for (let j = i + 1; j < boxes.length; j++) {
+      const a = boxes[i];
+      const b = boxes[j];
+      if (a.path.includes(j) || b.path.includes(i)) continue;
+      const dx = Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x);
+      const dy = Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y);
+      if (dx > E && dy > E) out.push(`${a.name} overlaps ${b.name} by ${Math.round(dx)} x ${Math.round(dy)}`);
+    }
+  }
+  return out;
+}
+
+/** Waits for the entrance motion of every shown screen to end, then measures and photographs. */
+async function look(page, shot) {
+  await page.mouse.move(0, 0);
+  for (const id of await shown(page)) await settled(page, `#${id}`);
+  for (const sel of ['.lvl', '.menu-col .btn', '.bigstar.on']) {
+    const n = await page.$$eval(sel, (els) => els.filter((e) => e.getClientRects().length > 0).length);
+    for (let i = 1; i <= n; i++) await settled(page, `.screen.show ${sel}:nth-of-type(${i})`).catch(() => {});
+  }
+  await page.waitForTimeout(100);
+  await page.screenshot({ path: `${SHOTS}/${shot}.png` });
+  const boxes = await measure(page);
+  // Under the pause, options and results screens the head-up display lies dimmed behind them.
+  const screens = await shown(page);
+  return screens.length === 1 && screens[0] === 's-hud' ? boxes.concat(HUD_BOXES) : boxes;
+}
+
+async function toResults(page) {
+  for (let n = 0; n < 400 && (await raceField(page, 'state')) !== 'race'; n++) await frames(page, 6);
+  await page.evaluate(async () => {
+    const { PLAYER_Z } = await import('/js/engine.js');
+    const r = /** @type {any} */ (window).__game.race;
+    for (const rv of r.rivals) rv.dist = -1e7;
+    r.pdist = r.finishDist - PLAYER_Z - 600;
+    r.position = r.pdist % r.L;
+    r.speed = 9000;
+  });
+  for (let n = 0; n < 400 && !(await shown(page)).includes('s-results'); n++) await frames(page, 1);
+  // All three stars lit.
+  await page.clock.runFor(1200);
+}
+
+describe('nothing off the stage and nothing on top of anything else, at 1280 x 720', () => {
+  // A rich player with a long coin count makes the widest coin and star boxes.
+  const stored = saveWith((r) => {
+    r.coins = 98765;
+    r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
+  });
+
+  test('every screen, from the start screen to the results', async () => {
+    const { page, context, errors } = await openGame(env, { stored });
+    const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
+    const found = {};
+    found.splash = faults(await look(page, 'splash'));
+    await press(page, '#b-start');
+    found.menu = faults(await look(page, 'menu'));
+    for (const name of ['levels', 'garage', 'howto', 'options']) {
+      await game('show', name);
+      found[name] = faults(await look(page, name));
+    }
+    await game('show', 'menu');
+    await game('startRace', 0);
+    await frames(page, 30);
+    found.hud = faults(await look(page, 'hud'));
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    found.pause = faults(await look(page, 'pause'));
+    await press(page, '#s-pause [data-go="options"]');
+    found['options over a race'] = faults(await look(page, 'options-over-race'));
+    await press(page, '#s-options [data-go="back"]');
+    await press(page, '#b-resume');
+    await toResults(page);
+    assert.deepEqual(await shown(page), ['s-hud', 's-results']);
+    found.results = faults(await look(page, 'results'));
+
+    for (const list of Object.values(found)) list.sort();
+    assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
