@@ -12,6 +12,8 @@ import { startServer } from '../serve.js';
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const FRAMES = Number(process.env.FRAMES ?? 600);
 const WARM = 30;
+const SPLIT_FRAMES = Number(process.env.SPLIT_FRAMES ?? 200);
+const PHASES = ['sky', 'layers', 'road', 'sprites', 'effects', 'hud'];
 
 const pct = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -31,7 +33,7 @@ try {
         w.onerror = (e) => resolve({ ok: false, error: e.message });
         w.postMessage(opts);
       }),
-    { frames: FRAMES, warm: WARM, hud: process.env.HUD !== '0' }
+    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: process.env.HUD !== '0' }
   );
   if (!result.ok) throw new Error(result.error);
   const all = [];
@@ -40,7 +42,11 @@ try {
     all.push(...t.times);
     console.log(`render: ${t.name.padEnd(14)} median ${pct(t.times, 0.5).toFixed(2)} ms  p95 ${pct(t.times, 0.95).toFixed(2)} ms  max ${pct(t.times, 1).toFixed(2)} ms`);
   }
-  console.log(`render: all tracks     median ${pct(all, 0.5).toFixed(2)} ms  p95 ${pct(all, 0.95).toFixed(2)} ms  (targets 7 / 10 ms)`);
+  // Phase medians from the split drive (a read-back after each phase; see the worker).
+  const split = PHASES.map((p) => `${p} ${pct(result.phases.map((f) => f[p]), 0.5).toFixed(2)}`).join(', ');
+  const splitSum = pct(result.phases.map((f) => PHASES.reduce((s, p) => s + f[p], 0)), 0.5);
+  console.log(`render: all tracks     median ${pct(all, 0.5).toFixed(2)} ms  p95 ${pct(all, 0.95).toFixed(2)} ms  (targets 4.5 / 7 ms)`);
+  console.log(`render: phases (median ms, each rasterised on its own; sum ${splitSum.toFixed(2)}): ${split}`);
   console.log(`render: painting the shared set and six themes took ${result.paintMs.toFixed(1)} ms`);
 } finally {
   await browser.close();
