@@ -6,7 +6,7 @@
 // the other's bindings while it is being evaluated: keep every use of an engine constant
 // inside a function here.
 
-import { Art } from './art.js';
+import { Art, makeHalvings, sunGlow } from './art.js';
 import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './engine.js';
 
 /** @typedef {CanvasImageSource} Image */
@@ -255,12 +255,14 @@ export function getTheme(key) {
   // A shallow copy: the colour lists stay shared with the catalog row, which stays plain data.
   const theme = /** @type {Theme} */ ({ ...row });
   theme.pool = row.assets();
+  // Scenery is mostly drawn far away and small: it gets pre-shrunk copies to draw from.
+  for (const a of theme.pool) makeHalvings(a.img);
   theme.cloudImg = Art.cloudsLayer(row.clouds, row.night);
   const [kind, c1, c2, extra] = row.far;
   theme.farImg = Art.farLayer(kind, c1, c2, extra);
   theme.nearImg = Art.nearLayer(row.near[0], row.near[1], row.near[2], row.grass[0]);
-  theme.chevL = Art.chevron(-1);
-  theme.chevR = Art.chevron(1);
+  theme.chevL = makeHalvings(Art.chevron(-1));
+  theme.chevR = makeHalvings(Art.chevron(1));
   themeCache.set(key, theme);
   return theme;
 }
@@ -272,10 +274,11 @@ export function getTheme(key) {
  * @property {Image | null} gate
  * @property {Image[]} playerCars one per CARS row
  * @property {Image[]} rivalCars one per RIVAL_COLORS entry
+ * @property {Image | null} glow the glow around the sun or moon
  */
 
 /** @type {SharedImages} */
-export const SHARED = { coin: null, nitro: null, gate: null, playerCars: [], rivalCars: [] };
+export const SHARED = { coin: null, nitro: null, gate: null, playerCars: [], rivalCars: [], glow: null };
 
 /**
  * The images every race uses whatever its theme, painted on the first call.
@@ -289,6 +292,7 @@ export function shared() {
   SHARED.playerCars = CARS.map((c, i) => Art.car(c.color, { stripe: c.stripe, plate: 'KELVO ' + (i + 1) }));
   SHARED.rivalCars = RIVAL_COLORS.map(([body, stripe], i) =>
     Art.car(body, { stripe, plate: RIVAL_NAMES[i].toUpperCase() }));
+  SHARED.glow = sunGlow();
   return SHARED;
 }
 
