@@ -7,7 +7,7 @@
 
 import { Sound } from './audio.js';
 import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared, SHARED } from './levels.js';
-import { copyFor } from './art.js';
+import { copyFor, makeHalvings } from './art.js';
 
 /** @typedef {import('./levels.js').Track} Track */
 /** @typedef {import('./levels.js').Segment} Segment */
@@ -142,6 +142,13 @@ export class Race {
     this.L = this.track.length;
     /** @type {Theme} */
     this.theme = this.track.theme;
+    // Scenery is mostly drawn far away and small, so the renderer draws it from pre-shrunk
+    // copies. They are made here, by the first race of each theme, rather than when the theme
+    // is painted: making them reads every picture back at once, which would hold up the first
+    // frame after start-up by the five themes that no race shows yet.
+    for (const a of this.theme.pool) makeHalvings(a.img);
+    makeHalvings(this.theme.chevL);
+    makeHalvings(this.theme.chevR);
     /** @type {Level} */
     this.level = this.track.level;
     this.laps = this.level.laps;

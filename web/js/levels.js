@@ -6,7 +6,7 @@
 // the other's bindings while it is being evaluated: keep every use of an engine constant
 // inside a function here.
 
-import { Art, makeHalvings, sunGlow } from './art.js';
+import { Art, sunGlow } from './art.js';
 import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './engine.js';
 
 /** @typedef {CanvasImageSource} Image */
@@ -255,14 +255,12 @@ export function getTheme(key) {
   // A shallow copy: the colour lists stay shared with the catalog row, which stays plain data.
   const theme = /** @type {Theme} */ ({ ...row });
   theme.pool = row.assets();
-  // Scenery is mostly drawn far away and small: it gets pre-shrunk copies to draw from.
-  for (const a of theme.pool) makeHalvings(a.img);
   theme.cloudImg = Art.cloudsLayer(row.clouds, row.night);
   const [kind, c1, c2, extra] = row.far;
   theme.farImg = Art.farLayer(kind, c1, c2, extra);
   theme.nearImg = Art.nearLayer(row.near[0], row.near[1], row.near[2], row.grass[0]);
-  theme.chevL = makeHalvings(Art.chevron(-1));
-  theme.chevR = makeHalvings(Art.chevron(1));
+  theme.chevL = Art.chevron(-1);
+  theme.chevR = Art.chevron(1);
   themeCache.set(key, theme);
   return theme;
 }
