@@ -1,9 +1,12 @@
 // Frame time of the road renderer at 1280 x 720 in headless Chromium: a drive through each of
 // the six tracks (the autopilot at the wheel), timing render() plus the head-up display when
 // ui.js provides one, up to and including a one-pixel read-back that forces rasterisation.
-// Also prints the time to paint the shared sprite set and all six themes.
-// Targets: median under 7 ms, 95th percentile under 10 ms.
+// Also prints a split of the frame into its phases, the worker thread's CPU time per frame
+// (which, unlike wall time, hardly changes when other programs load the machine), the bytes
+// of JavaScript heap a frame allocates, and the time to paint the shared set and six themes.
+// Targets on a quiet machine: median under 4.5 ms, 95th percentile under 7 ms.
 //   ./bench render      or      FRAMES=600 HUD=0 node scripts/bench/render.js  (HUD=0: renderer alone)
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../../tests/fixtures/browser.js';
@@ -12,35 +15,154 @@ import { startServer } from '../serve.js';
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const FRAMES = Number(process.env.FRAMES ?? 600);
 const WARM = 30;
+const SPLIT_FRAMES = Number(process.env.SPLIT_FRAMES ?? 200);
+const ALLOC_FRAMES = Number(process.env.ALLOC_FRAMES ?? 200);
+const PHASES = ['sky', 'layers', 'road', 'sprites', 'effects', 'hud'];
+const HUD = process.env.HUD !== '0';
 
 const pct = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.min(s.length - 1, Math.floor(p * s.length))];
 };
 
+// ---- CPU time of the benchmark's worker thread, read from /proc (Linux) -------------------
+
+const TICK_MS = 10; // USER_HZ is 100 on Linux
+const read = (f) => {
+  try {
+    return fs.readFileSync(f, 'utf8');
+  } catch {
+    return '';
+  }
+};
+const parentOf = (pid) => Number(read(`/proc/${pid}/stat`).replace(/^.*\) /s, '').split(' ')[1]);
+
+/** Threads named like a dedicated worker in processes started (at any depth) by this one. */
+function workerThreads() {
+  const mine = new Set([process.pid]);
+  const pids = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map(Number).sort((a, b) => a - b);
+  // Children have higher ids than their parents unless the ids wrapped; two passes cover that.
+  for (let pass = 0; pass < 2; pass++) for (const p of pids) if (mine.has(parentOf(p))) mine.add(p);
+  const out = [];
+  for (const p of mine) {
+    for (const t of fs.readdirSync(`/proc/${p}/task`, { withFileTypes: false })) {
+      if (read(`/proc/${p}/task/${t}/comm`).startsWith('DedicatedWorker')) out.push(`/proc/${p}/task/${t}/stat`);
+    }
+  }
+  return out;
+}
+
+/** User plus system CPU time, in ms, of the given threads. */
+function cpuMs(stats) {
+  let ticks = 0;
+  for (const f of stats) {
+    const fields = read(f).replace(/^.*\) /s, '').split(' ');
+    ticks += Number(fields[11] ?? 0) + Number(fields[12] ?? 0);
+  }
+  return ticks * TICK_MS;
+}
+
 const server = await startServer(ROOT);
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.goto(server.url + 'tests/fixtures/art-harness.html');
+  let threads = [];
+  let cpuAt = 0;
+  let cpuTotal = 0;
+  await page.exposeFunction('benchMark', (what) => {
+    if (what === 'start') {
+      threads = workerThreads();
+      cpuAt = cpuMs(threads);
+    } else cpuTotal += cpuMs(threads) - cpuAt;
+  });
   const result = await page.evaluate(
     (opts) =>
       new Promise((resolve) => {
         const w = new Worker('/tests/fixtures/render-bench-worker.js', { type: 'module' });
-        w.onmessage = (e) => resolve(e.data);
+        w.onmessage = async (e) => {
+          if (e.data.mark) {
+            await /** @type {any} */ (window).benchMark(e.data.mark);
+            w.postMessage('ack');
+          } else resolve(e.data);
+        };
         w.onerror = (e) => resolve({ ok: false, error: e.message });
         w.postMessage(opts);
       }),
-    { frames: FRAMES, warm: WARM, hud: process.env.HUD !== '0' }
+    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD }
   );
   if (!result.ok) throw new Error(result.error);
+
+  // Heap allocated per frame, on the page's own thread, from V8's sampling heap profiler with
+  // short-lived objects kept in the count: a drive that only steps the races is subtracted
+  // from one that also draws them, which leaves what drawing allocates.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.enable');
+  await page.evaluate(async () => {
+    const levels = await import('/web/js/levels.js');
+    const engine = await import('/web/js/engine.js');
+    const hud = await import('/web/js/hud.js').catch(() => null);
+    levels.shared();
+    /** @type {any} */ (window).benchDrive = (frames, draw) => {
+      const ctx = /** @type {OffscreenCanvasRenderingContext2D} */ (new OffscreenCanvas(1280, 720).getContext('2d'));
+      const input = { up: true, down: false, left: false, right: false, nitro: false };
+      for (let i = 0; i < levels.LEVELS.length; i++) {
+        const race = new engine.Race(i, 0, { attract: true });
+        for (let f = 0; f < frames; f++) {
+          race.update(engine.STEP, input);
+          if (!draw) continue;
+          race.render(ctx, 1280, 720);
+          if (hud) hud.drawHUD(race, ctx, 0, 0);
+          ctx.getImageData(640, 360, 1, 1);
+        }
+      }
+      return levels.LEVELS.length * frames;
+    };
+    /** @type {any} */ (window).benchDrive(30, true); // warm-up: images derived on first frames
+  });
+  /** Bytes allocated by one drive, by function, and the frames it ran. */
+  const sampleDrive = async (draw) => {
+    await cdp.send('HeapProfiler.startSampling', {
+      samplingInterval: 128, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true,
+    });
+    const frames = await page.evaluate(({ n, draw }) => /** @type {any} */ (window).benchDrive(n, draw), { n: ALLOC_FRAMES, draw });
+    const { profile } = await cdp.send('HeapProfiler.stopSampling');
+    const byFn = new Map();
+    let total = 0;
+    const walk = (node) => {
+      const f = node.callFrame;
+      const key = `${f.functionName || '(anonymous)'} ${path.basename(f.url)}:${f.lineNumber + 1}`;
+      byFn.set(key, (byFn.get(key) ?? 0) + node.selfSize);
+      total += node.selfSize;
+      for (const c of node.children) walk(c);
+    };
+    walk(profile.head);
+    return { total, byFn, frames };
+  };
+  const stepped = await sampleDrive(false);
+  const drawn = await sampleDrive(true);
+  const alloc = { perFrame: (drawn.total - stepped.total) / drawn.frames, top: [] };
+  for (const [key, bytes] of drawn.byFn) {
+    const extra = (bytes - (stepped.byFn.get(key) ?? 0)) / drawn.frames;
+    if (extra >= 64 && key.includes('.js:')) alloc.top.push([key, extra]);
+  }
+  alloc.top.sort((x, y) => y[1] - x[1]);
+
   const all = [];
   console.log(`render: 1280 x 720, ${FRAMES} frames per track after ${WARM} warm-up frames, HUD ${result.hud ? 'included (ui.js drawHUD)' : 'not drawn'}`);
   for (const t of result.tracks) {
     all.push(...t.times);
     console.log(`render: ${t.name.padEnd(14)} median ${pct(t.times, 0.5).toFixed(2)} ms  p95 ${pct(t.times, 0.95).toFixed(2)} ms  max ${pct(t.times, 1).toFixed(2)} ms`);
   }
-  console.log(`render: all tracks     median ${pct(all, 0.5).toFixed(2)} ms  p95 ${pct(all, 0.95).toFixed(2)} ms  (targets 7 / 10 ms)`);
+  // Phase medians from the split drive (a read-back after each phase; see the worker).
+  const split = PHASES.map((p) => `${p} ${pct(result.phases.map((f) => f[p]), 0.5).toFixed(2)}`).join(', ');
+  const splitSum = pct(result.phases.map((f) => PHASES.reduce((s, p) => s + f[p], 0)), 0.5);
+  const mean = all.reduce((s, v) => s + v, 0) / all.length;
+  console.log(`render: all tracks     median ${pct(all, 0.5).toFixed(2)} ms  p95 ${pct(all, 0.95).toFixed(2)} ms  (targets 4.5 / 7 ms)`);
+  console.log(`render: phases (median ms, each rasterised on its own; sum ${splitSum.toFixed(2)}): ${split}`);
+  console.log(`render: worker CPU ${(cpuTotal / all.length).toFixed(2)} ms per frame against ${mean.toFixed(2)} ms mean wall time (CPU includes stepping the race; wall time well above CPU means other programs took the cores)`);
+  const top = alloc.top.slice(0, 6).map(([k, b]) => `${k} ${(b / 1024).toFixed(1)}`).join(', ');
+  console.log(`render: heap allocated by drawing ${(alloc.perFrame / 1024).toFixed(1)} KiB per frame (sampled; KiB per frame by function: ${top})`);
   console.log(`render: painting the shared set and six themes took ${result.paintMs.toFixed(1)} ms`);
 } finally {
   await browser.close();

@@ -1022,6 +1022,69 @@ function nearLayer(c1, c2, dots, ground) {
   });
 }
 
+// ---- pictures for the renderer ---------------------------------------------------------------
+
+/**
+ * The glow around the sun or moon at the stage's size, 320 x 320: a radial gradient from a
+ * circle of radius 10 to one of radius 160 about the centre, warm white fading out. The
+ * renderer copies it instead of filling a fresh gradient every frame. It belongs to the
+ * renderer rather than to the painted sprite set, so it stays out of the `Art` table.
+ * @returns {Image}
+ */
+export function sunGlow() {
+  return mk(320, 320, (ctx) => {
+    const g = ctx.createRadialGradient(160, 160, 10, 160, 160, 160);
+    g.addColorStop(0, 'rgba(255,255,230,0.75)');
+    g.addColorStop(1, 'rgba(255,255,230,0)');
+    ctx.fillStyle = g;
+    ctx.fillRect(0, 0, 320, 320);
+  });
+}
+
+/** Pre-shrunk copies of sprite images, largest first. @type {WeakMap<object, Image[]>} */
+const halvings = new WeakMap();
+
+/** No copy is made below this width: so small a sprite costs the same from any source. */
+const MIN_COPY_W = 4;
+
+/**
+ * Makes the pre-shrunk copies of a sprite image: each half the size of the one before, down to
+ * a few pixels. Far away most sprites are drawn many times smaller than painted, and scaling a
+ * big picture down to a few pixels costs more, and aliases more, than scaling a copy of about
+ * the right size; every halving averages four pixels into one. Call it once, when the image is
+ * painted. Returns the image.
+ * @template {object} T
+ * @param {T} img
+ * @returns {T}
+ */
+export function makeHalvings(img) {
+  if (halvings.has(img)) return img;
+  const copies = [];
+  let src = /** @type {Image} */ (/** @type {unknown} */ (img));
+  while (Math.ceil(src.width / 2) >= MIN_COPY_W && src.height > 1) {
+    const from = src;
+    src = mk(Math.ceil(from.width / 2), Math.ceil(from.height / 2), (ctx, w, h) => ctx.drawImage(from, 0, 0, w, h));
+    copies.push(src);
+  }
+  halvings.set(img, copies);
+  return img;
+}
+
+/**
+ * The smallest of an image's pre-shrunk copies that is still at least w pixels wide, so that
+ * drawing it w wide never enlarges it; the image itself when it has no such copy.
+ * @param {object} img
+ * @param {number} w
+ * @returns {object}
+ */
+export function copyFor(img, w) {
+  const copies = halvings.get(img);
+  if (!copies) return img;
+  let best = img;
+  for (let i = 0; i < copies.length && copies[i].width >= w; i++) best = copies[i];
+  return best;
+}
+
 export const Art = {
   mk,
   rr,

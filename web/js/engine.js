@@ -6,7 +6,8 @@
 // binding (and the other way round). Keep such uses inside functions and methods.
 
 import { Sound } from './audio.js';
-import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared } from './levels.js';
+import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared, SHARED } from './levels.js';
+import { copyFor, makeHalvings } from './art.js';
 
 /** @typedef {import('./levels.js').Track} Track */
 /** @typedef {import('./levels.js').Segment} Segment */
@@ -141,6 +142,13 @@ export class Race {
     this.L = this.track.length;
     /** @type {Theme} */
     this.theme = this.track.theme;
+    // Scenery is mostly drawn far away and small, so the renderer draws it from pre-shrunk
+    // copies. They are made here, by the first race of each theme, rather than when the theme
+    // is painted: making them reads every picture back at once, which would hold up the first
+    // frame after start-up by the five themes that no race shows yet.
+    for (const a of this.theme.pool) makeHalvings(a.img);
+    makeHalvings(this.theme.chevL);
+    makeHalvings(this.theme.chevR);
     /** @type {Level} */
     this.level = this.track.level;
     this.laps = this.level.laps;
@@ -740,11 +748,17 @@ export class Race {
     const th = this.theme;
     const sx = 0.72 * W - this.skyOff * 0.5 * W;
     const sy = 0.42 * hz;
-    const glow = ctx.createRadialGradient(sx, sy, 10 * k, sx, sy, 160 * k);
-    glow.addColorStop(0, 'rgba(255,255,230,0.75)');
-    glow.addColorStop(1, 'rgba(255,255,230,0)');
-    ctx.fillStyle = glow;
-    ctx.fillRect(sx - 160 * k, sy - 160 * k, 320 * k, 320 * k);
+    if (k === 1) {
+      // On the stage the glow, the same gradient every frame, is copied from its picture on
+      // whole pixels (it moves by less than half a pixel). Thumbnails, drawn once, fill it.
+      ctx.drawImage(SHARED.glow ?? shared().glow, Math.round(sx - 160), Math.round(sy - 160));
+    } else {
+      const glow = ctx.createRadialGradient(sx, sy, 10 * k, sx, sy, 160 * k);
+      glow.addColorStop(0, 'rgba(255,255,230,0.75)');
+      glow.addColorStop(1, 'rgba(255,255,230,0)');
+      ctx.fillStyle = glow;
+      ctx.fillRect(sx - 160 * k, sy - 160 * k, 320 * k, 320 * k);
+    }
     disc(ctx, sx, sy, (th.moon ? 34 : 46) * k, th.moon || th.sun);
     if (!th.moon) return;
     disc(ctx, sx - 10 * k, sy - 6 * k, 8 * k, 'rgba(180,170,140,0.35)');
@@ -979,8 +993,12 @@ export class Race {
     if (dx >= W + 20 || dx + dw <= -20) return;
     const alpha = fog < 0.55 ? Math.max(0, fog / 0.55) : 1;
     if (alpha * 255 < 0.5) return;
+    // A sliver left above the clip line, too thin to change a pixel, is not drawn either.
+    if ((dh - clipH) * alpha * 255 < 0.5) return;
+    // Drawn from the smallest pre-shrunk copy still as wide as the sprite, when it has copies.
+    const src = /** @type {Sized} */ (copyFor(pic, dw));
     ctx.globalAlpha = alpha;
-    ctx.drawImage(img, 0, 0, pic.width, pic.height * (1 - clipH / dh), dx, dy, dw, dh - clipH);
+    ctx.drawImage(src, 0, 0, src.width, src.height * (1 - clipH / dh), dx, dy, dw, dh - clipH);
     ctx.globalAlpha = 1;
   }
 

@@ -6,7 +6,7 @@
 // the other's bindings while it is being evaluated: keep every use of an engine constant
 // inside a function here.
 
-import { Art } from './art.js';
+import { Art, sunGlow } from './art.js';
 import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './engine.js';
 
 /** @typedef {CanvasImageSource} Image */
@@ -272,10 +272,11 @@ export function getTheme(key) {
  * @property {Image | null} gate
  * @property {Image[]} playerCars one per CARS row
  * @property {Image[]} rivalCars one per RIVAL_COLORS entry
+ * @property {Image | null} glow the glow around the sun or moon
  */
 
 /** @type {SharedImages} */
-export const SHARED = { coin: null, nitro: null, gate: null, playerCars: [], rivalCars: [] };
+export const SHARED = { coin: null, nitro: null, gate: null, playerCars: [], rivalCars: [], glow: null };
 
 /**
  * The images every race uses whatever its theme, painted on the first call.
@@ -289,6 +290,7 @@ export function shared() {
   SHARED.playerCars = CARS.map((c, i) => Art.car(c.color, { stripe: c.stripe, plate: 'KELVO ' + (i + 1) }));
   SHARED.rivalCars = RIVAL_COLORS.map(([body, stripe], i) =>
     Art.car(body, { stripe, plate: RIVAL_NAMES[i].toUpperCase() }));
+  SHARED.glow = sunGlow();
   return SHARED;
 }
 

@@ -7,8 +7,11 @@
 import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
-import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
+import { Race, U, STEP, MAX_SPEED, SEG_LEN, PLAYER_Z } from './engine.js';
 import { initInput, moreInput } from './input.js';
+import { drawHUD as paintHUD, fmtTime } from './hud.js';
+
+export { fmtTime };
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** The drawing context the painters take; the page's canvas contexts draw the same way. */
@@ -48,26 +51,6 @@ const TRACKS = 6;
 const CAR_COUNT = 4;
 /** Placement bonus before the difficulty factor, by finishing place 1 to 6. */
 export const BASE_BONUS = [150, 90, 60, 25, 15, 10];
-
-// ---------------------------------------------------------------------------------------
-// Time format
-
-/**
- * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--", and so
- * does anything that is not a time we can print digit for digit (negative, not a number,
- * infinite, or too large to count in hundredths exactly).
- * @param {unknown} [t] seconds
- */
-export function fmtTime(t) {
-  if (typeof t !== 'number' || !(t > 0)) return '--:--';
-  const hundredths = Math.floor(t * 100 + 0.5);
-  if (!Number.isSafeInteger(hundredths)) return '--:--';
-  const m = Math.floor(hundredths / 6000);
-  const rest = hundredths - m * 6000;
-  const s = Math.floor(rest / 100);
-  const h = rest % 100;
-  return m + ':' + String(s).padStart(2, '0') + '.' + String(h).padStart(2, '0');
-}
 
 // ---------------------------------------------------------------------------------------
 // The save record
@@ -420,74 +403,10 @@ export function writeSave() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Head-up display
+// Head-up display (drawn by hud.js)
 
 /** @type {Ctx} */
 let ctx = null;
-
-/**
- * The display's box: a rounded, softly shadowed gradient panel with a white rim.
- * @param {Ctx} c
- * @param {number} x @param {number} y @param {number} w @param {number} h @param {number} r
- */
-function panel(c, x, y, w, h, r) {
-  const g = c.createLinearGradient(0, y, 0, y + h);
-  g.addColorStop(0, 'rgba(255,255,255,0.95)');
-  g.addColorStop(1, 'rgba(214,234,255,0.95)');
-  Art.rr(c, x, y, w, h, r);
-  fillShadowedThenRing(c, g, 'rgba(0,0,0,0.35)', 12, 4, 4);
-}
-
-/**
- * Fills the current path under a drop shadow, then strokes it white without the shadow:
- * the look of the display's boxes and of the speedometer's body.
- * @param {Ctx} c @param {CanvasGradient} fill @param {string} shadow @param {number} blur
- * @param {number} dy shadow offset downward @param {number} ring outline width
- */
-function fillShadowedThenRing(c, fill, shadow, blur, dy, ring) {
-  c.save();
-  c.fillStyle = fill;
-  c.shadowColor = shadow;
-  c.shadowBlur = blur;
-  c.shadowOffsetX = 0;
-  c.shadowOffsetY = dy;
-  c.fill();
-  c.restore();
-  c.strokeStyle = '#fff';
-  c.lineWidth = ring;
-  c.stroke();
-}
-
-/**
- * Game lettering, vertically centred on y, outlined first when a stroke colour is given.
- * @param {Ctx} c
- * @param {string} t @param {number} x @param {number} y @param {number} size @param {string} col
- * @param {CanvasTextAlign} [align] @param {string} [stroke] @param {number} [sw]
- */
-function text(c, t, x, y, size, col, align = 'center', stroke = undefined, sw = 6) {
-  c.font = size + 'px LilitaOne, Impact, sans-serif';
-  c.textAlign = align;
-  c.textBaseline = 'middle';
-  if (stroke) {
-    c.strokeStyle = stroke;
-    c.lineWidth = sw;
-    c.lineJoin = 'round';
-    c.strokeText(t, x, y);
-  }
-  c.fillStyle = col;
-  c.fillText(t, x, y);
-}
-
-/** @param {Ctx} c @param {number} x @param {number} y @param {number} r @param {string} col */
-function disc(c, x, y, r, col) {
-  Art.circ(c, x, y, r);
-  c.fillStyle = col;
-  c.fill();
-}
-
-/** @param {number} place */
-const placeColor = (place) => (place === 1 ? '#f0a000' : place <= 3 ? '#2a8de8' : '#e8432a');
-const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
 
 /**
  * Draws the head-up display of race r over the rendered race.
@@ -496,166 +415,7 @@ const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
  * @param {number} [timer] the results wait left, which sizes the FINISH! banner
  */
 export function drawHUD(r, c = ctx, timer = resultsTimer) {
-  const finished = r.state === 'finished';
-  const place = finished ? r.finishRank : r.rank;
-  c.save();
-
-  // Position box.
-  panel(c, 18, 16, 190, 92, 24);
-  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
-  text(c, U.ord(place), 40, 80, 50, placeColor(place), 'left', '#fff', 6);
-  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
-
-  // Difficulty pill.
-  Art.rr(c, 30, 114, 120, 30, 15);
-  c.fillStyle = r.diff.col;
-  c.fill();
-  c.strokeStyle = '#fff';
-  c.lineWidth = 3;
-  c.stroke();
-  text(c, r.diff.name.toUpperCase(), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
-
-  // Lap and time.
-  panel(c, 530, 16, 220, 92, 24);
-  text(c, 'LAP ' + r.lapDisplay + '/' + r.laps, 640, 46, 34, '#e8432a', 'center', '#fff', 6);
-  text(c, fmtTime(finished ? r.finishTime : r.time), 640, 84, 26, '#3a4a7a');
-
-  // Progress strip: every car between the start line and the finish.
-  Art.rr(c, 400, 124, 480, 12, 6);
-  c.fillStyle = 'rgba(0,0,0,0.3)';
-  c.fill();
-  const span = r.laps * r.L;
-  /** @param {number} d */
-  const px = (d) => 400 + 480 * U.clamp((d - GATE_Z) / span, 0, 1);
-  for (const rv of r.rivals) {
-    disc(c, px(rv.dist), 130, 8, '#ffffff');
-    disc(c, px(rv.dist), 130, 5, '#7a8aa8');
-  }
-  disc(c, px(r.playerDist), 130, 11, '#fff');
-  disc(c, px(r.playerDist), 130, 7, CARS[save.car].color);
-
-  // Coins.
-  const art = shared();
-  panel(c, 1050, 16, 140, 64, 32);
-  c.drawImage(art.coin, 1056, 22, 52, 52);
-  text(c, String(r.coins), 1170, 50, 36, '#c97a00', 'right', '#fff', 6);
-
-  drawSpeedo(c, r);
-  drawNitro(c, r, art.nitro);
-
-  if (r.state === 'countdown' && r.countdown < 3) {
-    const n = Math.ceil(r.countdown);
-    const f = r.countdown - Math.floor(r.countdown);
-    c.save();
-    c.translate(640, 300);
-    c.scale(1 + 0.6 * f, 1 + 0.6 * f);
-    c.globalAlpha = Math.min(1, 3 * f + 0.2);
-    text(c, String(n), 0, 0, 170, DIGIT_COLORS[n], 'center', '#fff', 16);
-    c.restore();
-  }
-
-  if (r.goFlash > 0) {
-    const s = 1 + 0.8 * (1 - r.goFlash);
-    c.save();
-    c.translate(640, 300);
-    c.scale(s, s);
-    c.globalAlpha = r.goFlash;
-    text(c, 'GO!', 0, 0, 180, '#5fe14a', 'center', '#fff', 16);
-    c.restore();
-  }
-
-  if (r.state === 'countdown') {
-    panel(c, 560, 150, 160, 60, 30);
-    const lit = Math.ceil(r.countdown);
-    for (let i = 0; i < 3; i++) {
-      const red = 3 - i >= lit && r.countdown < 3;
-      disc(c, 600 + 40 * i, 180, 15, red ? '#ff4a2a' : '#5a3030');
-    }
-  }
-
-  for (const f of r.floaters) {
-    c.globalAlpha = Math.min(1, 2 * f.life);
-    text(c, f.text, f.x, f.y, f.big ? 90 : 40, f.col, 'center', 'rgba(0,0,0,0.55)', f.big ? 12 : 7);
-    c.globalAlpha = 1;
-  }
-
-  if (finished) {
-    const s = Math.min(1, (1.6 - timer) * 4);
-    c.save();
-    c.translate(640, 260);
-    c.scale(s, s);
-    text(c, 'FINISH!', 0, 0, 130, '#ffe23f', 'center', '#b8221a', 16);
-    c.restore();
-  }
-
-  if (r.state === 'race' && Math.abs(r.playerX) > 1.05) {
-    text(c, 'Get back on the road!', 640, 420, 34, '#fff', 'center', 'rgba(0,0,0,0.5)', 6);
-  }
-  c.restore();
-}
-
-/** @param {Ctx} c @param {Race} r */
-function drawSpeedo(c, r) {
-  const cx = 124;
-  const cy = 606;
-  const body = c.createRadialGradient(cx, 576, 10, cx, cy, 102);
-  body.addColorStop(0, '#3a4a7a');
-  body.addColorStop(1, '#141a36');
-  Art.circ(c, cx, cy, 102);
-  fillShadowedThenRing(c, body, 'rgba(0,0,0,0.4)', 14, 0, 5);
-
-  const pct = Math.min(1, r.speed / (1.25 * MAX_SPEED));
-  const a0 = 0.8 * Math.PI;
-  const a1 = a0 + 1.4 * Math.PI * pct;
-  c.lineCap = 'round';
-  c.lineWidth = 12;
-  c.beginPath();
-  c.arc(cx, cy, 80, a0, 2.2 * Math.PI);
-  c.strokeStyle = 'rgba(255,255,255,0.15)';
-  c.stroke();
-  const g = c.createLinearGradient(32, 0, 216, 0);
-  g.addColorStop(0, '#5fe14a');
-  g.addColorStop(0.6, '#ffd23f');
-  g.addColorStop(1, '#ff4a2a');
-  c.beginPath();
-  c.arc(cx, cy, 80, a0, a1 + 0.001);
-  c.strokeStyle = g;
-  c.stroke();
-
-  c.lineCap = 'butt';
-  c.lineWidth = 5;
-  c.beginPath();
-  c.moveTo(cx, cy);
-  c.lineTo(cx + Math.cos(a1) * 66, cy + Math.sin(a1) * 66);
-  c.strokeStyle = '#ff4a2a';
-  c.stroke();
-  disc(c, cx, cy, 9, '#fff');
-
-  text(c, String(Math.round(r.kmh)), cx, 646, 36, '#ffffff');
-  text(c, 'km/h', cx, 672, 16, '#9fb4e0');
-}
-
-/**
- * @param {Ctx} c @param {Race} r
- * @param {CanvasImageSource} bottle
- */
-function drawNitro(c, r, bottle) {
-  panel(c, 936, 616, 332, 72, 30);
-  c.drawImage(bottle, 942, 620, 38, 62);
-  Art.rr(c, 988, 638, 250, 26, 13);
-  c.fillStyle = '#2b3460';
-  c.fill();
-  if (r.nitro > 0.01) {
-    const g = c.createLinearGradient(0, 638, 0, 664);
-    g.addColorStop(0, '#b8f4ff');
-    g.addColorStop(0.5, '#29b6f6');
-    g.addColorStop(1, '#0b6fc0');
-    // A nearly empty tank stays a small disc rather than a sliver.
-    Art.rr(c, 988, 638, Math.max(26, 250 * r.nitro), 26, 13);
-    c.fillStyle = g;
-    c.fill();
-  }
-  text(c, r.nitroOn ? 'BOOST!' : 'NITRO · SPACE', 1113, 651, 18, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
+  paintHUD(r, c, timer, save.car);
 }
 
 // ---------------------------------------------------------------------------------------

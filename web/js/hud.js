@@ -1,0 +1,385 @@
+// The head-up display drawn over the race on the main canvas, and the time format that the
+// display and the screens share. Nothing here touches the document, so Node and workers import
+// it as they do the renderer.
+//
+// Speed: a shadow's blur is by far the dearest thing the display draws (about a millisecond a
+// box in software rendering, most of the display's time). The shadowed bodies never change, so
+// each is painted once, with its shadow, into an image and copied on every frame; the white
+// rims, the lettering and everything that moves are drawn live, exactly as before. Passing
+// `direct` draws every body afresh instead, the way the display always looked, so that tests
+// can hold the two side by side.
+
+import { Art } from './art.js';
+import { CARS, shared } from './levels.js';
+import { U, MAX_SPEED, GATE_Z } from './engine.js';
+
+/** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
+/** @typedef {import('./engine.js').Race} Race */
+/** @typedef {import('./levels.js').Image} Image */
+
+/**
+ * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--", and so
+ * does anything that is not a time we can print digit for digit (negative, not a number,
+ * infinite, or too large to count in hundredths exactly).
+ * @param {unknown} [t] seconds
+ */
+export function fmtTime(t) {
+  if (typeof t !== 'number' || !(t > 0)) return '--:--';
+  const hundredths = Math.floor(t * 100 + 0.5);
+  if (!Number.isSafeInteger(hundredths)) return '--:--';
+  const m = Math.floor(hundredths / 6000);
+  const rest = hundredths - m * 6000;
+  const s = Math.floor(rest / 100);
+  const h = rest % 100;
+  return m + ':' + String(s).padStart(2, '0') + '.' + String(h).padStart(2, '0');
+}
+
+// ---- shadowed bodies ------------------------------------------------------------------------
+
+/** Room around a body's box for its shadow: blur 14 reaches about 21 pixels, plus the drop. */
+const ROOM = 32;
+
+/**
+ * A shadowed body of the display: its box, how to paint it with its top left at (x, y), and
+ * the image it is copied from once painted.
+ * @typedef {object} Body
+ * @property {number} x @property {number} y @property {number} w @property {number} h
+ * @property {(c: Ctx, x: number, y: number, b: Body) => void} paint
+ * @property {number} r corner radius (panels)
+ * @property {Image | null} img
+ */
+
+/**
+ * Fills the current path under a drop shadow; the state is handed back as it came.
+ * @param {Ctx} c @param {CanvasGradient} fill @param {string} shadow @param {number} blur
+ * @param {number} dy shadow offset downward
+ */
+function fillShadowed(c, fill, shadow, blur, dy) {
+  c.save();
+  c.fillStyle = fill;
+  c.shadowColor = shadow;
+  c.shadowBlur = blur;
+  c.shadowOffsetX = 0;
+  c.shadowOffsetY = dy;
+  c.fill();
+  c.restore();
+}
+
+/** The white rim drawn over a body, without shadow. @param {Ctx} c @param {number} width */
+function rim(c, width) {
+  c.strokeStyle = '#fff';
+  c.lineWidth = width;
+  c.stroke();
+}
+
+/** A panel's gradient fill and drop shadow. @type {Body['paint']} */
+function paintPanel(c, x, y, b) {
+  const g = c.createLinearGradient(0, y, 0, y + b.h);
+  g.addColorStop(0, 'rgba(255,255,255,0.95)');
+  g.addColorStop(1, 'rgba(214,234,255,0.95)');
+  Art.rr(c, x, y, b.w, b.h, b.r);
+  fillShadowed(c, g, 'rgba(0,0,0,0.35)', 12, 4);
+}
+
+/** The speedometer's body: a dark disc of radius 102, lit from above. @type {Body['paint']} */
+function paintDial(c, x, y) {
+  const cx = x + 102;
+  const cy = y + 102;
+  const body = c.createRadialGradient(cx, cy - 30, 10, cx, cy, 102);
+  body.addColorStop(0, '#3a4a7a');
+  body.addColorStop(1, '#141a36');
+  Art.circ(c, cx, cy, 102);
+  fillShadowed(c, body, 'rgba(0,0,0,0.4)', 14, 0);
+}
+
+/**
+ * @param {number} x @param {number} y @param {number} w @param {number} h @param {number} r
+ * @returns {Body}
+ */
+const panelBody = (x, y, w, h, r) => ({ x, y, w, h, r, paint: paintPanel, img: null });
+
+const POS_BOX = panelBody(18, 16, 190, 92, 24);
+const LAP_BOX = panelBody(530, 16, 220, 92, 24);
+const COIN_BOX = panelBody(1050, 16, 140, 64, 32);
+const NITRO_BOX = panelBody(936, 616, 332, 72, 30);
+const LIGHTS_BOX = panelBody(560, 150, 160, 60, 30);
+/** @type {Body} */
+const DIAL_BODY = { x: 22, y: 504, w: 204, h: 204, r: 0, paint: paintDial, img: null };
+
+/**
+ * Puts a body on c: painted afresh when direct, else copied whole-pixel from its image, which
+ * is painted the first time. Either way the body's own path is left current for its rim.
+ * @param {Ctx} c @param {Body} b @param {boolean} direct
+ */
+function body(c, b, direct) {
+  if (direct) {
+    b.paint(c, b.x, b.y, b);
+    return;
+  }
+  if (!b.img) b.img = Art.mk(b.w + 2 * ROOM, b.h + 2 * ROOM, (ic) => b.paint(ic, ROOM, ROOM, b));
+  c.drawImage(b.img, b.x - ROOM, b.y - ROOM);
+  if (b.paint === paintPanel) Art.rr(c, b.x, b.y, b.w, b.h, b.r);
+  else Art.circ(c, b.x + b.w / 2, b.y + b.h / 2, b.w / 2);
+}
+
+/**
+ * The display's box: a rounded, softly shadowed gradient panel with a white rim.
+ * @param {Ctx} c @param {Body} b @param {boolean} direct
+ */
+function panel(c, b, direct) {
+  body(c, b, direct);
+  rim(c, 4);
+}
+
+// ---- lettering --------------------------------------------------------------------------------
+
+/**
+ * Game lettering, vertically centred on y, outlined first when a stroke colour is given.
+ * @param {Ctx} c
+ * @param {string} t @param {number} x @param {number} y @param {number} size @param {string} col
+ * @param {CanvasTextAlign} [align] @param {string} [stroke] @param {number} [sw]
+ */
+function text(c, t, x, y, size, col, align = 'center', stroke = undefined, sw = 6) {
+  c.font = FONTS[size] ?? size + 'px LilitaOne, Impact, sans-serif';
+  c.textAlign = align;
+  c.textBaseline = 'middle';
+  if (stroke) {
+    c.strokeStyle = stroke;
+    c.lineWidth = sw;
+    c.lineJoin = 'round';
+    c.strokeText(t, x, y);
+  }
+  c.fillStyle = col;
+  c.fillText(t, x, y);
+}
+
+/** The font settings of every size the display uses, made once. @type {Record<number, string>} */
+const FONTS = {};
+for (const size of [16, 18, 22, 26, 34, 36, 40, 50, 90, 130, 170, 180]) FONTS[size] = size + 'px LilitaOne, Impact, sans-serif';
+
+/**
+ * The text of a value that changes now and then, remade only when the value does (always
+ * when direct, as the display used to).
+ * @template T
+ * @param {(v: T) => string} make
+ */
+function textOf(make) {
+  /** @type {T | undefined} */
+  let last;
+  let text = '';
+  let made = false;
+  /** @param {T} v @param {boolean} direct */
+  return (v, direct) => {
+    if (direct) return make(v);
+    if (!made || v !== last) {
+      text = make(v);
+      last = v;
+      made = true;
+    }
+    return text;
+  };
+}
+
+const placeText = textOf(U.ord);
+const diffText = textOf((/** @type {string} */ name) => name.toUpperCase());
+// Keyed by the lap shown and the lap count packed into one number, so that the key is no string.
+const lapText = textOf((/** @type {number} */ code) => 'LAP ' + (code >> 8) + '/' + (code & 255));
+const coinText = textOf(String);
+const kmhText = textOf(String);
+const DIGITS = ['0', '1', '2', '3'];
+
+/** @param {Ctx} c @param {number} x @param {number} y @param {number} r @param {string} col */
+function disc(c, x, y, r, col) {
+  Art.circ(c, x, y, r);
+  c.fillStyle = col;
+  c.fill();
+}
+
+/** @param {number} place */
+const placeColor = (place) => (place === 1 ? '#f0a000' : place <= 3 ? '#2a8de8' : '#e8432a');
+const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
+
+/** Where a distance d lies on the progress strip. @param {number} d @param {number} span */
+const stripX = (d, span) => 400 + 480 * U.clamp((d - GATE_Z) / span, 0, 1);
+
+/**
+ * Draws the head-up display of race r over the rendered race.
+ * @param {Race} r
+ * @param {Ctx} c
+ * @param {number} timer the results wait left, which sizes the FINISH! banner
+ * @param {number} car the selected car, whose colour marks the player on the strip
+ * @param {boolean} [direct] paint the shadowed bodies afresh instead of copying them
+ */
+export function drawHUD(r, c, timer, car, direct = false) {
+  const finished = r.state === 'finished';
+  const place = finished ? r.finishRank : r.rank;
+  c.save();
+
+  // Position box.
+  panel(c, POS_BOX, direct);
+  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, placeText(place, direct), 40, 80, 50, placeColor(place), 'left', '#fff', 6);
+  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
+
+  // Difficulty pill.
+  Art.rr(c, 30, 114, 120, 30, 15);
+  c.fillStyle = r.diff.col;
+  c.fill();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 3;
+  c.stroke();
+  text(c, diffText(r.diff.name, direct), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
+
+  // Lap and time.
+  panel(c, LAP_BOX, direct);
+  text(c, lapText((r.lapDisplay << 8) | r.laps, direct), 640, 46, 34, '#e8432a', 'center', '#fff', 6);
+  text(c, fmtTime(finished ? r.finishTime : r.time), 640, 84, 26, '#3a4a7a');
+
+  // Progress strip: every car between the start line and the finish.
+  Art.rr(c, 400, 124, 480, 12, 6);
+  c.fillStyle = 'rgba(0,0,0,0.3)';
+  c.fill();
+  const span = r.laps * r.L;
+  for (const rv of r.rivals) {
+    disc(c, stripX(rv.dist, span), 130, 8, '#ffffff');
+    disc(c, stripX(rv.dist, span), 130, 5, '#7a8aa8');
+  }
+  disc(c, stripX(r.playerDist, span), 130, 11, '#fff');
+  disc(c, stripX(r.playerDist, span), 130, 7, CARS[car].color);
+
+  // Coins.
+  const art = shared();
+  panel(c, COIN_BOX, direct);
+  c.drawImage(art.coin, 1056, 22, 52, 52);
+  text(c, coinText(r.coins, direct), 1170, 50, 36, '#c97a00', 'right', '#fff', 6);
+
+  drawSpeedo(c, r, direct);
+  drawNitro(c, r, art.nitro, direct);
+
+  if (r.state === 'countdown' && r.countdown < 3) {
+    const n = Math.ceil(r.countdown);
+    const f = r.countdown - Math.floor(r.countdown);
+    c.save();
+    c.translate(640, 300);
+    c.scale(1 + 0.6 * f, 1 + 0.6 * f);
+    c.globalAlpha = Math.min(1, 3 * f + 0.2);
+    text(c, DIGITS[n], 0, 0, 170, DIGIT_COLORS[n], 'center', '#fff', 16);
+    c.restore();
+  }
+
+  if (r.goFlash > 0) {
+    const s = 1 + 0.8 * (1 - r.goFlash);
+    c.save();
+    c.translate(640, 300);
+    c.scale(s, s);
+    c.globalAlpha = r.goFlash;
+    text(c, 'GO!', 0, 0, 180, '#5fe14a', 'center', '#fff', 16);
+    c.restore();
+  }
+
+  if (r.state === 'countdown') {
+    panel(c, LIGHTS_BOX, direct);
+    const lit = Math.ceil(r.countdown);
+    for (let i = 0; i < 3; i++) {
+      const red = 3 - i >= lit && r.countdown < 3;
+      disc(c, 600 + 40 * i, 180, 15, red ? '#ff4a2a' : '#5a3030');
+    }
+  }
+
+  for (const f of r.floaters) {
+    c.globalAlpha = Math.min(1, 2 * f.life);
+    text(c, f.text, f.x, f.y, f.big ? 90 : 40, f.col, 'center', 'rgba(0,0,0,0.55)', f.big ? 12 : 7);
+    c.globalAlpha = 1;
+  }
+
+  if (finished) {
+    const s = Math.min(1, (1.6 - timer) * 4);
+    c.save();
+    c.translate(640, 260);
+    c.scale(s, s);
+    text(c, 'FINISH!', 0, 0, 130, '#ffe23f', 'center', '#b8221a', 16);
+    c.restore();
+  }
+
+  if (r.state === 'race' && Math.abs(r.playerX) > 1.05) {
+    text(c, 'Get back on the road!', 640, 420, 34, '#fff', 'center', 'rgba(0,0,0,0.5)', 6);
+  }
+  c.restore();
+}
+
+/** @type {CanvasGradient | null} */
+let dialFill = null;
+/** @type {CanvasGradient | null} */
+let nitroFill = null;
+
+/** @param {Ctx} c */
+function makeDialFill(c) {
+  const g = c.createLinearGradient(32, 0, 216, 0);
+  g.addColorStop(0, '#5fe14a');
+  g.addColorStop(0.6, '#ffd23f');
+  g.addColorStop(1, '#ff4a2a');
+  return g;
+}
+
+/** @param {Ctx} c */
+function makeNitroFill(c) {
+  const g = c.createLinearGradient(0, 638, 0, 664);
+  g.addColorStop(0, '#b8f4ff');
+  g.addColorStop(0.5, '#29b6f6');
+  g.addColorStop(1, '#0b6fc0');
+  return g;
+}
+
+/** @param {Ctx} c @param {Race} r @param {boolean} direct */
+function drawSpeedo(c, r, direct) {
+  const cx = 124;
+  const cy = 606;
+  body(c, DIAL_BODY, direct);
+  rim(c, 5);
+
+  const pct = Math.min(1, r.speed / (1.25 * MAX_SPEED));
+  const a0 = 0.8 * Math.PI;
+  const a1 = a0 + 1.4 * Math.PI * pct;
+  c.lineCap = 'round';
+  c.lineWidth = 12;
+  c.beginPath();
+  c.arc(cx, cy, 80, a0, 2.2 * Math.PI);
+  c.strokeStyle = 'rgba(255,255,255,0.15)';
+  c.stroke();
+  c.beginPath();
+  c.arc(cx, cy, 80, a0, a1 + 0.001);
+  c.strokeStyle = direct ? makeDialFill(c) : (dialFill ??= makeDialFill(c));
+  c.stroke();
+
+  c.lineCap = 'butt';
+  c.lineWidth = 5;
+  c.beginPath();
+  c.moveTo(cx, cy);
+  c.lineTo(cx + Math.cos(a1) * 66, cy + Math.sin(a1) * 66);
+  c.strokeStyle = '#ff4a2a';
+  c.stroke();
+  disc(c, cx, cy, 9, '#fff');
+
+  text(c, kmhText(Math.round(r.kmh), direct), cx, 646, 36, '#ffffff');
+  text(c, 'km/h', cx, 672, 16, '#9fb4e0');
+}
+
+/**
+ * @param {Ctx} c @param {Race} r
+ * @param {CanvasImageSource} bottle @param {boolean} direct
+ */
+function drawNitro(c, r, bottle, direct) {
+  panel(c, NITRO_BOX, direct);
+  c.drawImage(bottle, 942, 620, 38, 62);
+  Art.rr(c, 988, 638, 250, 26, 13);
+  c.fillStyle = '#2b3460';
+  c.fill();
+  if (r.nitro > 0.01) {
+    const g = direct ? makeNitroFill(c) : (nitroFill ??= makeNitroFill(c));
+    // A nearly empty tank stays a small disc rather than a sliver.
+    Art.rr(c, 988, 638, Math.max(26, 250 * r.nitro), 26, 13);
+    c.fillStyle = g;
+    c.fill();
+  }
+  text(c, r.nitroOn ? 'BOOST!' : 'NITRO · SPACE', 1113, 651, 18, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
+}
