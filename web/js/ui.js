@@ -7,7 +7,7 @@
 import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
-import { Race, U, STEP, MAX_SPEED, SEG_LEN, PLAYER_Z } from './engine.js';
+import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
 import { initInput, moreInput } from './input.js';
 import { drawHUD as paintHUD, fmtTime } from './hud.js';
 
