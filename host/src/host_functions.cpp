@@ -41,9 +41,12 @@ void HostFunctions::onMessage(std::string_view documentUrl, std::string_view mes
     switch (call.fn) {
         case HostFunction::Save:
             // Written here and now, so a save made before goQuit is on disk before the loop ends.
-            if (auto error = save_.write(call.text))
+            if (auto error = save_.write(call.text)) {
+                // The page tells the player; the log says why, for whoever looks into it.
+                std::fprintf(stderr, "kelvo-dashmere: the save could not be written: %s\n",
+                             error->c_str());
                 answer(rejectScript(call.id, *error));
-            else
+            } else
                 answer(resolveScript(call.id, nullptr));
             break;
         case HostFunction::Load:

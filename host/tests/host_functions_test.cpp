@@ -82,11 +82,16 @@ TEST_F(HostFunctionsTest, LoadAnswersTheFileOrTheEmptyText) {
 
 TEST_F(HostFunctionsTest, AFailedSaveRejectsWithTheErrorText) {
     HostFunctions fns(SaveFile(dir_ / "missing" / "save.json"), kOrigin, fake_.window());
+    testing::internal::CaptureStderr();
     fns.onMessage(kPage, R"({"id":3,"name":"goSave","args":["x"]})");
+    const std::string log = testing::internal::GetCapturedStderr();
     fake_.runQueue();
     ASSERT_EQ(fake_.events.size(), 1u);
     EXPECT_EQ(fake_.events[0].rfind(settle(3, false, "\"cannot open ").substr(0, 60), 0), 0u)
         << fake_.events[0];
+    // Nobody is left in the dark: the log says so, with the reason.
+    EXPECT_EQ(log.rfind("kelvo-dashmere: the save could not be written: cannot open ", 0), 0u)
+        << log;
 }
 
 TEST_F(HostFunctionsTest, BadArgumentsRejectWithoutRunningTheFunction) {
