@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "http_routes.h"
+#include "startup_trace.h"
 
 namespace kelvo {
 namespace {
@@ -131,6 +132,10 @@ class Session : public std::enable_shared_from_this<Session> {
         if (req.count(http::field::host) > 1) r.host.reset();
 
         HttpAnswer a = answerRequest(tree_, ownHost_, r);
+        if (tracingStartup()) {
+            const std::string step = "served:" + std::string(r.target);
+            traceStartup(step.c_str());
+        }
         const bool head = req.method() == http::verb::head;
         const bool keepAlive = req.keep_alive() && a.status < 400;
 
@@ -241,6 +246,7 @@ class BeastServer final : public HttpServer {
         }
         port_ = acceptor_.local_endpoint(ec).port();
         ownHost_ = "127.0.0.1:" + std::to_string(port_);
+        traceStartup("listening");
         return true;
     }
 

@@ -130,6 +130,17 @@ TEST_F(HostFunctionsTest, CallsFromOtherOriginsAreDroppedUnanswered) {
     EXPECT_FALSE(fs::exists(dir_ / "save.json"));
 }
 
+TEST(ForOriginOnly, RunsTheScriptOnlyUnderTheExactOrigin) {
+    const std::string wrapped = forOriginOnly("defineFunctions();", "http://127.0.0.1:4321");
+    EXPECT_EQ(wrapped,
+              "if (window.location.origin === \"http://127.0.0.1:4321\") {\ndefineFunctions();\n}\n");
+    // An origin can never break out of its string.
+    const std::string odd = forOriginOnly("f();", "http://a\"||1||\"\u2028b");
+    EXPECT_EQ(odd.find("\"||1||\""), std::string::npos) << odd;
+    EXPECT_NE(odd.find(R"(\"||1||\")"), std::string::npos) << odd;
+    EXPECT_NE(odd.find(R"(\u2028)"), std::string::npos) << odd;
+}
+
 TEST(IsOwnOrigin, MatchesOnlyTheExactOrigin) {
     EXPECT_TRUE(isOwnOrigin("http://127.0.0.1:40123", kOrigin));
     EXPECT_TRUE(isOwnOrigin("http://127.0.0.1:40123/", kOrigin));

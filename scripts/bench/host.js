@@ -38,7 +38,7 @@ const mb = (kib) => (kib / 1024).toFixed(1);
 function startupMarks(stderr, t0Epoch) {
   /** @type {Record<string, number>} */
   const marks = {};
-  for (const m of stderr.matchAll(/startup ([\w-]+) ([\d.]+)/g)) {
+  for (const m of stderr.matchAll(/startup (\S+) ([\d.]+)/g)) {
     if (!(m[1] in marks)) marks[m[1]] = Number(m[2]) - t0Epoch;
   }
   return marks;
