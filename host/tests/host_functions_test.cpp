@@ -89,9 +89,12 @@ TEST_F(HostFunctionsTest, AFailedSaveRejectsWithTheErrorText) {
     ASSERT_EQ(fake_.events.size(), 1u);
     EXPECT_EQ(fake_.events[0].rfind(settle(3, false, "\"cannot open ").substr(0, 60), 0), 0u)
         << fake_.events[0];
-    // Nobody is left in the dark: the log says so, with the reason.
-    EXPECT_EQ(log.rfind("kelvo-dashmere: the save could not be written: cannot open ", 0), 0u)
-        << log;
+    // Nobody is left in the dark: the log says so, with the reason the page got.
+    const std::string lead = "kelvo-dashmere: the save could not be written: ";
+    ASSERT_EQ(log.rfind(lead, 0), 0u) << log;
+    const std::string reason = log.substr(lead.size(), log.find('\n') - lead.size());
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(fake_.events[0].find(reason), std::string::npos) << fake_.events[0] << "\n" << log;
 }
 
 TEST_F(HostFunctionsTest, BadArgumentsRejectWithoutRunningTheFunction) {
