@@ -13,6 +13,14 @@ const TYPES = {
   '.png': 'image/png',
 };
 
+// The policy the desktop host sends with every answer (host/src/http_routes.h), sent here too so
+// that every browser test runs the game under it: scripts, styles, fonts and connections of the
+// page's own origin only, no inline script or style.
+export const CONTENT_SECURITY_POLICY =
+  "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; " +
+  "connect-src 'self'; img-src 'self' data:; media-src 'self'; manifest-src 'self'; " +
+  "base-uri 'none'; form-action 'none'; frame-ancestors 'none'; object-src 'none'";
+
 export const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'web');
 
 /**
@@ -28,10 +36,14 @@ export async function startServer(root = WEB_ROOT, port = 0) {
       const file = path.resolve(root, '.' + rel);
       if (!file.startsWith(root + path.sep)) throw new Error('outside the root');
       const body = await fs.readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-store',
+        'Content-Security-Policy': CONTENT_SECURITY_POLICY,
+      });
       res.end(body);
     } catch {
-      res.writeHead(404, { 'Content-Type': 'text/plain' });
+      res.writeHead(404, { 'Content-Type': 'text/plain', 'Content-Security-Policy': CONTENT_SECURITY_POLICY });
       res.end('not found');
     }
   });

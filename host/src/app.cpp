@@ -106,11 +106,9 @@ int runGame(int argc, char** argv, const WebTree& web) {
 
     window.reset();
     server->stop();
-    if (failed) {
-        platform->messageBox(kGameTitle, platform->missingViewText());
-        return 1;
-    }
-    return 0;
+    // The view failed while it was being set up: status 1 and no message (the runtime is
+    // there; the missing-runtime box is for a view that cannot be made at all).
+    return failed ? 1 : 0;
 }
 
 int serveOnly(const WebTree& web) {

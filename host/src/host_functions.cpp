@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "calls.h"
 
 namespace kelvo {
@@ -12,6 +14,14 @@ bool isOwnOrigin(std::string_view url, std::string_view origin) {
     if (url.size() == origin.size()) return true;
     const char next = url[origin.size()];
     return next == '/' || next == '?' || next == '#';
+}
+
+std::string forOriginOnly(std::string_view script, std::string_view origin) {
+    // The origin as a JSON string in ASCII: no quote or line separator in it can end the
+    // comparison early. location.origin is read before any script of the page has run.
+    const std::string quoted = nlohmann::json(std::string(origin))
+                                   .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    return "if (window.location.origin === " + quoted + ") {\n" + std::string(script) + "\n}\n";
 }
 
 HostFunctions::HostFunctions(SaveFile save, std::string origin, Window window)
@@ -41,9 +51,12 @@ void HostFunctions::onMessage(std::string_view documentUrl, std::string_view mes
     switch (call.fn) {
         case HostFunction::Save:
             // Written here and now, so a save made before goQuit is on disk before the loop ends.
-            if (auto error = save_.write(call.text))
+            if (auto error = save_.write(call.text)) {
+                // The page tells the player; the log says why, for whoever looks into it.
+                std::fprintf(stderr, "kelvo-dashmere: the save could not be written: %s\n",
+                             error->c_str());
                 answer(rejectScript(call.id, *error));
-            else
+            } else
                 answer(resolveScript(call.id, nullptr));
             break;
         case HostFunction::Load:

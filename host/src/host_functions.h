@@ -12,6 +12,11 @@ namespace kelvo {
 // scheme, host and port, followed by the end or a path, query or fragment.
 bool isOwnOrigin(std::string_view url, std::string_view origin);
 
+// `script` wrapped so that it runs only in a document of exactly `origin`, port included: the
+// browser views' own filters for injected scripts know hosts but not ports, and any program of
+// the machine can serve pages on another loopback port.
+std::string forOriginOnly(std::string_view script, std::string_view origin);
+
 // Runs the page's calls of goSave, goLoad, goFullscreen and goQuit. One instance lives on the
 // window thread; every call is handled where it arrives, one at a time in the page's order, and
 // its answer goes through the window work queue, so no promise settles within the call itself.

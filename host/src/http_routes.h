@@ -23,6 +23,16 @@ struct HttpAnswer {
     std::string textBody;                     // short texts for everything else
 };
 
+// Sent with every answer. The game is scripts, a style sheet and two fonts of its own origin,
+// painted in canvas and synthesised in Web Audio: nothing from elsewhere may run in the page
+// or be fetched by it (a page of another loopback port must not be able to script it and call
+// the host functions), no inline script or style, no plug-ins, no framing. Style properties that
+// scripts set through the style object are not inline style in this sense and stay allowed.
+inline constexpr std::string_view kContentSecurityPolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; "
+    "connect-src 'self'; img-src 'self' data:; media-src 'self'; manifest-src 'self'; "
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'; object-src 'none'";
+
 // Content type by file extension; unknown ones are served as bytes.
 std::string_view contentTypeFor(std::string_view path);
 

@@ -8,12 +8,16 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <list>
 #include <thread>
 
 #include "http_routes.h"
+#include "startup_trace.h"
 
 namespace kelvo {
 namespace {
@@ -27,28 +31,89 @@ std::string_view view(beast::string_view v) {
     return {v.data(), v.size()};
 }
 
-// One keep-alive connection: read a request, answer it, repeat until the client closes or
-// sends something that is not HTTP.
+const beast::string_view kPolicy{kContentSecurityPolicy.data(), kContentSecurityPolicy.size()};
+
+class Session;
+
+// The open connections, for the cap: which one has waited longest for a request. Touched only
+// on the server's thread, except the count, which anyone may read.
+class Connections {
+  public:
+    using Handle = std::list<Session*>::iterator;
+
+    Handle add(Session* s) {
+        count_.store(list_.size() + 1);
+        return list_.insert(list_.end(), s);
+    }
+    void remove(Handle h) {
+        list_.erase(h);
+        count_.store(list_.size());
+        if (onRoom) onRoom();
+    }
+    std::size_t count() const { return count_.load(); }
+    bool anyWaiting() const;
+    // Closes the connection that has waited longest for its next request; false when every
+    // connection is busy answering one.
+    bool closeLongestWaiting();
+
+    // Called when a connection closes or starts waiting for a request: room for a new one.
+    std::function<void()> onRoom;
+
+  private:
+    std::list<Session*> list_;
+    std::atomic<std::size_t> count_{0};
+};
+
+// One keep-alive connection: read a request, answer it, repeat until the client closes, sends
+// something that is not HTTP, or stays silent for the idle time.
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(tcp::socket socket, WebTree tree, std::string ownHost)
-        : stream_(std::move(socket)), tree_(tree), ownHost_(std::move(ownHost)) {}
+    Session(tcp::socket socket, WebTree tree, std::string ownHost, Connections& connections,
+            std::chrono::milliseconds idleTimeout)
+        : stream_(std::move(socket)),
+          tree_(tree),
+          ownHost_(std::move(ownHost)),
+          connections_(connections),
+          handle_(connections.add(this)),
+          idleTimeout_(idleTimeout) {}
+    ~Session() { close(); }
 
     void run() { read(); }
 
+    bool waiting() const { return waiting_; }
+    std::chrono::steady_clock::time_point waitingSince() const { return waitingSince_; }
+
+    void close() {
+        if (closed_) return;
+        closed_ = true;
+        connections_.remove(handle_);
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.socket().close(ec);
+    }
+
   private:
     void read() {
+        if (closed_) return;
         parser_.emplace();
         parser_->header_limit(16 * 1024);
         parser_->body_limit(64 * 1024);
+        waiting_ = true;
+        waitingSince_ = std::chrono::steady_clock::now();
+        if (connections_.onRoom) connections_.onRoom();
+        // The whole request must arrive within the idle time: a connection that sends
+        // nothing, or a byte now and then, does not hold a descriptor for ever.
+        stream_.expires_after(idleTimeout_);
         http::async_read(
             stream_, buffer_, *parser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec) {
-        if (ec == http::error::end_of_stream || ec == asio::error::eof ||
-            ec == asio::error::connection_reset || ec == asio::error::operation_aborted) {
+        waiting_ = false;
+        if (closed_ || ec == http::error::end_of_stream || ec == asio::error::eof ||
+            ec == asio::error::connection_reset || ec == asio::error::operation_aborted ||
+            ec == beast::error::timeout) {
             close();
             return;
         }
@@ -67,6 +132,10 @@ class Session : public std::enable_shared_from_this<Session> {
         if (req.count(http::field::host) > 1) r.host.reset();
 
         HttpAnswer a = answerRequest(tree_, ownHost_, r);
+        if (tracingStartup()) {
+            const std::string step = "served:" + std::string(r.target);
+            traceStartup(step.c_str());
+        }
         const bool head = req.method() == http::verb::head;
         const bool keepAlive = req.keep_alive() && a.status < 400;
 
@@ -77,6 +146,7 @@ class Session : public std::enable_shared_from_this<Session> {
         res->set(http::field::content_type, a.contentType);
         res->set(http::field::cache_control, "no-store");
         res->set("X-Content-Type-Options", "nosniff");
+        res->set("Content-Security-Policy", kPolicy);
         if (!a.location.empty()) res->set(http::field::location, a.location);
         if (!a.allow.empty()) res->set(http::field::allow, a.allow);
         body_ = std::move(a.textBody);
@@ -92,6 +162,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
 
     void write(std::shared_ptr<http::response<http::buffer_body>> res, bool head, bool keepAlive) {
+        stream_.expires_after(idleTimeout_);
         auto sr = std::make_shared<http::response_serializer<http::buffer_body>>(*res);
         if (head) sr->split(true);
         auto done = [self = shared_from_this(), res, sr, keepAlive](beast::error_code ec,
@@ -111,6 +182,7 @@ class Session : public std::enable_shared_from_this<Session> {
     void sendText(http::status status, const char* text, std::size_t n, bool keepAlive) {
         auto res = std::make_shared<http::response<http::buffer_body>>(status, 11);
         res->set(http::field::content_type, "text/plain; charset=utf-8");
+        res->set("Content-Security-Policy", kPolicy);
         body_.assign(text, n);
         res->content_length(n);
         res->body().data = body_.data();
@@ -120,23 +192,46 @@ class Session : public std::enable_shared_from_this<Session> {
         write(std::move(res), false, keepAlive);
     }
 
-    void close() {
-        beast::error_code ec;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-        stream_.socket().close(ec);
-    }
-
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
     std::string body_;
     WebTree tree_;
     std::string ownHost_;
+    Connections& connections_;
+    Connections::Handle handle_;
+    std::chrono::milliseconds idleTimeout_;
+    bool closed_ = false;
+    bool waiting_ = false;  // for a request, not answering one
+    std::chrono::steady_clock::time_point waitingSince_{};
 };
+
+bool Connections::anyWaiting() const {
+    for (const Session* s : list_)
+        if (s->waiting()) return true;
+    return false;
+}
+
+bool Connections::closeLongestWaiting() {
+    Session* oldest = nullptr;
+    for (Session* s : list_)
+        if (s->waiting() && (!oldest || s->waitingSince() < oldest->waitingSince())) oldest = s;
+    if (!oldest) return false;
+    oldest->close();
+    return true;
+}
 
 class BeastServer final : public HttpServer {
   public:
-    BeastServer(WebTree tree) : tree_(tree), acceptor_(ioc_) {}
+    BeastServer(WebTree tree, Limits limits) : tree_(tree), limits_(limits), acceptor_(ioc_) {
+        if (limits_.maxConnections == 0) limits_.maxConnections = 1;
+        connections_.onRoom = [this] {
+            if (paused_ && !stopped_ && hasRoom()) {
+                paused_ = false;
+                accept();
+            }
+        };
+    }
     ~BeastServer() override { stop(); }
 
     bool open(unsigned short port, std::string& error) {
@@ -151,6 +246,7 @@ class BeastServer final : public HttpServer {
         }
         port_ = acceptor_.local_endpoint(ec).port();
         ownHost_ = "127.0.0.1:" + std::to_string(port_);
+        traceStartup("listening");
         return true;
     }
 
@@ -171,16 +267,28 @@ class BeastServer final : public HttpServer {
     }
 
     void stop() override {
+        stopped_ = true;
         ioc_.stop();
         if (thread_.joinable()) thread_.join();
     }
 
     unsigned short port() const override { return port_; }
+    std::size_t openConnections() const override { return connections_.count(); }
 
   private:
+    bool hasRoom() const {
+        return connections_.count() < limits_.maxConnections || connections_.anyWaiting();
+    }
+
     void accept() {
+        if (!hasRoom()) {
+            // Every connection is busy answering a request: new ones wait in the listener's
+            // backlog until one is done (the idle time bounds how long that can be).
+            paused_ = true;
+            return;
+        }
         acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-            if (!ec) std::make_shared<Session>(std::move(socket), tree_, ownHost_)->run();
+            if (!ec) admit(std::move(socket));
             if (ec == asio::error::operation_aborted) return;
             if (outOfResources(ec)) {
                 // The waiting connection stays in the backlog and the listener stays readable,
@@ -196,6 +304,20 @@ class BeastServer final : public HttpServer {
         });
     }
 
+    // At the cap, the connection that has waited longest for a request makes room: a program
+    // that opens connections and sends nothing cannot crowd the page out.
+    void admit(tcp::socket socket) {
+        if (connections_.count() >= limits_.maxConnections && !connections_.closeLongestWaiting()) {
+            // Every one became busy while this one was being accepted: never over the cap.
+            beast::error_code ignored;
+            socket.close(ignored);
+            return;
+        }
+        std::make_shared<Session>(std::move(socket), tree_, ownHost_, connections_,
+                                  limits_.idleTimeout)
+            ->run();
+    }
+
     static bool outOfResources(const beast::error_code& ec) {
         return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
                ec == asio::error::no_memory ||
@@ -203,10 +325,16 @@ class BeastServer final : public HttpServer {
     }
 
     WebTree tree_;
+    Limits limits_;
+    // Before the event loop: the sessions its queued work still holds leave the list when the
+    // loop is destroyed.
+    Connections connections_;
     asio::io_context ioc_{1};
     tcp::acceptor acceptor_;
     asio::steady_timer retry_{ioc_};
     std::thread thread_;
+    bool paused_ = false;                 // not accepting until there is room
+    std::atomic<bool> stopped_{false};
     unsigned short port_ = 0;
     std::string ownHost_;
 };
@@ -215,10 +343,15 @@ class BeastServer final : public HttpServer {
 
 std::unique_ptr<HttpServer> HttpServer::listen(WebTree tree, unsigned short port,
                                                std::string& error) {
+    return listen(tree, port, Limits{}, error);
+}
+
+std::unique_ptr<HttpServer> HttpServer::listen(WebTree tree, unsigned short port, Limits limits,
+                                               std::string& error) {
     try {
         // Making the event loop and the listener needs file descriptors; a process that has
         // none left gets the error text, for the player's message box, not an abort.
-        auto server = std::make_unique<BeastServer>(tree);
+        auto server = std::make_unique<BeastServer>(tree, limits);
         if (!server->open(port, error)) return nullptr;
         return server;
     } catch (const std::exception& e) {

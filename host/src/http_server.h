@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,9 +15,24 @@ namespace kelvo {
 // opened before anything else starts.
 class HttpServer {
   public:
+    // Bounds on what other programs of the machine can make the server hold. The page needs a
+    // handful of connections; idle ones beyond the cap, or connections that send nothing for
+    // a while, must not use up the process's file descriptors (the save needs some too).
+    struct Limits {
+        // Open connections at most. At the cap, a new connection closes the one that has waited
+        // longest for a request; while every connection is busy answering, new ones wait in
+        // the listener's backlog.
+        std::size_t maxConnections = 64;
+        // A connection that sends no complete request for this long is closed; so is one that
+        // takes no part of an answer for this long.
+        std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    };
+
     // Opens a TCP listener on 127.0.0.1 at `port` (0: the system picks one). Null and the error
     // text in `error` when it cannot be opened.
     static std::unique_ptr<HttpServer> listen(WebTree tree, unsigned short port,
+                                              std::string& error);
+    static std::unique_ptr<HttpServer> listen(WebTree tree, unsigned short port, Limits limits,
                                               std::string& error);
 
     virtual ~HttpServer() = default;
@@ -24,6 +41,8 @@ class HttpServer {
     // Stops serving and joins the background thread.
     virtual void stop() = 0;
     virtual unsigned short port() const = 0;
+    // Connections open on the server's side right now (any thread).
+    virtual std::size_t openConnections() const = 0;
     // "127.0.0.1:PORT"
     std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
     // "http://127.0.0.1:PORT"

@@ -82,11 +82,19 @@ TEST_F(HostFunctionsTest, LoadAnswersTheFileOrTheEmptyText) {
 
 TEST_F(HostFunctionsTest, AFailedSaveRejectsWithTheErrorText) {
     HostFunctions fns(SaveFile(dir_ / "missing" / "save.json"), kOrigin, fake_.window());
+    testing::internal::CaptureStderr();
     fns.onMessage(kPage, R"({"id":3,"name":"goSave","args":["x"]})");
+    const std::string log = testing::internal::GetCapturedStderr();
     fake_.runQueue();
     ASSERT_EQ(fake_.events.size(), 1u);
     EXPECT_EQ(fake_.events[0].rfind(settle(3, false, "\"cannot open ").substr(0, 60), 0), 0u)
         << fake_.events[0];
+    // Nobody is left in the dark: the log says so, with the reason the page got.
+    const std::string lead = "kelvo-dashmere: the save could not be written: ";
+    ASSERT_EQ(log.rfind(lead, 0), 0u) << log;
+    const std::string reason = log.substr(lead.size(), log.find('\n') - lead.size());
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(fake_.events[0].find(reason), std::string::npos) << fake_.events[0] << "\n" << log;
 }
 
 TEST_F(HostFunctionsTest, BadArgumentsRejectWithoutRunningTheFunction) {
@@ -123,6 +131,17 @@ TEST_F(HostFunctionsTest, CallsFromOtherOriginsAreDroppedUnanswered) {
     fake_.runQueue();
     EXPECT_TRUE(fake_.events.empty());
     EXPECT_FALSE(fs::exists(dir_ / "save.json"));
+}
+
+TEST(ForOriginOnly, RunsTheScriptOnlyUnderTheExactOrigin) {
+    const std::string wrapped = forOriginOnly("defineFunctions();", "http://127.0.0.1:4321");
+    EXPECT_EQ(wrapped,
+              "if (window.location.origin === \"http://127.0.0.1:4321\") {\ndefineFunctions();\n}\n");
+    // An origin can never break out of its string.
+    const std::string odd = forOriginOnly("f();", "http://a\"||1||\"\u2028b");
+    EXPECT_EQ(odd.find("\"||1||\""), std::string::npos) << odd;
+    EXPECT_NE(odd.find(R"(\"||1||\")"), std::string::npos) << odd;
+    EXPECT_NE(odd.find(R"(\u2028)"), std::string::npos) << odd;
 }
 
 TEST(IsOwnOrigin, MatchesOnlyTheExactOrigin) {

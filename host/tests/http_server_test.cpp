@@ -90,9 +90,12 @@ struct Reply {
 
 class HttpServerTest : public testing::Test {
   protected:
+    // What the server is bounded by; a test shortens the idle time before SetUp runs.
+    HttpServer::Limits limits_;
+
     void SetUp() override {
         std::string error;
-        server_ = HttpServer::listen(WebTree(kFiles), 0, error);
+        server_ = HttpServer::listen(WebTree(kFiles), 0, limits_, error);
         ASSERT_TRUE(server_) << error;
         server_->start();
         host_ = "127.0.0.1:" + std::to_string(server_->port());
@@ -312,6 +315,115 @@ TEST_F(HttpServerTest, OutOfFileDescriptorsItWaitsInsteadOfSpinningAndThenServes
     auto r = exchange(client.get(), "GET /style.css HTTP/1.1\r\nHost: " + host_ + "\r\n\r\n");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "body{margin:0}");
+}
+
+// Waits until `pred` holds, up to `limit`.
+template <class Pred>
+bool eventually(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST_F(HttpServerTest, EveryAnswerCarriesTheContentSecurityPolicy) {
+    const std::string policy(kContentSecurityPolicy);
+    for (const char* path : {"/", "/style.css", "/js/ui.js", "/fonts/lilita.woff2", "/index.html",
+                             "/nope", "/%zz"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(get(path).headers["content-security-policy"], policy);
+    }
+    auto fd = connectToServer();
+    EXPECT_EQ(exchange(fd.get(), "HELLO\r\n\r\n").headers["content-security-policy"], policy);
+    // Only the game's own origin, for everything the page loads or runs.
+    for (const char* directive :
+         {"default-src 'none'", "script-src 'self'", "style-src 'self'", "font-src 'self'",
+          "connect-src 'self'"})
+        EXPECT_NE(policy.find(directive), std::string::npos) << directive;
+    EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+    EXPECT_EQ(policy.find('*'), std::string::npos);
+}
+
+// Many idle connections, as any program of the machine can open to the game's port, with the
+// process's descriptors limited the usual way: the page's own request must still be answered.
+// Client and server ends share the one process here, so the limit leaves room for every
+// client end, the server's cap and a little more, but not for a server end per client.
+TEST_F(HttpServerTest, IdleConnectionsBeyondTheCapNeitherStarveThePageNorHoldDescriptors) {
+    constexpr int kIdle = 400;
+    const auto cap = HttpServer::Limits{}.maxConnections;
+    ASSERT_LT(cap, 128u) << "the page needs a handful; the cap stays well below 1024";
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    int highest = 2;
+    for (int fd = 0; fd < 4096; ++fd)
+        if (::fcntl(fd, F_GETFD) >= 0) highest = fd;
+    rlimit low = old;
+    low.rlim_cur = static_cast<rlim_t>(highest + kIdle + static_cast<int>(cap) + 24);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    std::vector<UniqueFd> idle;
+    for (int i = 0; i < kIdle; ++i) idle.push_back(connectToServer());
+    // Let the server take in what it will.
+    EXPECT_TRUE(eventually([&] {
+        return server_->openConnections() == cap;
+    })) << server_->openConnections() << " open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(server_->openConnections(), cap);
+
+    auto r = get("/style.css");
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "body{margin:0}");
+    EXPECT_LE(server_->openConnections(), cap);
+    // The first idle ones made room: the server hung up on them.
+    EXPECT_TRUE(peerClosed(idle.front().get()));
+}
+
+TEST_F(HttpServerTest, AtTheCapTheLongestWaitingConnectionMakesRoomNotABusyOne) {
+    server_->stop();
+    limits_.maxConnections = 3;
+    SetUp();
+    auto oldest = connectToServer();
+    ASSERT_TRUE(eventually([&] { return server_->openConnections() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto keptAlive = connectToServer();
+    auto third = connectToServer();
+    ASSERT_TRUE(eventually([&] { return server_->openConnections() == 3; }));
+    // The one that asked something recently is younger in waiting than the silent third.
+    const std::string req = "GET /style.css HTTP/1.1\r\nHost: " + host_ + "\r\n\r\n";
+    ASSERT_EQ(exchange(keptAlive.get(), req).status, 200);
+
+    auto fourth = connectToServer();
+    EXPECT_EQ(exchange(fourth.get(), req).status, 200);
+    EXPECT_TRUE(peerClosed(oldest.get())) << "the longest waiting one is closed";
+    EXPECT_EQ(exchange(keptAlive.get(), req).status, 200) << "a recently used one stays";
+    EXPECT_EQ(server_->openConnections(), 3u);
+}
+
+TEST_F(HttpServerTest, ConnectionsThatStaySilentAreClosedAfterTheIdleTime) {
+    server_->stop();
+    limits_.idleTimeout = std::chrono::milliseconds(300);
+    SetUp();
+    const std::string req = "GET /style.css HTTP/1.1\r\nHost: " + host_ + "\r\n\r\n";
+    auto silent = connectToServer();      // never sends a byte
+    auto kept = connectToServer();        // one request, then silence
+    auto dribbling = connectToServer();   // half a request, a byte now and then
+    auto busy = connectToServer();        // a request every 100 ms
+    ASSERT_EQ(exchange(kept.get(), req).status, 200);
+    ::send(dribbling.get(), "GET /", 5, MSG_NOSIGNAL);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(exchange(busy.get(), req).status, 200) << "request " << i;
+        ::send(dribbling.get(), "s", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // 800 ms on: the silent ones are gone, the busy one is still served.
+    for (auto* fd : {&silent, &kept, &dribbling}) EXPECT_TRUE(peerClosed(fd->get()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(exchange(busy.get(), req).status, 200);
+    EXPECT_TRUE(eventually([&] { return server_->openConnections() == 1; }));
 }
 
 TEST(HttpServer, ReportsAListenerThatCannotBeOpened) {

@@ -1,8 +1,12 @@
 // Desktop host benchmark: time from starting the program to the first painted frame of the
-// game in its window, and the resident memory of the host process and of the browser view's
-// processes once the start screen is up. Runs the real binary in a private Xvfb + openbox.
-// Targets: first frame within 1.5 s; host process under 40 MB resident.
+// game in its window, and the memory of the host once the start screen is up: the host
+// process's own private pages (not the shared libraries it maps) beside the proportional share
+// (PSS) of the whole process tree, browser view included. Runs the real binary in a private
+// Xvfb + openbox.
+// Targets: first frame within 1.5 s (median); host process under 40 MB private.
 //   ./bench host            (builds the host first if needed)
+//   BENCH_RUNS=9 ./bench host
+//   BENCH_BINARY=/path/to/kelvo-dashmere ./bench host   (another build, e.g. an older one)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,35 +14,51 @@ import {
   ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, findWindow, grab, regionStats, sleep, descendants,
 } from '../../tests/desktop/x11.js';
 
-const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const RUNS = Number(process.env.BENCH_RUNS ?? 7);
 
-execFileSync(path.join(ROOT, 'scripts', 'build-host.sh'), { stdio: 'inherit' });
+const BINARY = process.env.BENCH_BINARY || GAME_BINARY;
+if (!process.env.BENCH_BINARY) execFileSync(path.join(ROOT, 'scripts', 'build-host.sh'), { stdio: 'inherit' });
 
-function statusKiB(pid, field) {
+/** Fields of /proc/PID/smaps_rollup in KiB (Pss, Private_Clean, ...); empty when it is gone. */
+function rollup(pid) {
+  /** @type {Record<string, number>} */
+  const out = {};
   try {
-    const m = new RegExp(`${field}:\\s+(\\d+) kB`).exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
-    return m ? Number(m[1]) : 0;
-  } catch {
-    return 0;
-  }
+    for (const m of fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').matchAll(/^(\w+):\s+(\d+) kB/gm)) out[m[1]] = Number(m[2]);
+  } catch { /* ended meanwhile */ }
+  return out;
 }
-const rssKiB = (pid) => statusKiB(pid, 'VmRSS');
+const privateKiB = (r) => (r.Private_Clean ?? 0) + (r.Private_Dirty ?? 0);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (kib) => (kib / 1024).toFixed(1);
 
+// The host's own start-up steps, printed on standard error when KELVO_TRACE_STARTUP is set:
+// "kelvo-dashmere: startup NAME EPOCH_MS".
+function startupMarks(stderr, t0Epoch) {
+  /** @type {Record<string, number>} */
+  const marks = {};
+  for (const m of stderr.matchAll(/startup (\S+) ([\d.]+)/g)) {
+    if (!(m[1] in marks)) marks[m[1]] = Number(m[2]) - t0Epoch;
+  }
+  return marks;
+}
+
 const screen = await startDisplay(1920, 1080);
 const firstFrames = [];
-const hostRss = [];
-const hostAnon = [];
-const viewRss = [];
+const hostPrivate = [];
+const treePss = [];
+/** @type {Record<string, number[]>} */
+const phases = {};
 try {
   for (let i = 0; i < RUNS; i++) {
     const appData = tempAppData('bench');
     const t0 = performance.now();
-    const host = startHost(screen, appData, GAME_BINARY);
+    const t0Epoch = Date.now();
+    const host = startHost(screen, appData, BINARY, { KELVO_TRACE_STARTUP: '1' });
     try {
       const id = await findWindow(screen);
+      const mapped = performance.now() - t0;
       // The first grab that is not one flat colour: the page has painted.
       let firstFrame = null;
       while (firstFrame === null && performance.now() - t0 < 20000) {
@@ -47,16 +67,17 @@ try {
       }
       if (firstFrame === null) throw new Error('no frame painted within 20 s');
       await sleep(3000);
-      const own = rssKiB(host.proc.pid);
-      const ownAnon = statusKiB(host.proc.pid, 'RssAnon');
-      const ownFile = statusKiB(host.proc.pid, 'RssFile');
-      const kids = descendants(host.proc.pid).map((p) => ({ ...p, rss: rssKiB(p.pid) }));
-      const kidsTotal = kids.reduce((s, p) => s + p.rss, 0);
+      const own = rollup(host.proc.pid);
+      const tree = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)].map(rollup);
+      const pss = tree.reduce((s, r) => s + (r.Pss ?? 0), 0);
       firstFrames.push(firstFrame);
-      hostRss.push(own);
-      hostAnon.push(ownAnon);
-      viewRss.push(kidsTotal);
-      console.log(`run ${i + 1}: first frame ${firstFrame.toFixed(0)} ms; host ${mb(own)} MB (private ${mb(ownAnon)} MB, shared library pages ${mb(ownFile)} MB); view ${kids.map((p) => `${p.name} ${mb(p.rss)} MB`).join(', ')}`);
+      hostPrivate.push(privateKiB(own));
+      treePss.push(pss);
+      const marks = { ...startupMarks(host.stderr(), t0Epoch), 'window-found': mapped };
+      for (const [k, v] of Object.entries(marks)) (phases[k] ??= []).push(v);
+      const steps = Object.entries(marks).sort((a, b) => a[1] - b[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ');
+      console.log(`run ${i + 1}: first frame ${firstFrame.toFixed(0)} ms; host private ${mb(privateKiB(own))} MB (PSS ${mb(own.Pss ?? 0)} MB, RSS ${mb(own.Rss ?? 0)} MB); tree PSS ${mb(pss)} MB in ${tree.length} processes`);
+      if (steps) console.log(`       steps (ms from spawn): ${steps}`);
     } finally {
       await host.kill();
       fs.rmSync(appData, { recursive: true, force: true });
@@ -66,9 +87,10 @@ try {
   await screen.close();
 }
 
-const ff = median(firstFrames), hr = median(hostRss), vr = median(viewRss);
-console.log(`first painted frame (median of ${RUNS}): ${ff.toFixed(0)} ms  (target 1500 ms: ${ff <= 1500 ? 'met' : 'NOT met'})`);
-console.log(`host process resident (median): ${mb(hr)} MB  (target 40 MB: ${hr / 1024 < 40 ? 'met' : 'NOT met'})`);
-console.log(`host process private memory (median, RssAnon): ${mb(median(hostAnon))} MB`);
-console.log(`browser view processes resident (median, total): ${mb(vr)} MB`);
+const ff = median(firstFrames), hp = median(hostPrivate);
+console.log('start-up steps, median ms from spawn:');
+for (const [k, v] of Object.entries(phases).map(([k, v]) => [k, median(v)]).sort((a, b) => a[1] - b[1])) console.log(`  ${k.padEnd(22)} ${v.toFixed(0)}`);
+console.log(`first painted frame (median of ${RUNS}): ${ff.toFixed(0)} ms  (target 1500 ms: ${ff <= 1500 ? 'met' : 'NOT met'}; runs ${firstFrames.map((x) => x.toFixed(0)).join(' ')})`);
+console.log(`host process private memory (median, Private_Clean + Private_Dirty): ${mb(hp)} MB  (target 40 MB: ${hp / 1024 < 40 ? 'met' : 'NOT met'})`);
+console.log(`whole process tree proportional memory (median, PSS of host + browser view): ${mb(median(treePss))} MB`);
 console.log('(first frame is measured by grabbing the window until it stops being one flat colour; grabs take tens of ms, so figures are upper bounds)');

@@ -7,6 +7,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pageLayout, centre, colourDistance, waitForButton } from './layout.js';
+import { CONTENT_SECURITY_POLICY } from '../../scripts/serve.js';
 import {
   ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
   geometry, grab, savePng, regionStats, key, click, activeWindow, activate, waitFor, readText, sleep, run,
@@ -297,6 +298,8 @@ describe('serve-only mode', () => {
         const url = f.endsWith('index.html') ? line + f.slice(0, -'index.html'.length) : line + f;
         const res = await fetch(url);
         assert.equal(res.status, 200, f);
+        // The policy every browser test runs the page under.
+        assert.equal(res.headers.get('content-security-policy'), CONTENT_SECURITY_POLICY, f);
         assert.ok(Buffer.from(await res.arrayBuffer()).equals(fs.readFileSync(path.join(WEB_ROOT, f))), `${f} differs from the web root`);
       }
       const redirect = await fetch(line + 'index.html', { redirect: 'manual' });

@@ -148,10 +148,10 @@ export const saveFile = (appData) => path.join(appData, 'KelvoDashmere', 'save.j
 
 /**
  * Starts the host binary on a display, in its own process group (so its browser processes
- * are ended with it).
+ * are ended with it). `extraEnv` adds to the environment it gets.
  */
-export function startHost(screen, appData, binary = GAME_BINARY) {
-  const env = { ...screen.env, AppData: appData, HOME: appData, XDG_DATA_HOME: path.join(appData, 'xdg') };
+export function startHost(screen, appData, binary = GAME_BINARY, extraEnv = {}) {
+  const env = { ...screen.env, AppData: appData, HOME: appData, XDG_DATA_HOME: path.join(appData, 'xdg'), ...extraEnv };
   const proc = spawn(binary, [], { env, stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   let stderr = '';
   proc.stderr.on('data', (d) => { stderr += d; });

@@ -388,12 +388,42 @@ export async function loadSave() {
   save = parseSave(text);
 }
 
+// A save the host could not write is not passed over in silence: a short note tells the player
+// on the menu or results screen (at once when one is up, else when one opens next), at most
+// once per visit of a screen, and fades by itself.
+const NOTE_SCREENS = ['menu', 'results'];
+const NOTE_MS = 4000;
+let saveFailed = false;
+let screenVisit = 0;
+let notedVisit = -1;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let noteTimer;
+
+/** @param {boolean} on */
+function showNote(on) {
+  clearTimeout(noteTimer);
+  document.getElementById('save-note')?.classList.toggle('show', on);
+  if (on) noteTimer = setTimeout(() => showNote(false), NOTE_MS);
+}
+
+function noteSaveFailure() {
+  if (!saveFailed || !NOTE_SCREENS.includes(current) || notedVisit === screenVisit) return;
+  saveFailed = false;
+  notedVisit = screenVisit;
+  showNote(true);
+}
+
 export function writeSave() {
   const text = saveText(save);
   try {
     if (typeof host.goSave === 'function') {
       const answer = host.goSave(text);
-      if (answer && typeof answer.catch === 'function') answer.catch(() => {});
+      if (answer && typeof answer.catch === 'function') {
+        answer.catch(() => {
+          saveFailed = true;
+          noteSaveFailure();
+        });
+      }
     } else {
       host.localStorage?.setItem(SAVE_KEY, text);
     }
@@ -520,6 +550,9 @@ export function show(name) {
   if (mode === 'race' || mode === 'paused' || mode === 'results') $('s-hud').classList.add('show');
   $('s-' + name).classList.add('show');
   current = name;
+  screenVisit++;
+  showNote(false);
+  noteSaveFailure();
   if (name === 'levels') buildLevels();
   else if (name === 'garage') {
     gIndex = save.car;

@@ -51,7 +51,8 @@ class GameWindow {
     virtual void terminate() = 0;
     // The window as full screen sees it.
     virtual FramedWindow& frame() = 0;
-    // True when the loop ended because the browser view could not show the game at all.
+    // True when the loop ended because the browser view failed while the game was loading
+    // (its process ended before the page had finished loading).
     virtual bool viewFailed() const = 0;
 };
 

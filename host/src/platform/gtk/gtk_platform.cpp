@@ -13,6 +13,7 @@
 #include "icon.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/platform.h"
+#include "startup_trace.h"
 #include "work_queue.h"
 
 namespace kelvo {
@@ -56,6 +57,7 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
 
   private:
     static gboolean drainQueue(gpointer self);
+    static gboolean setIcons(gpointer self);
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                 gpointer self);
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -70,6 +72,7 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     static gboolean onWebProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason,
                                      gpointer self);
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static void tracePage(WebKitWebView* view);
 
     double scale() const;
     std::optional<Rect> liveFrameRect() const;
@@ -117,26 +120,23 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
     context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     content_ = adopt(webkit_user_content_manager_new());
     if (!context_ || !content_) return;
+    // The page's process runs in WebKit's sandbox (bubblewrap): it sees none of the player's
+    // files and no network beyond what the view itself fetches for it.
+    webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
+    traceStartup("context-created");
 
     window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     GtkWindow* win = GTK_WINDOW(window_.get());
     gtk_window_set_title(win, s.title.c_str());
 
-    std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
-    for (int size : kIconSizes) {
-        auto surface = paintIcon(size);
-        if (auto pb = adopt(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size)))
-            pixbufs.push_back(std::move(pb));
-    }
-    // The list only borrows the pictures; the window takes its own references.
-    std::unique_ptr<GList, decltype(&g_list_free)> icons(nullptr, &g_list_free);
-    for (auto it = pixbufs.rbegin(); it != pixbufs.rend(); ++it)
-        icons.reset(g_list_prepend(icons.release(), it->get()));
-    gtk_window_set_icon_list(win, icons.get());
+    // The icons take a good part of a second to paint on a slow machine: they are painted once
+    // the page is on its way, while the view's process starts (see setIcons).
+    g_idle_add_full(G_PRIORITY_LOW, &GtkGameWindow::setIcons, this, nullptr);
 
     view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                     "user-content-manager", content_.get(), nullptr));
     if (!view_) return;
+    traceStartup("view-made");
     WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
     webkit_settings_set_enable_developer_extras(ws, s.debug);
     webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
@@ -170,6 +170,7 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
     }
     gtk_widget_show_all(GTK_WIDGET(win));
     gtk_widget_grab_focus(view_);
+    traceStartup("view-created");
 }
 
 GtkGameWindow::~GtkGameWindow() {
@@ -186,6 +187,24 @@ GtkGameWindow::~GtkGameWindow() {
 double GtkGameWindow::scale() const {
     GdkMonitor* m = primaryMonitor(gdk_display_get_default());
     return m ? std::max(1, gdk_monitor_get_scale_factor(m)) : 1.0;
+}
+
+gboolean GtkGameWindow::setIcons(gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    if (!me->window_) return G_SOURCE_REMOVE;
+    std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
+    for (int size : kIconSizes) {
+        auto surface = paintIcon(size);
+        if (auto pb = adopt(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size)))
+            pixbufs.push_back(std::move(pb));
+    }
+    // The list only borrows the pictures; the window takes its own references.
+    std::unique_ptr<GList, decltype(&g_list_free)> icons(nullptr, &g_list_free);
+    for (auto it = pixbufs.rbegin(); it != pixbufs.rend(); ++it)
+        icons.reset(g_list_prepend(icons.release(), it->get()));
+    gtk_window_set_icon_list(GTK_WINDOW(me->window_.get()), icons.get());
+    traceStartup("icons-painted");
+    return G_SOURCE_REMOVE;
 }
 
 gboolean GtkGameWindow::drainQueue(gpointer self) {
@@ -210,15 +229,16 @@ void GtkGameWindow::applyMinimumSize() {
 }
 
 void GtkGameWindow::addDocumentStartScript(const std::string& source) {
-    // Only documents of the loopback host get the host functions. WebKit's patterns carry no
-    // port, so the exact origin (port included) is checked again for every call.
+    // Only documents of the loopback host get the script. WebKit's patterns carry no port, so
+    // the script itself checks the exact origin first, and every call is checked again.
+    const std::string guarded = forOriginOnly(source, settings_.origin);
     std::string pattern = settings_.origin;
     if (auto colon = pattern.rfind(':'); colon != std::string::npos && colon > 5)
         pattern.erase(colon);
     pattern += "/*";
     const char* allow[] = {pattern.c_str(), nullptr};
     WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(guarded.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(content_.get(), script);
     webkit_user_script_unref(script);
@@ -251,6 +271,7 @@ void GtkGameWindow::evaluate(const std::string& script) {
 }
 
 void GtkGameWindow::navigate(const std::string& url) {
+    traceStartup("navigate");
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
 }
 
@@ -307,9 +328,11 @@ gboolean GtkGameWindow::onWebProcessGone(WebKitWebView*, WebKitWebProcessTermina
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !me->view_ || me->destroyed_)
         return FALSE;
     if (!me->loaded_) {
-        // It never showed the page (or died again before showing it after a reload): the view
-        // cannot run here, and reloading would only spin.
-        std::fprintf(stderr, "kelvo-dashmere: the browser view's process cannot run (%d)\n",
+        // It died while the page was loading (or again before showing it after a reload): a
+        // failure of the view while it is being set up, and reloading would only spin. The
+        // program ends with a failure status; WebKitGTK itself is there, so no message about
+        // a missing runtime.
+        std::fprintf(stderr, "kelvo-dashmere: the browser view's process ended while loading (%d)\n",
                      static_cast<int>(reason));
         me->viewFailed_ = true;
         g_main_loop_quit(me->loop_.get());
@@ -323,8 +346,56 @@ gboolean GtkGameWindow::onWebProcessGone(WebKitWebView*, WebKitWebProcessTermina
     return FALSE;
 }
 
-void GtkGameWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+void GtkGameWindow::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkGameWindow*>(self)->loaded_ = true;
+    if (!tracingStartup()) return;
+    static const char* const names[] = {"load-started", "load-redirected", "load-committed",
+                                        "load-finished"};
+    traceStartup(names[event]);
+    if (event == WEBKIT_LOAD_FINISHED) tracePage(view);
+}
+
+void GtkGameWindow::tracePage(WebKitWebView* view) {
+    // The page's own steps, from its performance timeline, once PLAY shows (the start screen
+    // is up): each as "page-NAME" on the same clock as the host's steps.
+    static const char kBody[] = R"JS(
+        const start = document.getElementById('b-start');
+        for (let i = 0; i < 600 && !(start && !start.classList.contains('hidden')); i++)
+          await new Promise((r) => requestAnimationFrame(r));
+        const t0 = performance.timeOrigin, out = [];
+        const nav = performance.getEntriesByType('navigation')[0];
+        if (nav) for (const k of ['responseEnd', 'domInteractive', 'domContentLoadedEventEnd', 'loadEventEnd'])
+          out.push(['page-' + k, t0 + nav[k]]);
+        for (const r of performance.getEntriesByType('resource'))
+          out.push(['page-got:' + new URL(r.name).pathname, t0 + r.responseEnd]);
+        for (const p of performance.getEntriesByType('paint')) out.push(['page-' + p.name, t0 + p.startTime]);
+        out.push(['page-play-shown', t0 + performance.now()]);
+        return out.map(([k, v]) => k + ' ' + v.toFixed(1)).join('\n');
+    )JS";
+    webkit_web_view_call_async_javascript_function(
+        view, kBody, -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(source), result, &error);
+            if (error) {
+                std::fprintf(stderr, "kelvo-dashmere: startup trace: %s\n", error->message);
+                g_error_free(error);
+                return;
+            }
+            gtk::GCharPtr text(jsc_value_to_string(value));
+            g_object_unref(value);
+            std::string lines = text ? text.get() : "";
+            for (size_t at = 0; at < lines.size();) {
+                size_t end = lines.find('\n', at);
+                if (end == std::string::npos) end = lines.size();
+                const std::string line = lines.substr(at, end - at);
+                if (auto space = line.rfind(' '); space != std::string::npos)
+                    traceStartup(line.substr(0, space).c_str(), std::stod(line.substr(space + 1)));
+                at = end + 1;
+            }
+        },
+        nullptr);
 }
 
 std::optional<Rect> GtkGameWindow::liveFrameRect() const {
@@ -508,6 +579,7 @@ std::unique_ptr<Platform> makePlatform(int& argc, char**& argv, std::string& err
         error = "cannot open the display";
         return nullptr;
     }
+    traceStartup("display-open");
     return std::make_unique<GtkPlatform>();
 }
 
