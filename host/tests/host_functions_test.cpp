@@ -7,6 +7,8 @@
 #include <functional>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "host_functions.h"
 
 namespace kelvo {
@@ -94,7 +96,10 @@ TEST_F(HostFunctionsTest, AFailedSaveRejectsWithTheErrorText) {
     ASSERT_EQ(log.rfind(lead, 0), 0u) << log;
     const std::string reason = log.substr(lead.size(), log.find('\n') - lead.size());
     EXPECT_FALSE(reason.empty());
-    EXPECT_NE(fake_.events[0].find(reason), std::string::npos) << fake_.events[0] << "\n" << log;
+    // The page gets it as a script string, escaped (Windows paths hold backslashes).
+    const std::string quoted = nlohmann::json(reason).dump();
+    EXPECT_NE(fake_.events[0].find(quoted.substr(1, quoted.size() - 2)), std::string::npos)
+        << fake_.events[0] << "\n" << log;
 }
 
 TEST_F(HostFunctionsTest, BadArgumentsRejectWithoutRunningTheFunction) {

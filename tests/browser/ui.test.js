@@ -72,8 +72,8 @@ describe('boot', () => {
 describe('page icon', () => {
   test('the page paints its own icon at boot, and nothing it loads gets a 404', async () => {
     // Chromium driven by Playwright never fetches icons itself, so the server records every
-    // request and the test then asks for the icon the way a browser does: each declared icon,
-    // or /favicon.ico when the page declares none.
+    // request, and the declared icons must be ones that need none: without them a browser asks
+    // for /favicon.ico, which the game does not have.
     /** @type {[number, string][]} */
     const served = [];
     const onRequest = (req, res) => res.on('finish', () => served.push([res.statusCode, req.url]));
@@ -84,12 +84,9 @@ describe('page icon', () => {
         href: /** @type {HTMLLinkElement} */ (l).href, sizes: l.getAttribute('sizes'),
       })));
       assert.deepEqual(icons.map((i) => i.sizes), ['32x32', '64x64']);
-      const wanted = icons.length ? icons.map((i) => i.href) : [new URL('/favicon.ico', env.server.url).href];
-      for (const href of wanted) {
-        const status = await page.evaluate(async (u) => (await fetch(u)).status, href);
-        assert.equal(status, 200, href.slice(0, 60));
-        assert.ok(href.startsWith('data:image/png;base64,'), href.slice(0, 60));
-      }
+      // Data: icons carry their pictures, so the browser asks the server for no icon at all
+      // (the page's policy lets images, not fetches, come from data:).
+      for (const { href } of icons) assert.ok(href.startsWith('data:image/png;base64,'), href.slice(0, 60));
       assert.deepEqual(served.filter(([code]) => code >= 400), []);
       assert.ok(served.some(([, url]) => url === '/js/ui.js'));
 

@@ -15,13 +15,24 @@ import { FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, waitFor
 if (!fs.existsSync(FIXTURE_BINARY)) throw new Error(`${FIXTURE_BINARY} is missing: run ./scripts/build-host.sh first`);
 
 const child = (pid, name) => descendants(pid).find((p) => p.name.startsWith(name));
+const threadCount = (pid) => {
+  try {
+    return Number(/^Threads:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+};
 
 test('a view process that dies during loading ends the host with status 1 and no message box', async () => {
   const screen = await startDisplay(1280, 720);
   const appData = tempAppData('loadcrash');
   const host = startHost(screen, appData, FIXTURE_BINARY);
   try {
-    const network = await waitFor('the network process', () => child(host.proc.pid, 'WebKitNetworkPr'), 30000, 5);
+    const network = await waitFor('the network process', () => child(host.proc.pid, 'WebKitNetworkPr'), 30000, 2);
+    // Not in its very first instant: WebKit aborts the host outright when a helper process it
+    // launches dies before telling it its process id, which no program can catch. Once the
+    // process runs threads of its own it has long done so.
+    await waitFor('the network process to settle in', () => threadCount(network.pid) >= 3, 30000, 2);
     process.kill(network.pid, 'SIGSTOP');
     const web = await waitFor('the view\'s process', () => child(host.proc.pid, 'WebKitWebProces'), 30000, 5);
     // Settled in (it has told the host who it is), but the page is stuck loading.
