@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { assertClose } from '../fixtures/close.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
-import { fixMathRandom } from '../fixtures/random.js';
+import { fixMathRandom, seedMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
 import {
   Race, U, SEG_LEN, ROAD_W, RUMBLE_LEN, LANES, GATE_SEG, STEP, MAX_SPEED, CAM_HEIGHT, FOV, CAM_DEPTH,
@@ -806,7 +806,9 @@ describe('advance, ranking, laps and finish', () => {
 });
 
 describe('the attract race', () => {
-  test('silent, never finishes, full top speed without nitro, distance pulled back after 50 laps', () => {
+  test('silent, never finishes, full top speed without nitro, distance pulled back after 50 laps', (t) => {
+    // Seeded: the speed is sampled at one moment, which a chance bump with a rival can spoil.
+    t.after(seedMathRandom(20261215));
     const race = new Race(0, 2, { attract: true });
     race.speed = MAX_SPEED * 0.5;
     const L = race.L;
