@@ -133,6 +133,10 @@ make_root() {
 }
 timed "creating the Debian 12 root (debootstrap minbase)" make_root
 
+# On a real machine "/" is a mount point; in a bare chroot it is not, and the browser view's
+# sandbox (bubblewrap) then cannot make its own mount namespace ("Failed to make / slave").
+# Binding the root onto itself makes it one, so the sandbox runs there as it would on a machine.
+mount_in "" --bind "$root"
 mount_in /proc -t proc proc
 mount_in /sys --bind /sys
 mount_in /dev --bind /dev

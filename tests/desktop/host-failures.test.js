@@ -89,3 +89,60 @@ test('saves into a folder that cannot be written fail with the reason on standar
     fs.rmSync(appData, { recursive: true, force: true });
   }
 });
+
+// Where bubblewrap cannot make its namespaces (some containers, a chroot whose root is no mount
+// point), WebKit's sandbox would abort the whole program. The host finds out first and runs the
+// page unsandboxed, saying why. The failing bubblewrap is put in place for the host alone, in a
+// private mount namespace; on this machine as it is, the page runs inside bubblewrap.
+const canShadowBwrap = () => {
+  try {
+    execFileSync('unshare', ['-m', '--propagation', 'private', 'sh', '-c', 'mount --bind /bin/false /usr/bin/bwrap'], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+for (const [name, broken] of [['works', false], ['cannot start', true]]) {
+  test(`when bubblewrap ${name}, the page ${broken ? 'runs without the sandbox and standard error says why' : 'runs inside it'}`,
+    { skip: broken && !canShadowBwrap() ? 'cannot shadow /usr/bin/bwrap here (needs root and unshare -m)' : false },
+    async () => {
+      const appData = tempAppData('sandbox');
+      const file = saveFile(appData);
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, JSON.stringify({ mode: 'stress', n: 0 }));
+      let binary = FIXTURE_BINARY;
+      if (broken) {
+        const fake = path.join(appData, 'bwrap');
+        fs.writeFileSync(fake, '#!/bin/sh\necho "bwrap: Failed to make / slave: Invalid argument" >&2\nexit 1\n', { mode: 0o755 });
+        binary = path.join(appData, 'start.sh');
+        fs.writeFileSync(binary, `#!/bin/sh\nexec unshare -m --propagation private sh -c 'mount --bind "$0" /usr/bin/bwrap && exec "$1"' '${fake}' '${FIXTURE_BINARY}'\n`, { mode: 0o755 });
+      }
+      const screen = await startDisplay(1280, 720);
+      const host = startHost(screen, appData, binary);
+      try {
+        // The page's saves arrive: its process runs and talks to the host.
+        await waitFor('the page to save', () => {
+          try {
+            return JSON.parse(readText(file)).n > 2;
+          } catch {
+            return false;
+          }
+        }, 30000);
+        const names = descendants(host.proc.pid).map((p) => p.name);
+        assert.ok(names.some((n) => n.startsWith('WebKitWebProces')), `a view process: ${names}`);
+        if (broken) {
+          assert.match(host.stderr(), /the browser view's sandbox cannot start here \(bwrap: Failed to make \/ slave: Invalid argument\); the game runs without it\n/);
+          assert.ok(!names.includes('bwrap'), `no bubblewrap: ${names}`);
+        } else {
+          assert.doesNotMatch(host.stderr(), /sandbox/);
+          assert.ok(names.includes('bwrap'), `the view process inside bubblewrap: ${names}`);
+        }
+        assert.equal(host.proc.exitCode, null);
+      } finally {
+        await host.kill();
+        await screen.close();
+        fs.rmSync(appData, { recursive: true, force: true });
+      }
+    });
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "calls.h"
@@ -27,6 +28,35 @@ GdkMonitor* primaryMonitor(GdkDisplay* display) {
     if (!display) return nullptr;
     if (GdkMonitor* m = gdk_display_get_primary_monitor(display)) return m;
     return gdk_display_get_n_monitors(display) > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+// WebKit runs the page's process through bubblewrap, and where bubblewrap cannot make its
+// namespaces (in some containers, in a chroot whose root is no mount point, with user namespaces
+// turned off) WebKit does not fail gently: it aborts the whole program. So bubblewrap is tried
+// once first, with the same namespaces. Returns why it failed, or nothing when it works.
+std::optional<std::string> sandboxTrouble() {
+    const char* argv[] = {"/usr/bin/bwrap", "--ro-bind", "/", "/", "--unshare-pid", "--unshare-ipc",
+                          "--unshare-uts", "--unshare-net", "--die-with-parent", "--proc", "/proc",
+                          "--dev", "/dev", "--", "/bin/true", nullptr};
+    gchar* err = nullptr;
+    gint status = 0;
+    GError* error = nullptr;
+    const gboolean spawned = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
+                                          static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                                   G_SPAWN_STDIN_FROM_DEV_NULL),
+                                          nullptr, nullptr, nullptr, &err, &status, &error);
+    std::optional<std::string> why;
+    if (!spawned) {
+        why = error ? error->message : "bubblewrap could not be started";
+    } else if (!g_spawn_check_wait_status(status, nullptr)) {
+        std::string text = err ? err : "";
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (const auto nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
+        why = text.empty() ? "bubblewrap failed" : text;
+    }
+    if (error) g_error_free(error);
+    g_free(err);
+    return why;
 }
 
 class GtkGameWindow final : public GameWindow, public FramedWindow {
@@ -121,8 +151,18 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
     content_ = adopt(webkit_user_content_manager_new());
     if (!context_ || !content_) return;
     // The page's process runs in WebKit's sandbox (bubblewrap): it sees none of the player's
-    // files and no network beyond what the view itself fetches for it.
-    webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
+    // files and no network beyond what the view itself fetches for it. Where the sandbox cannot
+    // start, the game still runs, unsandboxed, and says so: the page is the game's own, served
+    // from this process, and an abort would leave the player nothing at all.
+    if (const auto trouble = sandboxTrouble()) {
+        std::fprintf(stderr,
+                     "kelvo-dashmere: the browser view's sandbox cannot start here (%s); the game "
+                     "runs without it\n",
+                     trouble->c_str());
+    } else {
+        webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
+    }
+    traceStartup("sandbox-checked");
     traceStartup("context-created");
 
     window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
