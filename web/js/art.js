@@ -138,9 +138,9 @@ function lin(ctx, x0, y0, x1, y1, stops) {
 }
 
 /** @param {Ctx} ctx @param {number} a @param {number} b @param {Array<[number, string]>} stops */
-const vgrad = (ctx, a, b, stops) => lin(ctx, 0, a, 0, b, stops);
+export const vgrad = (ctx, a, b, stops) => lin(ctx, 0, a, 0, b, stops);
 /** @param {Ctx} ctx @param {number} a @param {number} b @param {Array<[number, string]>} stops */
-const hgrad = (ctx, a, b, stops) => lin(ctx, a, 0, b, 0, stops);
+export const hgrad = (ctx, a, b, stops) => lin(ctx, a, 0, b, 0, stops);
 
 /**
  * Fills the current path, then strokes it in the outline colour.
@@ -1025,20 +1025,26 @@ function nearLayer(c1, c2, dots, ground) {
 // ---- pictures for the renderer ---------------------------------------------------------------
 
 /**
- * The glow around the sun or moon at the stage's size, 320 x 320: a radial gradient from a
- * circle of radius 10 to one of radius 160 about the centre, warm white fading out. The
- * renderer copies it instead of filling a fresh gradient every frame. It belongs to the
- * renderer rather than to the painted sprite set, so it stays out of the `Art` table.
+ * Fills the glow around the sun or moon centred on (x, y) at scale k: a radial gradient from
+ * a circle of radius 10k to one of radius 160k, warm white fading out.
+ * @param {Ctx | CanvasRenderingContext2D} ctx @param {number} x @param {number} y @param {number} k
+ */
+export function fillGlow(ctx, x, y, k) {
+  const g = ctx.createRadialGradient(x, y, 10 * k, x, y, 160 * k);
+  g.addColorStop(0, 'rgba(255,255,230,0.75)');
+  g.addColorStop(1, 'rgba(255,255,230,0)');
+  ctx.fillStyle = g;
+  ctx.fillRect(x - 160 * k, y - 160 * k, 320 * k, 320 * k);
+}
+
+/**
+ * The glow at the stage's size, 320 x 320. The renderer copies it instead of filling a fresh
+ * gradient every frame. It belongs to the renderer rather than to the painted sprite set, so
+ * it stays out of the `Art` table.
  * @returns {Image}
  */
 export function sunGlow() {
-  return mk(320, 320, (ctx) => {
-    const g = ctx.createRadialGradient(160, 160, 10, 160, 160, 160);
-    g.addColorStop(0, 'rgba(255,255,230,0.75)');
-    g.addColorStop(1, 'rgba(255,255,230,0)');
-    ctx.fillStyle = g;
-    ctx.fillRect(0, 0, 320, 320);
-  });
+  return mk(320, 320, (ctx) => fillGlow(ctx, 160, 160, 1));
 }
 
 /** Pre-shrunk copies of sprite images, largest first. @type {WeakMap<object, Image[]>} */

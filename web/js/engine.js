@@ -7,7 +7,7 @@
 
 import { Sound } from './audio.js';
 import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared, SHARED } from './levels.js';
-import { copyFor, makeHalvings } from './art.js';
+import { copyFor, fillGlow, makeHalvings } from './art.js';
 
 /** @typedef {import('./levels.js').Track} Track */
 /** @typedef {import('./levels.js').Segment} Segment */
@@ -753,11 +753,7 @@ export class Race {
       // whole pixels (it moves by less than half a pixel). Thumbnails, drawn once, fill it.
       ctx.drawImage(SHARED.glow ?? shared().glow, Math.round(sx - 160), Math.round(sy - 160));
     } else {
-      const glow = ctx.createRadialGradient(sx, sy, 10 * k, sx, sy, 160 * k);
-      glow.addColorStop(0, 'rgba(255,255,230,0.75)');
-      glow.addColorStop(1, 'rgba(255,255,230,0)');
-      ctx.fillStyle = glow;
-      ctx.fillRect(sx - 160 * k, sy - 160 * k, 320 * k, 320 * k);
+      fillGlow(ctx, sx, sy, k);
     }
     disc(ctx, sx, sy, (th.moon ? 34 : 46) * k, th.moon || th.sun);
     if (!th.moon) return;

@@ -9,7 +9,7 @@
 // `direct` draws every body afresh instead, the way the display always looked, so that tests
 // can hold the two side by side.
 
-import { Art } from './art.js';
+import { Art, hgrad, vgrad } from './art.js';
 import { CARS, shared } from './levels.js';
 import { U, MAX_SPEED, GATE_Z } from './engine.js';
 
@@ -74,9 +74,7 @@ function rim(c, width) {
 
 /** A panel's gradient fill and drop shadow. @type {Body['paint']} */
 function paintPanel(c, x, y, b) {
-  const g = c.createLinearGradient(0, y, 0, y + b.h);
-  g.addColorStop(0, 'rgba(255,255,255,0.95)');
-  g.addColorStop(1, 'rgba(214,234,255,0.95)');
+  const g = vgrad(c, y, y + b.h, [[0, 'rgba(255,255,255,0.95)'], [1, 'rgba(214,234,255,0.95)']]);
   Art.rr(c, x, y, b.w, b.h, b.r);
   fillShadowed(c, g, 'rgba(0,0,0,0.35)', 12, 4);
 }
@@ -313,22 +311,10 @@ let dialFill = null;
 let nitroFill = null;
 
 /** @param {Ctx} c */
-function makeDialFill(c) {
-  const g = c.createLinearGradient(32, 0, 216, 0);
-  g.addColorStop(0, '#5fe14a');
-  g.addColorStop(0.6, '#ffd23f');
-  g.addColorStop(1, '#ff4a2a');
-  return g;
-}
+const makeDialFill = (c) => hgrad(c, 32, 216, [[0, '#5fe14a'], [0.6, '#ffd23f'], [1, '#ff4a2a']]);
 
 /** @param {Ctx} c */
-function makeNitroFill(c) {
-  const g = c.createLinearGradient(0, 638, 0, 664);
-  g.addColorStop(0, '#b8f4ff');
-  g.addColorStop(0.5, '#29b6f6');
-  g.addColorStop(1, '#0b6fc0');
-  return g;
-}
+const makeNitroFill = (c) => vgrad(c, 638, 664, [[0, '#b8f4ff'], [0.5, '#29b6f6'], [1, '#0b6fc0']]);
 
 /** @param {Ctx} c @param {Race} r @param {boolean} direct */
 function drawSpeedo(c, r, direct) {
