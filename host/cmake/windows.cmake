@@ -42,24 +42,7 @@ set_target_properties(nlohmann_json::nlohmann_json
 find_package(Threads REQUIRED)
 find_package(GTest CONFIG REQUIRED)
 
-kelvo_embed(GAME_WEB_SRC "${WEB_ROOT}" game)
-kelvo_embed(FIXTURE_WEB_SRC "${FIXTURE_ROOT}" fixture)
-
-add_library(kelvo-core STATIC ${KELVO_CORE_SOURCES} src/os/os_win32.cpp)
-target_include_directories(kelvo-core PUBLIC src)
-target_compile_options(kelvo-core PRIVATE ${KELVO_WARNINGS})
-target_link_libraries(kelvo-core PUBLIC nlohmann_json::nlohmann_json Threads::Threads)
-
-add_library(kelvo-http STATIC ${KELVO_HTTP_SOURCES})
-target_include_directories(kelvo-http PUBLIC src)
-target_compile_options(kelvo-http PRIVATE ${KELVO_WARNINGS})
-target_link_libraries(kelvo-http PUBLIC kelvo-core Boost::headers Threads::Threads)
-
-add_library(kelvo-web-game STATIC "${GAME_WEB_SRC}")
-add_library(kelvo-web-fixture STATIC "${FIXTURE_WEB_SRC}")
-foreach(t kelvo-web-game kelvo-web-fixture)
-  target_link_libraries(${t} PUBLIC kelvo-core)
-endforeach()
+kelvo_shared_libraries(src/os/os_win32.cpp)
 
 # The WebView2 SDK: its header (with a forwarding header for the one include whose case differs
 # from mingw-w64's file name) and its x64 loader DLL, which ships beside the .exe and is loaded
