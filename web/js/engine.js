@@ -79,6 +79,39 @@ export const U = {
  * @property {number} skill base target speed
  * @property {boolean} finished
  * @property {number} finishTime
+ * @property {number} wasDist dist before the last step, for drawing between steps
+ * @property {number} wasOffset offset before the last step
+ * @property {number} drawDist where the last frame drew the car
+ * @property {number} drawOffset
+ * @property {number} drawFrom dist when the last frame drew it
+ */
+
+/**
+ * What the player's side of the race looked like before the last step: a frame carries the
+ * last step's motion on by the fraction of a step the display clock has run past it.
+ * @typedef {object} StepBefore
+ * @property {number} pdist
+ * @property {number} playerX
+ * @property {number} steer
+ * @property {number} lean
+ * @property {number} skyOff
+ * @property {number} farOff
+ * @property {number} nearOff
+ */
+
+/**
+ * What a frame draws where the race stands between two steps. Filled by blend() on every
+ * frame (the same record each time); the simulation never reads it.
+ * @typedef {object} DrawnView
+ * @property {number} alpha fraction of a step run since the last one, 0 to 1
+ * @property {number} pdist camera distance; never wraps
+ * @property {number} position the same, wrapped to the loop
+ * @property {number} lapIndex lap of the drawn camera, as lapIndex
+ * @property {number} playerX
+ * @property {number} skyOff
+ * @property {number} farOff
+ * @property {number} nearOff
+ * @property {number} drawnFrom pdist of the race when the camera was last drawn at pdist
  */
 
 /**
@@ -192,6 +225,9 @@ export class Race {
     this.finishTime = 0;
     this.lastLap = -1;
     this.apLane = 0;
+    // Set by a crash or a bump in the step: the car was thrown, so frames do not carry that
+    // step's sideways motion on.
+    this.jolted = false;
 
     /** @type {((race: Race) => void) | null} */
     this.onFinish = null;
@@ -218,8 +254,22 @@ export class Race {
         skill: base * MAX_SPEED * (0.98 + Math.random() * 0.04),
         finished: false,
         finishTime: 0,
+        wasDist: 0,
+        wasOffset: 0,
+        drawDist: 0,
+        drawOffset: 0,
+        drawFrom: 0,
       });
     }
+
+    /** @type {StepBefore} */
+    this.before = { pdist: 0, playerX: 0, steer: 0, lean: 0, skyOff: 0, farOff: 0, nearOff: 0 };
+    /** @type {DrawnView} */
+    this.view = {
+      alpha: 0, pdist: 0, position: 0, lapIndex: -1, playerX: 0, skyOff: 0, farOff: 0, nearOff: 0, drawnFrom: 0,
+    };
+    this.keepBefore();
+    this.blend(0);
 
     if (this.theme.snowfall) {
       for (let i = 0; i < SNOW_FLAKES; i++) {
@@ -260,6 +310,11 @@ export class Race {
     return Math.round((this.speed / MAX_SPEED) * 260);
   }
 
+  /** How far the player's car leans, in radians: into the steering, more with speed. */
+  get lean() {
+    return this.steer * 0.035 * Math.min(1, 2 * this.speedPct);
+  }
+
   /**
    * The segment at world distance z. Distances are never negative in a race, but a
    * negative one still lands on the loop instead of off the end of the list.
@@ -282,6 +337,7 @@ export class Race {
    */
   update(dt, input) {
     const quiet = this.attract; // the attract race is silent
+    this.keepBefore();
 
     if (this.state === 'race') this.time += dt;
 
@@ -419,6 +475,7 @@ export class Race {
         this.playerX -= Math.sign(this.playerX) * 0.25;
         this.shake = 0.4;
         this.crashCD = 0.6;
+        this.jolted = true;
         if (!quiet) Sound.crash();
         this.emitSparks();
         return true;
@@ -442,6 +499,7 @@ export class Race {
         this.speed = r.speed * 0.82;
         this.pdist -= (reach - gap) * 0.5;
         this.playerX += this.playerX >= r.offset ? 0.08 : -0.08;
+        this.jolted = true;
         if (this.crashCD <= 0) {
           if (!quiet) Sound.bump();
           this.shake = 0.25;
@@ -690,7 +748,7 @@ export class Race {
     for (let i = 0; i < snow.length; i++) {
       const f = snow[i];
       f.y += f.v * dt;
-      f.x += (Math.sin(f.y * 10) * 0.02 - slide) * dt;
+      f.x += flakeSway(f.y, slide) * dt;
       if (f.y > 1) {
         f.y = 0;
         f.x = Math.random();
@@ -700,17 +758,85 @@ export class Race {
     }
   }
 
+  // ---- drawing between steps -----------------------------------------------------------
+  // The race steps 60 times a second; displays show 60 to 240 frames. A frame draws the
+  // race carried on from the last step by the fraction of a step the display clock has run
+  // since (alpha), at the rate the last step moved: at alpha 0 exactly the last step, and
+  // from one step to the next no jump, since a step moves things as far as the frames
+  // before it carried them. The simulation never reads what is drawn.
+
+  /** Keeps what the drawing needs of the race as it stands before a step. */
+  keepBefore() {
+    const b = this.before;
+    b.pdist = this.pdist;
+    b.playerX = this.playerX;
+    b.steer = this.steer;
+    b.lean = this.lean;
+    b.skyOff = this.skyOff;
+    b.farOff = this.farOff;
+    b.nearOff = this.nearOff;
+    for (const r of this.rivals) {
+      r.wasDist = r.dist;
+      r.wasOffset = r.offset;
+    }
+    this.jolted = false;
+  }
+
+  /**
+   * Fills the view (and each rival's drawn place) for a frame alpha of a step past the last
+   * step. Allocates nothing.
+   * @param {number} alpha
+   */
+  blend(alpha) {
+    const a = alpha > 0 ? Math.min(alpha, 1) : 0;
+    const v = this.view;
+    const b = this.before;
+    v.alpha = a;
+    const d = onward(this.pdist, b.pdist, a, v.pdist, v.drawnFrom);
+    v.drawnFrom = this.pdist;
+    v.pdist = d;
+    // Wrapped from the race's own position, so that alpha 0 draws exactly what it holds.
+    const pos = this.position + (d - this.pdist);
+    v.position = pos >= this.L ? pos - this.L : pos;
+    v.lapIndex = Math.floor((d + PLAYER_Z - GATE_Z) / this.L);
+    v.playerX = this.jolted ? this.playerX : this.playerX + (this.playerX - b.playerX) * a;
+    v.skyOff = scrolled(this.skyOff, b.skyOff, a);
+    v.farOff = scrolled(this.farOff, b.farOff, a);
+    v.nearOff = scrolled(this.nearOff, b.nearOff, a);
+    for (const r of this.rivals) {
+      const rd = onward(r.dist, r.wasDist, a, r.drawDist, r.drawFrom);
+      r.drawFrom = r.dist;
+      r.drawDist = rd;
+      r.drawOffset = r.offset + (r.offset - r.wasOffset) * a;
+    }
+  }
+
+  /**
+   * The player's car's lean as drawn: carried on with the speed, but a flick of the steering
+   * or a jolt is drawn as it is, never overshot.
+   */
+  drawnLean() {
+    const b = this.before;
+    const lean = this.lean;
+    if (this.jolted || this.steer !== b.steer) return lean;
+    return lean + (lean - b.lean) * this.view.alpha;
+  }
+
   // ---- drawing ---------------------------------------------------------------------------
   // A frame is drawn straight from the segments and the images painted at start-up: nothing
   // is painted here, and the context's state is handed back as it came.
 
   /**
-   * Draws one frame of the race onto a W x H surface.
+   * Draws one frame of the race onto a W x H surface, alpha of a step past the last step
+   * (0, or left out: the last step exactly).
    * @param {Ctx2D} ctx
    * @param {number} W
    * @param {number} H
+   * @param {number} [alpha]
    */
-  render(ctx, W, H) {
+  render(ctx, W, H, alpha = 0) {
+    this.blend(alpha);
+    const v = this.view;
     const th = this.theme;
     const k = W / 1280;
     const hz = H / 2;
@@ -725,9 +851,9 @@ export class Race {
     ctx.drawImage(cachedImage(th, W + 40, hz + 80, paintSky, th), -20, -20);
     this.drawSun(ctx, W, hz, k);
 
-    this.drawLayer(ctx, th.cloudImg, this.skyOff, hz - 130 * k, k, W, 0.9);
-    this.drawLayer(ctx, th.farImg, this.farOff, hz + 24 * k, k, W, 0.8);
-    this.drawLayer(ctx, th.nearImg, this.nearOff, hz + 70 * k, k, W, 0.75);
+    this.drawLayer(ctx, th.cloudImg, v.skyOff, hz - 130 * k, k, W, 0.9);
+    this.drawLayer(ctx, th.farImg, v.farOff, hz + 24 * k, k, W, 0.8);
+    this.drawLayer(ctx, th.nearImg, v.nearOff, hz + 70 * k, k, W, 0.75);
     ctx.fillStyle = th.grass[0];
     ctx.fillRect(-20, hz + 69 * k, W + 40, H);
 
@@ -746,7 +872,7 @@ export class Race {
    */
   drawSun(ctx, W, hz, k) {
     const th = this.theme;
-    const sx = 0.72 * W - this.skyOff * 0.5 * W;
+    const sx = 0.72 * W - this.view.skyOff * 0.5 * W;
     const sy = 0.42 * hz;
     if (k === 1) {
       // On the stage the glow, the same gradient every frame, is copied from its picture on
@@ -808,7 +934,7 @@ export class Race {
   roadPass(ctx, W, H) {
     const segs = this.segments;
     const N = segs.length;
-    const pos = this.position;
+    const pos = this.view.position;
     const baseIndex = Math.floor(pos / SEG_LEN) % N;
     const base = segs[baseIndex];
     const basePct = (pos % SEG_LEN) / SEG_LEN;
@@ -817,7 +943,7 @@ export class Race {
     const pPct = ((pos + PLAYER_Z) % SEG_LEN) / SEG_LEN;
     const y1 = pSeg.p1.world.y || 0;
     const playerY = y1 + ((pSeg.p2.world.y || 0) - y1) * pPct;
-    const camX = this.playerX * ROAD_W;
+    const camX = this.view.playerX * ROAD_W;
     const camY = playerY + CAM_HEIGHT;
     const density = this.theme.fogDensity;
     let x = 0;
@@ -935,11 +1061,12 @@ export class Race {
     const segs = this.segments;
     const N = segs.length;
     const L = this.L;
-    const baseIndex = Math.floor(this.position / SEG_LEN) % N;
+    const v = this.view;
+    const baseIndex = Math.floor(v.position / SEG_LEN) % N;
     const t = performance.now() / 1000;
     // Built pickups carry lap -1, which is also the lap index before the car first crosses
     // the line: only a real lap can hide an item, or every coin would pop up at the line.
-    const lap = this.lapIndex >= 0 ? this.lapIndex : NaN;
+    const lap = v.lapIndex >= 0 ? v.lapIndex : NaN;
     const half = W / 2;
     for (let n = DRAW_DIST - 1; n >= 1; n--) {
       const s = segs[(baseIndex + n) % N];
@@ -956,12 +1083,12 @@ export class Race {
         this.drawSprite(ctx, W, sp.img, w, scale, x, y, ox, -1, s.clip, s.fog);
       }
       for (const r of this.rivals) {
-        const d = ((r.dist % L) + L) % L;
+        const d = ((r.drawDist % L) + L) % L;
         if (Math.floor(d / SEG_LEN) !== s.index) continue;
         const pct = (d % SEG_LEN) / SEG_LEN;
         const p2 = s.p2.screen;
         const rs = p1.scale + (p2.scale - p1.scale) * pct;
-        const rx = p1.x + (p2.x - p1.x) * pct + rs * r.offset * ROAD_W * half;
+        const rx = p1.x + (p2.x - p1.x) * pct + rs * r.drawOffset * ROAD_W * half;
         const ry = p1.y + (p2.y - p1.y) * pct;
         this.drawSprite(ctx, W, r.img, CAR_W, rs, rx, ry, -0.5, -1, s.clip, s.fog);
       }
@@ -1012,7 +1139,7 @@ export class Race {
       this.speed > 100 ? (2 * Math.random() - 1) * 1.6 * this.speedPct * (Math.abs(this.playerX) > 1 ? 3 : 1) * k : 0;
     ctx.save();
     ctx.translate(W / 2, H - 14 * k + bounce);
-    ctx.rotate(this.steer * 0.035 * Math.min(1, 2 * this.speedPct));
+    ctx.rotate(this.drawnLean());
     const up = (pSeg.p2.world.y || 0) - (pSeg.p1.world.y || 0);
     ctx.scale(1, 1 + U.clamp(up / 4000, -0.04, 0.06));
     ctx.drawImage(img, -dw / 2, -dh, dw, dh);
@@ -1055,26 +1182,40 @@ export class Race {
    * @param {Ctx2D} ctx @param {number} W @param {number} H @param {number} k
    */
   drawEffects(ctx, W, H, k) {
+    // Particles and flakes move on as the next step will move them, for the part of a step
+    // that has run; one that the next step would put out is not drawn.
+    const ahead = this.view.alpha * STEP;
     for (const p of this.particles) {
-      ctx.globalAlpha = U.clamp(p.life, 0, 1);
+      const life = p.life - p.decay * ahead;
+      if (life <= 0) continue;
+      const x = p.x + p.vx * ahead;
+      const y = p.y + p.vy * ahead;
+      ctx.globalAlpha = U.clamp(life, 0, 1);
       if (p.add) ctx.globalCompositeOperation = 'lighter';
       ctx.fillStyle = p.col;
       if (p.star) {
         ctx.save();
-        ctx.translate(p.x * k, p.y * k);
-        ctx.rotate(p.life * 6);
+        ctx.translate(x * k, y * k);
+        ctx.rotate(life * 6);
         ctx.fillRect(-p.size * k, -1.5 * k, 2 * p.size * k, 3 * k);
         ctx.fillRect(-1.5 * k, -p.size * k, 3 * k, 2 * p.size * k);
         ctx.restore();
       } else {
-        disc(ctx, p.x * k, p.y * k, p.size * k * (p.add ? p.life : 1.6 - p.life));
+        disc(ctx, x * k, y * k, p.size * k * (p.add ? life : 1.6 - life));
       }
       ctx.globalCompositeOperation = 'source-over';
     }
     ctx.globalAlpha = 1;
     if (this.snow.length === 0) return;
     ctx.fillStyle = 'rgba(255,255,255,0.9)';
-    for (const f of this.snow) disc(ctx, f.x * W, f.y * H, f.s * k);
+    const slide = this.steer * 0.08 * this.speedPct;
+    for (const f of this.snow) {
+      const y = f.y + f.v * ahead;
+      let x = ahead === 0 ? f.x : f.x + flakeSway(y, slide) * ahead;
+      if (x < 0) x += 1;
+      else if (x > 1) x -= 1;
+      disc(ctx, x * W, y * H, f.s * k);
+    }
   }
 
   /**
@@ -1105,6 +1246,43 @@ export class Race {
 
 /** Tail-light centres, as fractions of the car image's width either side of its centre. */
 const TAIL_LIGHTS = [-0.31, 0.31];
+
+/**
+ * A snow flake's sideways speed at height y (surface heights), in surface widths per second:
+ * a sway, less the slide against the steering.
+ * @param {number} y @param {number} slide
+ */
+function flakeSway(y, slide) {
+  return Math.sin(y * 10) * 0.02 - slide;
+}
+
+/**
+ * Where a distance that moves forward (the camera's, a rival's) is drawn, a of a step past
+ * the step that took it from was to now: carried on at that step's rate, and never short of
+ * where the last frame drew it (drawn), as long as the race has not since moved it back on
+ * purpose (a bump, a new start: now below from, its value at that frame). After a sudden
+ * slowdown, such as a crash, it holds there for a moment instead of jumping back.
+ * @param {number} now @param {number} was @param {number} a
+ * @param {number} drawn @param {number} from
+ */
+function onward(now, was, a, drawn, from) {
+  const moved = now - was;
+  if (!(moved > 0)) return now;
+  const d = now + moved * a;
+  return from <= now && d < drawn ? drawn : d;
+}
+
+/**
+ * A scroll fraction in [0, 1) carried on by a of the last step's change, the short way round.
+ * @param {number} now @param {number} was @param {number} a
+ */
+function scrolled(now, was, a) {
+  let moved = now - was;
+  if (moved > 0.5) moved -= 1;
+  else if (moved < -0.5) moved += 1;
+  const v = now + moved * a;
+  return v - Math.floor(v);
+}
 
 /**
  * Adds a quadrilateral with a horizontal near side (a to b at ya) and far side (c to d at yb).

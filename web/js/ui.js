@@ -8,6 +8,7 @@ import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
+import { Clock } from './clock.js';
 import { initInput, moreInput } from './input.js';
 import { drawHUD as paintHUD, fmtTime } from './hud.js';
 
@@ -345,8 +346,8 @@ let current = 'splash';
 let prevScreen = 'menu';
 let levelIndex = 0;
 let resultsTimer = 0;
-let last = typeof performance !== 'undefined' ? performance.now() : 0;
-let acc = 0;
+/** Display frames to race steps, and how far past the last step a frame draws. */
+const clock = Clock.create(typeof performance !== 'undefined' ? performance.now() : 0);
 /** @type {Record<string, boolean>} */
 const keys = {};
 /** @type {(OffscreenCanvas | HTMLCanvasElement)[]} */
@@ -456,17 +457,12 @@ const $ = (id) => document.getElementById(id);
 
 /** @param {number} now */
 function frame(now) {
-  const dt = Math.min(0.1, (now - last) / 1000);
-  last = now;
+  const dt = Clock.tick(clock, now);
   if (race) {
     if (mode !== 'paused') {
-      acc += dt;
-      while (acc >= STEP) {
-        race.update(STEP, input);
-        acc -= STEP;
-      }
+      for (let n = Clock.steps(clock, dt); n > 0; n--) race.update(STEP, input);
     }
-    race.render(ctx, W, H);
+    race.render(ctx, W, H, Clock.alpha(clock));
     if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
