@@ -166,7 +166,7 @@ async function deliver(name, text, host) {
 export function initWebApp(shell) {
   const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
   const note = $('pf-note');
-  const ask = $('pf-ask');
+  const row = $('pf');
   const picker = /** @type {HTMLInputElement} */ ($('pf-file'));
   /** @type {SaveData | null} */
   let pending = null;
@@ -178,7 +178,7 @@ export function initWebApp(shell) {
   };
   const closeAsk = () => {
     pending = null;
-    ask.classList.add('hidden');
+    row.classList.remove('asking');
   };
 
   $('b-export').addEventListener('click', async () => {
@@ -210,7 +210,7 @@ export function initWebApp(shell) {
     $('pf-what').textContent = `This file holds ${describeSave(check.save, shell.starTotal)}. ` +
       'Replace your progress with it?';
     tell('');
-    ask.classList.remove('hidden');
+    row.classList.add('asking');
     $('b-import-yes').focus();
   });
   $('b-import-yes').addEventListener('click', () => {
