@@ -2,7 +2,8 @@
 # Makes the web release: build/dist/kelvo-dashmere-web.zip, the web root as it is served, with
 # index.html at the top of the archive, for any static web host or game portal that takes an
 # HTML5 zip. The game uses relative addresses only, so it runs from whatever folder it is
-# unpacked into. Needs scripts/setup.sh run once (the fonts and the icons are generated).
+# unpacked into. The fonts' licence goes with them, in licenses/. Needs scripts/setup.sh run
+# once (the fonts and the icons are generated).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 umask 022
@@ -20,8 +21,13 @@ fi
 
 dist=build/dist
 zip=$dist/kelvo-dashmere-web.zip
-mkdir -p "$dist"
-rm -f "$zip"
+stage=$dist/kelvo-dashmere-web
+rm -rf "$stage" "$zip"
+mkdir -p "$stage/licenses"
+cp -R web/. "$stage/"
+cp node_modules/@fontsource/lilita-one/LICENSE "$stage/licenses/LilitaOne-OFL.txt"
+cp node_modules/@fontsource-variable/fredoka/LICENSE "$stage/licenses/Fredoka-OFL.txt"
 # Hidden files (an editor's or the file manager's) stay out.
-(cd web && zip -q -X -r "../$zip" . -x '.*' '*/.*')
+(cd "$stage" && zip -q -X -r "../$(basename "$zip")" . -x '.*' '*/.*')
+rm -rf "$stage"
 echo "package-web: $zip ($(unzip -Z1 "$zip" | grep -vc '/$') files)"

@@ -16,6 +16,7 @@ DEB_PACKAGES=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   dpkg-dev file desktop-file-utils appstream lintian
   nsis icoutils zip unzip
+  python3
 )
 
 # Node.js and npm: the machine's own when it has them (18.20 or newer), otherwise Debian's.
