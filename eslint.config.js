@@ -2,11 +2,16 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
-  { ignores: ['node_modules/**', 'build/**', 'test-results/**', 'bench-results/**', 'web/fonts/**'] },
+  { ignores: ['node_modules/**', 'build/**', 'test-results/**', 'bench-results/**', 'web/fonts/**', 'web/icons/**'] },
   js.configs.recommended,
   {
     files: ['web/**/*.js'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { ...globals.browser } },
+  },
+  {
+    // The offline worker is a plain script run in the worker's own global scope.
+    files: ['web/sw.js'],
+    languageOptions: { ecmaVersion: 2022, sourceType: 'script', globals: { ...globals.serviceworker } },
   },
   {
     files: ['tests/**/*.js', 'scripts/**/*.js', 'tools/**/*.js', 'eslint.config.js'],

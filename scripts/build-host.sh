@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the desktop host into build/host: Release, two jobs, quiet.
 # Incremental: a second run only rebuilds what changed, web files included.
+#   build-host.sh [TARGET...]   only the named targets (all of them when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/host
@@ -10,7 +11,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     || { mkdir -p "$build"; cat "$build.configure.log" >&2; exit 1; }
 fi
 # Only errors and warnings reach the terminal; the full log stays beside the build.
-if ! cmake --build "$build" -j2 >"$build.build.log" 2>&1; then
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+if ! cmake --build "$build" -j2 "${targets[@]}" >"$build.build.log" 2>&1; then
   grep -E 'error|Error|warning' "$build.build.log" | head -50 >&2 || true
   tail -20 "$build.build.log" >&2
   exit 1

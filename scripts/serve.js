@@ -11,14 +11,18 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.woff2': 'font/woff2',
   '.png': 'image/png',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The policy the desktop host sends with every answer (host/src/http_routes.h), sent here too so
 // that every browser test runs the game under it: scripts, styles, fonts and connections of the
-// page's own origin only, no inline script or style.
+// page's own origin only, no inline script or style; the offline worker and the web app
+// manifest of its own origin too.
 export const CONTENT_SECURITY_POLICY =
   "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; " +
   "connect-src 'self'; img-src 'self' data:; media-src 'self'; manifest-src 'self'; " +
+  "worker-src 'self'; " +
   "base-uri 'none'; form-action 'none'; frame-ancestors 'none'; object-src 'none'";
 
 export const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'web');

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the game, its tests and the desktop host need: Debian packages that are
-# missing, the npm packages of the lock file, the two font files in the web root, and the
-# WebView2 SDK for the Windows build (from NuGet, when the machine has the .NET SDK).
+# missing, the npm packages of the lock file, the two font files and the web app's icons in
+# the web root, and the WebView2 SDK for the Windows build (from NuGet, when the machine has the .NET SDK).
 # Safe to run again: it only does work when something is missing or out of date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +16,7 @@ DEB_PACKAGES=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   dpkg-dev file desktop-file-utils appstream lintian
   nsis icoutils zip unzip
+  python3
 )
 
 # Node.js and npm: the machine's own when it has them (18.20 or newer), otherwise Debian's.
@@ -63,6 +64,9 @@ copy_font() {
 mkdir -p web/fonts
 copy_font node_modules/@fontsource/lilita-one/files/lilita-one-latin-400-normal.woff2 web/fonts/lilita.woff2
 copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-latin-wght-normal.woff2 web/fonts/fredoka.woff2
+
+# The web app's icons, painted by the desktop icon's own code (needs the packages above).
+./scripts/paint-web-icons.sh
 
 # The WebView2 SDK for the Windows host. Debian has no .NET SDK: without `dotnet` the Windows
 # build is skipped (./test says so), and everything else goes on.

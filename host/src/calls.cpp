@@ -10,14 +10,15 @@ using nlohmann::json;
 struct Signature {
     HostFunction fn;
     const char* name;
-    bool takesText;
+    size_t strings;  // how many arguments, all strings
 };
 
 constexpr std::array kSignatures{
-    Signature{HostFunction::Save, "goSave", true},
-    Signature{HostFunction::Load, "goLoad", false},
-    Signature{HostFunction::Fullscreen, "goFullscreen", false},
-    Signature{HostFunction::Quit, "goQuit", false},
+    Signature{HostFunction::Save, "goSave", 1},
+    Signature{HostFunction::Load, "goLoad", 0},
+    Signature{HostFunction::Fullscreen, "goFullscreen", 0},
+    Signature{HostFunction::Quit, "goQuit", 0},
+    Signature{HostFunction::Export, "goExport", 2},
 };
 
 // JSON for embedding in a script: ASCII only, so U+2028 and friends cannot break the source.
@@ -47,17 +48,24 @@ DecodedCall decodeCall(std::string_view message) {
     auto argsIt = msg.find("args");
     if (argsIt == msg.end() || !argsIt->is_array())
         return CallError{id, name + ": missing arguments"};
-    const size_t want = sig->takesText ? 1 : 0;
+    const size_t want = sig->strings;
     if (argsIt->size() != want) {
         return CallError{id, name + ": expected " + std::to_string(want) +
                                  (want == 1 ? " argument" : " arguments") + ", got " +
                                  std::to_string(argsIt->size())};
     }
-    Call call{id, sig->fn, {}};
-    if (sig->takesText) {
-        const auto& arg = (*argsIt)[0];
-        if (!arg.is_string()) return CallError{id, name + ": argument 1 must be a string"};
-        call.text = arg.get<std::string>();
+    std::vector<std::string> args;
+    for (size_t i = 0; i < want; ++i) {
+        const auto& arg = (*argsIt)[i];
+        if (!arg.is_string())
+            return CallError{id, name + ": argument " + std::to_string(i + 1) + " must be a string"};
+        args.push_back(arg.get<std::string>());
+    }
+    Call call{id, sig->fn, {}, {}};
+    if (want == 1) call.text = std::move(args[0]);
+    if (want == 2) {
+        call.fileName = std::move(args[0]);
+        call.text = std::move(args[1]);
     }
     return call;
 }

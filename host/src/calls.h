@@ -11,10 +11,12 @@
 
 namespace kelvo {
 
-// The four functions the page can call on the host.
-enum class HostFunction { Save, Load, Fullscreen, Quit };
+// The functions the page can call on the host: the four of the game, and goExport(name, text),
+// which writes the progress file the player asked for into the data folder.
+enum class HostFunction { Save, Load, Fullscreen, Quit, Export };
 
-inline constexpr const char* kHostFunctionNames[] = {"goSave", "goLoad", "goFullscreen", "goQuit"};
+inline constexpr const char* kHostFunctionNames[] = {"goSave", "goLoad", "goFullscreen", "goQuit",
+                                                     "goExport"};
 
 // The name of the message channel between the page-side functions and the host.
 inline constexpr const char* kCallChannel = "kelvoHost";
@@ -23,7 +25,8 @@ inline constexpr const char* kCallChannel = "kelvoHost";
 struct Call {
     std::uint64_t id;
     HostFunction fn;
-    std::string text;  // goSave's argument
+    std::string text;      // goSave's argument, goExport's second
+    std::string fileName;  // goExport's first argument
 };
 
 // A call that is well formed enough to be answered (it has an id) but must not run.
@@ -46,7 +49,7 @@ std::string resolveScript(std::uint64_t id, const nlohmann::json& value);
 std::string rejectScript(std::uint64_t id, std::string_view error);
 
 // Script run at the start of every document, before the document's own scripts: it defines
-// the four host functions, which post their calls to the host and return promises the host
+// the host functions, which post their calls to the host and return promises the host
 // settles later through resolveScript / rejectScript.
 std::string hostFunctionsScript();
 

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "calls.h"
+#include "export_file.h"
+#include "os/os.h"
 
 namespace kelvo {
 
@@ -70,6 +72,17 @@ void HostFunctions::onMessage(std::string_view documentUrl, std::string_view mes
             window_.dispatch(window_.quit);
             answer(resolveScript(call.id, nullptr));
             break;
+        case HostFunction::Export: {
+            // Beside the save, in the folder the player is told about; the page says where.
+            auto result = writeExport(save_.path().parent_path(), call.fileName, call.text);
+            if (!result.error.empty()) {
+                std::fprintf(stderr, "kelvo-dashmere: the progress file could not be written: %s\n",
+                             result.error.c_str());
+                answer(rejectScript(call.id, result.error));
+            } else
+                answer(resolveScript(call.id, os::pathToUtf8(result.path)));
+            break;
+        }
     }
 }
 

@@ -17,8 +17,8 @@ bool isOwnOrigin(std::string_view url, std::string_view origin);
 // the machine can serve pages on another loopback port.
 std::string forOriginOnly(std::string_view script, std::string_view origin);
 
-// Runs the page's calls of goSave, goLoad, goFullscreen and goQuit. One instance lives on the
-// window thread; every call is handled where it arrives, one at a time in the page's order, and
+// Runs the page's calls of goSave, goLoad, goFullscreen, goQuit and goExport. One instance lives
+// on the window thread; every call is handled where it arrives, one at a time in the page's order, and
 // its answer goes through the window work queue, so no promise settles within the call itself.
 class HostFunctions {
   public:

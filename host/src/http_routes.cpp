@@ -66,6 +66,7 @@ std::string_view contentTypeFor(std::string_view path) {
     if (ext == ".js" || ext == ".mjs") return "text/javascript; charset=utf-8";
     if (ext == ".woff2") return "font/woff2";
     if (ext == ".json") return "application/json";
+    if (ext == ".webmanifest") return "application/manifest+json";
     if (ext == ".png") return "image/png";
     if (ext == ".svg") return "image/svg+xml";
     return "application/octet-stream";

@@ -28,9 +28,12 @@ struct HttpAnswer {
 // or be fetched by it (a page of another loopback port must not be able to script it and call
 // the host functions), no inline script or style, no plug-ins, no framing. Style properties that
 // scripts set through the style object are not inline style in this sense and stay allowed.
+// The web release's offline worker and its manifest are allowed from the page's own origin;
+// the same policy goes with the page on the web (scripts/serve.js).
 inline constexpr std::string_view kContentSecurityPolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; "
     "connect-src 'self'; img-src 'self' data:; media-src 'self'; manifest-src 'self'; "
+    "worker-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'; object-src 'none'";
 
 // Content type by file extension; unknown ones are served as bytes.

@@ -5,7 +5,7 @@
 namespace kelvo {
 namespace {
 
-TEST(DecodeCall, AcceptsTheFourFunctionsWithTheirArguments) {
+TEST(DecodeCall, AcceptsEveryFunctionWithItsArguments) {
     struct Case {
         const char* message;
         HostFunction fn;
@@ -18,6 +18,8 @@ TEST(DecodeCall, AcceptsTheFourFunctionsWithTheirArguments) {
         {R"({"id":3,"name":"goLoad","args":[]})", HostFunction::Load, ""},
         {R"({"id":4,"name":"goFullscreen","args":[]})", HostFunction::Fullscreen, ""},
         {R"({"args":[],"name":"goQuit","id":18446744073709551615})", HostFunction::Quit, ""},
+        {R"({"id":5,"name":"goExport","args":["progress.json","{\"coins\":3}"]})",
+         HostFunction::Export, "{\"coins\":3}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -28,6 +30,7 @@ TEST(DecodeCall, AcceptsTheFourFunctionsWithTheirArguments) {
         EXPECT_EQ(call.text, c.text);
     }
     EXPECT_EQ(std::get<Call>(decodeCall(cases[4].message)).id, 18446744073709551615ull);
+    EXPECT_EQ(std::get<Call>(decodeCall(cases[5].message)).fileName, "progress.json");
 }
 
 TEST(DecodeCall, RefusesWrongArgumentsWithAnErrorForThatCall) {
@@ -42,6 +45,9 @@ TEST(DecodeCall, RefusesWrongArgumentsWithAnErrorForThatCall) {
         {R"({"id":7,"name":"goSave","args":[null]})", "goSave: argument 1 must be a string"},
         {R"({"id":7,"name":"goSave","args":[{"coins":1}]})", "goSave: argument 1 must be a string"},
         {R"({"id":7,"name":"goLoad","args":[1]})", "goLoad: expected 0 arguments, got 1"},
+        {R"({"id":7,"name":"goExport","args":["a.json"]})", "goExport: expected 2 arguments, got 1"},
+        {R"({"id":7,"name":"goExport","args":["a.json",{}]})", "goExport: argument 2 must be a string"},
+        {R"({"id":7,"name":"goExport","args":[1,"{}"]})", "goExport: argument 1 must be a string"},
         {R"({"id":7,"name":"goQuit","args":[true,false]})", "goQuit: expected 0 arguments, got 2"},
         {R"({"id":7,"name":"goFullscreen"})", "goFullscreen: missing arguments"},
         {R"({"id":7,"name":"goFullscreen","args":"x"})", "goFullscreen: missing arguments"},

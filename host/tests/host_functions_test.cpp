@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "export_file.h"
 #include "host_functions.h"
 
 namespace kelvo {
@@ -123,6 +124,61 @@ TEST_F(HostFunctionsTest, FullscreenAndQuitActFromTheQueueBeforeTheirAnswers) {
     EXPECT_EQ(fake_.events,
               (std::vector<std::string>{"fullscreen", settle(1, true, "null"), "fullscreen",
                                         settle(2, true, "null"), "quit", settle(3, true, "null")}));
+}
+
+TEST_F(HostFunctionsTest, ExportWritesANewFileBesideTheSaveAndAnswersWhere) {
+    HostFunctions fns(SaveFile(dir_ / "save.json"), kOrigin, fake_.window());
+    std::ofstream(dir_ / "save.json") << R"({"coins":1})";
+    const char* call = R"({"id":%d,"name":"goExport","args":["p-2026.json","{\"coins\":%d}"]})";
+    char message[200];
+    for (int id = 1; id <= 2; ++id) {
+        std::snprintf(message, sizeof message, call, id, 10 * id);
+        fns.onMessage(kPage, message);
+    }
+    // Never over an earlier export, nor over the save.
+    EXPECT_EQ(slurp(dir_ / "p-2026.json"), R"({"coins":10})");
+    EXPECT_EQ(slurp(dir_ / "p-2026-2.json"), R"({"coins":20})");
+    EXPECT_EQ(slurp(dir_ / "save.json"), R"({"coins":1})");
+    fake_.runQueue();
+    EXPECT_EQ(fake_.events,
+              (std::vector<std::string>{settle(1, true, nlohmann::json((dir_ / "p-2026.json").string()).dump()),
+                                        settle(2, true, nlohmann::json((dir_ / "p-2026-2.json").string()).dump())}));
+}
+
+TEST_F(HostFunctionsTest, ExportTakesOnlyAPlainJsonNameAndWritesNothingElse) {
+    HostFunctions fns(SaveFile(dir_ / "sub" / "save.json"), kOrigin, fake_.window());
+    fs::create_directories(dir_ / "sub");
+    // As the page's JSON writes them: a backslash, a NUL and an accented letter escaped.
+    const char* names[] = {"../escape.json", "/tmp/abs.json", "sub/inner.json", R"(..\\win.json)",
+                           ".hidden.json", "-flag.json", ".json", "notes.txt", "save.json.tmp-1",
+                           R"(progress.json\u0000.txt)", R"(caf\u00e9.json)", "a b.json",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.json"};
+    testing::internal::CaptureStderr();
+    int id = 1;
+    for (const char* name : names) {
+        const std::string msg = std::string(R"({"id":)") + std::to_string(id++) +
+                                R"(,"name":"goExport","args":[")" + name + R"(","{}"]})";
+        fns.onMessage(kPage, msg);
+    }
+    testing::internal::GetCapturedStderr();
+    fake_.runQueue();
+    ASSERT_EQ(fake_.events.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(fake_.events[i], settle(static_cast<int>(i + 1), false, "\"not a plain .json file name\""));
+    }
+    // Nothing at all was written, in the folder or around it.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1u) << "only the folder sub/";
+}
+
+TEST(ExportName, PlainNamesOfTheGamesOwnMakingOnly) {
+    for (const char* ok : {"kelvo-dashmere-progress-2026-03-01.json", "a.json", "x_1.v2.json"})
+        EXPECT_TRUE(isExportName(ok)) << ok;
+    for (const char* bad : {"", ".json", "a.JSON", "a.json ", "a/b.json", "a\\b.json", "..json",
+                            "-a.json", "a:b.json", "save.json.bak"})
+        EXPECT_FALSE(isExportName(bad)) << bad;
 }
 
 TEST_F(HostFunctionsTest, CallsFromOtherOriginsAreDroppedUnanswered) {

@@ -340,7 +340,7 @@ TEST_F(HttpServerTest, EveryAnswerCarriesTheContentSecurityPolicy) {
     // Only the game's own origin, for everything the page loads or runs.
     for (const char* directive :
          {"default-src 'none'", "script-src 'self'", "style-src 'self'", "font-src 'self'",
-          "connect-src 'self'"})
+          "connect-src 'self'", "worker-src 'self'", "manifest-src 'self'"})
         EXPECT_NE(policy.find(directive), std::string::npos) << directive;
     EXPECT_EQ(policy.find("unsafe"), std::string::npos);
     EXPECT_EQ(policy.find('*'), std::string::npos);
@@ -452,6 +452,8 @@ TEST(HttpRoutes, ContentTypesByExtension) {
     EXPECT_EQ(contentTypeFor("/x.css"), "text/css; charset=utf-8");
     EXPECT_EQ(contentTypeFor("/x.js"), "text/javascript; charset=utf-8");
     EXPECT_EQ(contentTypeFor("/x.woff2"), "font/woff2");
+    EXPECT_EQ(contentTypeFor("/manifest.webmanifest"), "application/manifest+json");
+    EXPECT_EQ(contentTypeFor("/icons/icon-192.png"), "image/png");
     EXPECT_EQ(contentTypeFor("/x.woff2.bak"), "application/octet-stream");
     EXPECT_EQ(contentTypeFor("/js.d/readme"), "application/octet-stream");
 }

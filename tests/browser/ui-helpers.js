@@ -29,10 +29,12 @@ export async function setup() {
  * @param {{width: number, height: number}} [opts.viewport]
  * @param {boolean} [opts.boot] wait for the PLAY button (default true)
  * @param {boolean} [opts.touch] a phone or tablet: a touch screen as its only pointer
+ * @param {import('playwright-core').BrowserContext} [opts.context] open it in this context
+ *   (a profile of the test's own) instead of a new one
  */
 export async function openGame(env, opts = {}) {
   const { host = true, stored = '', holdLoad = false, seed = 7, viewport = { width: 1280, height: 720 }, boot = true, touch = false } = opts;
-  const context = await env.browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
+  const context = opts.context ?? await env.browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

@@ -252,7 +252,7 @@ describe('the host functions as the page sees them', () => {
         return t && t.includes('selfTest') ? t : null;
       }, 20000);
       const r = JSON.parse(text).selfTest;
-      assert.deepEqual(r.firstSight, ['function', 'function', 'function', 'function']);
+      assert.deepEqual(r.firstSight, ['function', 'function', 'function', 'function', 'function']);
       assert.equal(r.settledAtOnce, false);
       assert.deepEqual(r.wrongCalls, {
         saveNoArg: 'goSave: expected 1 argument, got 0',
@@ -262,7 +262,10 @@ describe('the host functions as the page sees them', () => {
         fullscreenArgs: 'goFullscreen: expected 0 arguments, got 2',
         quitArg: 'goQuit: expected 0 arguments, got 1',
         saveBrokenText: 'goSave: arguments cannot be sent: a string argument is not well-formed Unicode',
+        exportOneArg: 'goExport: expected 2 arguments, got 1',
+        exportOutside: 'not a plain .json file name',
       });
+      assert.equal(fs.existsSync(path.join(appData, 'outside.json')), false);
       assert.equal(r.orderedLoad, '{"step":2}');
       assert.equal(r.saveAnswer, null);
       assert.equal(r.opened, 'null');

@@ -15,6 +15,7 @@ const HOST_STUBS = () => {
   w.goSave = async () => null;
   w.goFullscreen = async () => null;
   w.goQuit = async () => null;
+  w.goExport = async () => '';
 };
 
 async function stableBox(page, selector) {
@@ -63,9 +64,15 @@ export async function pageLayout(root, width, height) {
     const sfx = await stableBox(page, '#t-sfx');
     const music = await stableBox(page, '#t-music');
     const full = await stableBox(page, '#b-full');
+    const exportButton = await stableBox(page, '#b-export');
     // Both switches are on in a fresh game.
-    const colours = { ...menuColours, sfx: await meanColour(page, core(sfx)), music: await meanColour(page, core(music)) };
-    return { start, options, quit, sfx, music, full, colours };
+    const colours = {
+      ...menuColours,
+      sfx: await meanColour(page, core(sfx)),
+      music: await meanColour(page, core(music)),
+      export: await meanColour(page, core(exportButton)),
+    };
+    return { start, options, quit, sfx, music, full, export: exportButton, colours };
   } finally {
     await browser.close();
     await server.close();

@@ -11,6 +11,7 @@ import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js
 import { Clock } from './clock.js';
 import { initInput, moreInput } from './input.js';
 import { drawHUD as paintHUD, fmtTime } from './hud.js';
+import { initWebApp, savedOnWeb } from './webapp.js';
 
 export { fmtTime };
 
@@ -427,6 +428,7 @@ export function writeSave() {
       }
     } else {
       host.localStorage?.setItem(SAVE_KEY, text);
+      savedOnWeb(save, host);
     }
   } catch {
     // A failed write loses nothing: the record in memory is whole and the next write sends it all.
@@ -876,6 +878,23 @@ async function boot() {
   $('b-start').classList.remove('hidden');
   if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
   scheduleThumbs();
+  // The progress file on Options; on the web, the offline worker (once the game is up, so it
+  // never competes with loading it) and the stored save's safety.
+  initWebApp({
+    getSave: () => save,
+    replaceSave(sv) {
+      save = sv;
+      writeSave();
+      Sound.setSfx(save.sfx);
+      Sound.setMusic(save.music);
+      syncToggles();
+      updateCounters();
+    },
+    saveText,
+    repair: (stored) => repairSave(mergeSave(stored)),
+    starTotal,
+    host,
+  });
 }
 
 /**

@@ -1,0 +1,179 @@
+// The web app's pure pieces: checking a progress file before it may replace the save, what
+// counts as progress worth keeping, asking for persistent storage, and the offline worker's
+// list of files and release against the web root and the project's version.
+import '../fixtures/fake-canvas.js';
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import vm from 'node:vm';
+import { fileURLToPath } from 'node:url';
+
+import { checkImport, hasProgress, exportName, describeSave, savedOnWeb, MAX_IMPORT_BYTES } from '../../web/js/webapp.js';
+import { freshSave, saveText, mergeSave, repairSave, starTotal } from '../../web/js/ui.js';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const repair = (stored) => repairSave(mergeSave(stored));
+
+/** A record with some progress in it, as a player would export it. */
+function playedSave() {
+  const sv = freshSave();
+  sv.coins = 1234;
+  sv.owned = [true, false, true, false];
+  sv.car = 2;
+  sv.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [95.5, 120.25, 130, 0, 0, 0], unlocked: 4 };
+  return sv;
+}
+
+describe('checking a progress file', () => {
+  test('an exported save comes back exactly, unknown keys of newer versions included', () => {
+    const sv = /** @type {any} */ (playedSave());
+    sv.ghosts = { medium: [{ t: 1 }] };
+    const text = saveText(sv);
+    const check = checkImport(text, repair);
+    assert.equal(check.message, undefined);
+    assert.equal(saveText(check.save), text);
+  });
+
+  test('damaged values are repaired as a loaded save is, the rest kept', () => {
+    const rec = JSON.parse(saveText(playedSave()));
+    rec.coins = -50;
+    rec.diff = 9;
+    rec.prog.medium.stars = [3, 7, 'x'];
+    rec.car = 3; // never bought
+    const { save, message } = checkImport(JSON.stringify(rec), repair);
+    assert.equal(message, undefined);
+    assert.equal(save.coins, 0);
+    assert.equal(save.diff, 2);
+    assert.deepEqual(save.prog.medium.stars, [3, 3, 0, 0, 0, 0]);
+    assert.deepEqual(save.prog.medium.best, [95.5, 120.25, 130, 0, 0, 0]);
+    assert.equal(save.car, 2, 'the nearest owned car');
+  });
+
+  test('the older single-progress form is taken, as Medium progress', () => {
+    const { save } = checkImport('{"coins":40,"stars":[2,1,0,0,0,0],"unlocked":3}', repair);
+    assert.deepEqual(save.prog.medium.stars, [2, 1, 0, 0, 0, 0]);
+    assert.equal(save.prog.medium.unlocked, 3);
+    assert.equal(save.coins, 40);
+  });
+
+  test('what is not a save of this game is refused with a message for the player', () => {
+    const notOurs = 'That file is not a Kelvo Dashmere progress file.';
+    const cases = [
+      ['', 'That file is empty.'],
+      ['  \n', 'That file is empty.'],
+      [undefined, 'That file is empty.'],
+      ['{"coins": 10, "prog": {', notOurs], // cut off
+      ['\u0089PNG\r\n\u001a\n', notOurs], // a picture
+      ['[1, 2, 3]', notOurs],
+      ['42', notOurs],
+      ['null', notOurs],
+      ['{"name": "another game", "level": 7}', notOurs],
+      ['{"coins": 500}', notOurs], // no progress at all
+      ['{"prog": 3, "coins": 5}', notOurs],
+      ['{"prog": [1, 2]}', notOurs],
+      [' '.repeat(MAX_IMPORT_BYTES) + '{"prog": {}}', 'That file is far too big to be a progress file.'],
+    ];
+    for (const [text, message] of cases) {
+      const check = checkImport(text, repair);
+      assert.equal(check.message, message, JSON.stringify(text)?.slice(0, 60));
+      assert.equal(check.save, undefined);
+    }
+  });
+
+  test('the confirmation names what the file holds', () => {
+    assert.equal(describeSave(playedSave(), starTotal), '6 stars, 1234 coins, 2 cars');
+    const one = freshSave();
+    one.coins = 1;
+    one.prog.easy.stars[0] = 1;
+    assert.equal(describeSave(one, starTotal), '1 star, 1 coin, 1 car');
+  });
+});
+
+describe('progress worth keeping', () => {
+  test('coins, a star, a bought car or an unlocked track count; a fresh record does not', () => {
+    const cases = [
+      ['fresh', () => {}, false],
+      ['sound switched off', (sv) => { sv.sfx = false; sv.music = false; }, false],
+      ['another difficulty picked', (sv) => { sv.diff = 2; }, false],
+      ['coins', (sv) => { sv.coins = 5; }, true],
+      ['a star on Hard', (sv) => { sv.prog.hard.stars[5] = 1; }, true],
+      ['a bought car', (sv) => { sv.owned[3] = true; }, true],
+      ['a track unlocked on Easy', (sv) => { sv.prog.easy.unlocked = 2; }, true],
+    ];
+    for (const [name, change, expected] of cases) {
+      const sv = freshSave();
+      change(sv);
+      assert.equal(hasProgress(sv), expected, name);
+    }
+  });
+
+  test('persistent storage is asked for once, only with progress, never in the desktop window', async () => {
+    const calls = [];
+    const web = (persisted) => ({
+      navigator: {
+        storage: {
+          persisted: async () => { calls.push('persisted'); return persisted; },
+          persist: async () => { calls.push('persist'); return true; },
+        },
+      },
+    });
+    const settle = () => new Promise((r) => setTimeout(r, 0));
+    const played = playedSave();
+
+    savedOnWeb(played, { ...web(false), goLoad: () => '', goSave: () => true });
+    savedOnWeb(freshSave(), web(false));
+    await settle();
+    assert.deepEqual(calls, [], 'nothing asked in the host or without progress');
+
+    savedOnWeb(played, web(false));
+    await settle();
+    assert.deepEqual(calls, ['persisted', 'persist']);
+    savedOnWeb(played, web(false));
+    await settle();
+    assert.deepEqual(calls, ['persisted', 'persist'], 'asked once per visit');
+  });
+});
+
+test('the progress file is named by the day, with padded month and day', () => {
+  assert.equal(exportName(new Date(2026, 2, 1, 23, 59)), 'kelvo-dashmere-progress-2026-03-01.json');
+  assert.equal(exportName(new Date(2027, 11, 31)), 'kelvo-dashmere-progress-2027-12-31.json');
+});
+
+describe('the offline worker', () => {
+  /** The worker's release and file list, read by running it against a stand-in scope. */
+  function workerTables() {
+    const code = fs.readFileSync(path.join(ROOT, 'web', 'sw.js'), 'utf8');
+    const context = vm.createContext({ self: { addEventListener() {} } });
+    return vm.runInContext(code + '\n({ RELEASE, FILES });', context);
+  }
+
+  /** Every file below dir, as paths relative to it with forward slashes. */
+  function filesBelow(dir, rel = '') {
+    const out = [];
+    for (const e of fs.readdirSync(path.join(dir, rel), { withFileTypes: true })) {
+      const p = rel ? rel + '/' + e.name : e.name;
+      if (e.isDirectory()) out.push(...filesBelow(dir, p));
+      else out.push(p);
+    }
+    return out;
+  }
+
+  test('caches every file of the web root (the worker itself excepted), and nothing else', () => {
+    const { FILES } = workerTables();
+    const cached = Array.from(FILES, (f) => (f === './' ? 'index.html' : f)).sort();
+    const root = filesBelow(path.join(ROOT, 'web')).filter((f) => f !== 'sw.js').sort();
+    assert.ok(root.includes('icons/icon-192.png') && root.includes('fonts/lilita.woff2'),
+      'the generated files are in place (scripts/setup.sh)');
+    assert.deepEqual(cached, root);
+    assert.equal(new Set(FILES).size, FILES.length, 'no file twice');
+  });
+
+  test('its release is the project\'s version, so a new version replaces the cache', () => {
+    const { RELEASE } = workerTables();
+    const pkg = JSON.parse(fs.readFileSync(path.join(ROOT, 'package.json'), 'utf8'));
+    const cmake = fs.readFileSync(path.join(ROOT, 'host', 'CMakeLists.txt'), 'utf8');
+    assert.equal(RELEASE, pkg.version);
+    assert.equal(RELEASE, /project\(\w+ VERSION ([\d.]+)/.exec(cmake)?.[1]);
+  });
+});

@@ -1,0 +1,74 @@
+// The offline worker of the web release. On the first visit it stores every file of the game
+// in one cache named after the release; from then on the game's files come from that cache,
+// so the game starts and plays with no network at all.
+//
+// A release is replaced as a whole: a new RELEASE makes this file differ, the browser installs
+// the new worker beside the old one, and the new worker fills its own cache. It takes over
+// only once no page of the old release is open any more (no skipWaiting), and only then are
+// the old caches dropped, so an open page never gets one file of the next release.
+//
+// A plain script rather than a module: every browser that has service workers runs it.
+
+/** The game's version; a published change of any file below needs a new one. */
+const RELEASE = '1.0.0';
+const PREFIX = 'kelvo-dashmere-';
+const CACHE = PREFIX + RELEASE;
+
+/** Every file of the game, relative to this worker's folder ('./' is the page itself). */
+const FILES = [
+  './',
+  'style.css',
+  'manifest.webmanifest',
+  'js/art.js',
+  'js/audio.js',
+  'js/engine.js',
+  'js/hud.js',
+  'js/input.js',
+  'js/levels.js',
+  'js/ui.js',
+  'js/webapp.js',
+  'fonts/fredoka.woff2',
+  'fonts/lilita.woff2',
+  'icons/icon-192.png',
+  'icons/icon-512.png',
+  'icons/maskable-512.png',
+];
+
+self.addEventListener('install', (event) => {
+  // Straight from the server, past any HTTP cache: a stale copy would mix releases. addAll
+  // stores all of them or, when one fails, none (the next visit tries again).
+  event.waitUntil(
+    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))),
+  );
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    (async () => {
+      for (const key of await caches.keys()) {
+        if (key.startsWith(PREFIX) && key !== CACHE) await caches.delete(key);
+      }
+      // The page of the first visit, loaded from the network, is answered from here at once.
+      await self.clients.claim();
+    })(),
+  );
+});
+
+self.addEventListener('fetch', (event) => {
+  const req = event.request;
+  if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
+  event.respondWith(answer(req));
+});
+
+/**
+ * The release's own copy when it has one; the page itself for any address of the page (with a
+ * query, or as index.html); the network for anything else.
+ * @param {Request} req
+ */
+async function answer(req) {
+  const cache = await caches.open(CACHE);
+  const hit =
+    (await cache.match(req, { ignoreSearch: true })) ??
+    (req.mode === 'navigate' ? await cache.match('./') : undefined);
+  return hit ?? fetch(req);
+}
