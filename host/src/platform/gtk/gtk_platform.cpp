@@ -374,6 +374,7 @@ void GtkGameWindow::navigate(const std::string& url) {
     traceStartup("navigate");
     if (tracingStartup()) watch_.start();
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+    traceStartup("navigate-returned");
 }
 
 void GtkGameWindow::run() {
