@@ -78,6 +78,9 @@ async function runOnce(screen, binary) {
       if (img && regionStats(img, { x: 0, y: 0, width: img.width, height: img.height }).spread > 8) firstFrame = performance.now() - t0;
     }
     if (firstFrame === null) throw new Error('no frame painted within 20 s');
+    // Memory once the start screen is up and settled: PLAY shown (the page's trace has come,
+    // when the build traces it) and 3 s more.
+    for (const end = performance.now() + 30000; performance.now() < end && !/page-play-shown/.test(host.stderr());) await sleep(100);
     await sleep(3000);
     const own = rollup(host.proc.pid);
     const tree = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)].map(rollup);
@@ -131,8 +134,9 @@ for (const b of builds) {
   console.log(`first painted frame (median of ${RUNS}): ${ff.toFixed(0)} ms  (target ${TARGET_MS} ms: ${ff < TARGET_MS ? 'met' : 'NOT met'}; runs ${b.firstFrames.map((x) => x.toFixed(0)).join(' ')})`);
   console.log(`host process private memory (median, Private_Clean + Private_Dirty): ${mb(hp)} MB  (target 40 MB: ${hp / 1024 < 40 ? 'met' : 'NOT met'})`);
   console.log(`whole process tree proportional memory (median, PSS of host + browser view): ${mb(median(b.treePss))} MB`);
-  if (b.longest.every(Number.isFinite)) console.log(`window thread, longest hold per run (median): ${median(b.longest).toFixed(0)} ms, of it on the CPU at most ${median(b.longestCpu).toFixed(0)} ms  (target under ${HOLD_MS} ms)`);
-  else console.log('window thread: not traced by this build');
+  const traced = b.longest.filter(Number.isFinite), tracedCpu = b.longestCpu.filter(Number.isFinite);
+  if (traced.length) console.log(`window thread, longest hold per run (median of ${traced.length}): ${median(traced).toFixed(0)} ms; longest stretch on the CPU (median): ${median(tracedCpu).toFixed(0)} ms  (target under ${HOLD_MS} ms)`);
+  else console.log('window thread: not watched by this build');
 }
 if (BASELINE) {
   const ratio = median(builds[1].firstFrames) / median(builds[0].firstFrames);
