@@ -10,6 +10,7 @@
 #include "http_server.h"
 #include "os/os.h"
 #include "save_file.h"
+#include "startup_trace.h"
 #include "window_size.h"
 
 namespace kelvo {
@@ -35,6 +36,7 @@ std::unique_ptr<os::InstanceLock> lockDataFolder(const std::filesystem::path& fo
 }  // namespace
 
 int runGame(int argc, char** argv, const WebTree& web) {
+    traceStartup("main");
     // Each connection of the page's own server costs a descriptor; leave the save room.
     os::raiseOpenFileLimit();
     std::string error;

@@ -1,9 +1,11 @@
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "icon.h"
+#include "icon_pixels.h"
 
 namespace kelvo {
 namespace {
@@ -63,6 +65,30 @@ TEST(Icon, IsTheSamePictureEveryTime) {
     EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(a.get()),
                           cairo_image_surface_get_data(b.get()), bytes),
               0);
+}
+
+// The window shows the pictures the build painted. They must be the painter's pictures of today
+// (a stale or garbled copy would show the wrong icon), as GDK converts a painted surface.
+TEST(Icon, TheProgramCarriesThePaintersPicturesAtEverySize) {
+    const auto icons = embeddedIcons();
+    ASSERT_EQ(icons.size(), std::size(kIconSizes));
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const int size = kIconSizes[i];
+        SCOPED_TRACE(size);
+        ASSERT_EQ(icons[i].size, size);
+        auto painted = paintIcon(size);
+        GdkPixbuf* pb = gdk_pixbuf_get_from_surface(painted.get(), 0, 0, size, size);
+        ASSERT_NE(pb, nullptr);
+        const int stride = gdk_pixbuf_get_rowstride(pb);
+        const guchar* want = gdk_pixbuf_read_pixels(pb);
+        int differing = 0;
+        for (int y = 0; y < size; ++y)
+            differing += std::memcmp(want + static_cast<std::ptrdiff_t>(y) * stride,
+                                     icons[i].rgba + static_cast<std::ptrdiff_t>(y) * size * 4,
+                                     static_cast<size_t>(size) * 4) != 0;
+        g_object_unref(pb);
+        EXPECT_EQ(differing, 0) << "rows that differ from the painter's picture";
+    }
 }
 
 }  // namespace

@@ -2,21 +2,31 @@
 // game in its window, and the memory of the host once the start screen is up: the host
 // process's own private pages (not the shared libraries it maps) beside the proportional share
 // (PSS) of the whole process tree, browser view included. Runs the real binary in a private
-// Xvfb + openbox.
-// Targets: first frame within 1.5 s (median); host process under 40 MB private.
+// Xvfb + openbox, with its start-up trace on (KELVO_TRACE_STARTUP): the host's steps, the
+// page's (navigation timing, every file, the boot steps), and how long the window thread was
+// held at a time until PLAY showed.
+// Targets: first frame under 1 s (median, on a quiet machine); host process under 40 MB
+// private; the window thread never held 50 ms at a time.
 //   ./bench host            (builds the host first if needed)
 //   BENCH_RUNS=9 ./bench host
-//   BENCH_BINARY=/path/to/kelvo-dashmere ./bench host   (another build, e.g. an older one)
+//   BENCH_BINARY=/path/to/kelvo-dashmere ./bench host     (another build instead of this one)
+//   BENCH_BASELINE=/path/to/old/kelvo-dashmere ./bench host
+//       (runs the two alternately, baseline first in odd runs, this build first in even ones,
+//        and prints their medians side by side)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {
   ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, findWindow, grab, regionStats, sleep, descendants,
 } from '../../tests/desktop/x11.js';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
+const TARGET_MS = 1000;
+const HOLD_MS = 50;
 
 const BINARY = process.env.BENCH_BINARY || GAME_BINARY;
+const BASELINE = process.env.BENCH_BASELINE || '';
 if (!process.env.BENCH_BINARY) execFileSync(path.join(ROOT, 'scripts', 'build-host.sh'), { stdio: 'inherit' });
 
 /** Fields of /proc/PID/smaps_rollup in KiB (Pss, Private_Clean, ...); empty when it is gone. */
@@ -44,53 +54,93 @@ function startupMarks(stderr, t0Epoch) {
   return marks;
 }
 
+// The window thread's holds: "window-thread held MS ms (CPU_MS ms on the CPU) until EPOCH_MS",
+// then "window-thread longest hold MS ms, longest on the CPU CPU_MS ms" once PLAY shows.
+function windowThread(stderr, t0Epoch) {
+  const holds = [...stderr.matchAll(/window-thread held ([\d.]+) ms \(([\d.]+) ms on the CPU\) until ([\d.]+)/g)]
+    .map((m) => ({ ms: Number(m[1]), cpu: Number(m[2]), at: Number(m[3]) - t0Epoch }));
+  const end = /window-thread longest hold ([\d.]+) ms, longest on the CPU ([\d.]+) ms/.exec(stderr);
+  return { holds, longest: end ? Number(end[1]) : NaN, longestCpu: end ? Number(end[2]) : NaN };
+}
+
+async function runOnce(screen, binary) {
+  const appData = tempAppData('bench');
+  const t0 = performance.now();
+  const t0Epoch = Date.now();
+  const host = startHost(screen, appData, binary, { KELVO_TRACE_STARTUP: '1' });
+  try {
+    const id = await findWindow(screen);
+    const mapped = performance.now() - t0;
+    // The first grab that is not one flat colour: the page has painted.
+    let firstFrame = null;
+    while (firstFrame === null && performance.now() - t0 < 20000) {
+      const img = await grab(screen, id).catch(() => null);
+      if (img && regionStats(img, { x: 0, y: 0, width: img.width, height: img.height }).spread > 8) firstFrame = performance.now() - t0;
+    }
+    if (firstFrame === null) throw new Error('no frame painted within 20 s');
+    // Memory once the start screen is up and settled: PLAY shown (the page's trace has come,
+    // when the build traces it) and 3 s more.
+    for (const end = performance.now() + 30000; performance.now() < end && !/page-play-shown/.test(host.stderr());) await sleep(100);
+    await sleep(3000);
+    const own = rollup(host.proc.pid);
+    const tree = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)].map(rollup);
+    const stderr = host.stderr();
+    return {
+      firstFrame,
+      own,
+      tree,
+      pss: tree.reduce((s, r) => s + (r.Pss ?? 0), 0),
+      marks: { ...startupMarks(stderr, t0Epoch), 'window-found': mapped },
+      thread: windowThread(stderr, t0Epoch),
+    };
+  } finally {
+    await host.kill();
+    fs.rmSync(appData, { recursive: true, force: true });
+  }
+}
+
+const builds = BASELINE ? [{ name: 'baseline', binary: BASELINE }, { name: 'this build', binary: BINARY }] : [{ name: 'this build', binary: BINARY }];
+for (const b of builds) Object.assign(b, { firstFrames: [], hostPrivate: [], treePss: [], longest: [], longestCpu: [], phases: {} });
+
+console.log(`${os.cpus().length} cores, load average ${os.loadavg().map((l) => l.toFixed(2)).join(' ')} at the start`);
 const screen = await startDisplay(1920, 1080);
-const firstFrames = [];
-const hostPrivate = [];
-const treePss = [];
-/** @type {Record<string, number[]>} */
-const phases = {};
 try {
   for (let i = 0; i < RUNS; i++) {
-    const appData = tempAppData('bench');
-    const t0 = performance.now();
-    const t0Epoch = Date.now();
-    const host = startHost(screen, appData, BINARY, { KELVO_TRACE_STARTUP: '1' });
-    try {
-      const id = await findWindow(screen);
-      const mapped = performance.now() - t0;
-      // The first grab that is not one flat colour: the page has painted.
-      let firstFrame = null;
-      while (firstFrame === null && performance.now() - t0 < 20000) {
-        const img = await grab(screen, id).catch(() => null);
-        if (img && regionStats(img, { x: 0, y: 0, width: img.width, height: img.height }).spread > 8) firstFrame = performance.now() - t0;
-      }
-      if (firstFrame === null) throw new Error('no frame painted within 20 s');
-      await sleep(3000);
-      const own = rollup(host.proc.pid);
-      const tree = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)].map(rollup);
-      const pss = tree.reduce((s, r) => s + (r.Pss ?? 0), 0);
-      firstFrames.push(firstFrame);
-      hostPrivate.push(privateKiB(own));
-      treePss.push(pss);
-      const marks = { ...startupMarks(host.stderr(), t0Epoch), 'window-found': mapped };
-      for (const [k, v] of Object.entries(marks)) (phases[k] ??= []).push(v);
-      const steps = Object.entries(marks).sort((a, b) => a[1] - b[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ');
-      console.log(`run ${i + 1}: first frame ${firstFrame.toFixed(0)} ms; host private ${mb(privateKiB(own))} MB (PSS ${mb(own.Pss ?? 0)} MB, RSS ${mb(own.Rss ?? 0)} MB); tree PSS ${mb(pss)} MB in ${tree.length} processes`);
+    const order = i % 2 ? [...builds].reverse() : builds;
+    for (const b of order) {
+      const r = await runOnce(screen, b.binary);
+      b.firstFrames.push(r.firstFrame);
+      b.hostPrivate.push(privateKiB(r.own));
+      b.treePss.push(r.pss);
+      b.longest.push(r.thread.longest);
+      b.longestCpu.push(r.thread.longestCpu);
+      for (const [k, v] of Object.entries(r.marks)) (b.phases[k] ??= []).push(v);
+      const steps = Object.entries(r.marks).sort((a, c) => a[1] - c[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ');
+      const holds = r.thread.holds.filter((h) => h.ms >= HOLD_MS).map((h) => `${h.ms.toFixed(0)} (${h.cpu.toFixed(0)} CPU) until ${h.at.toFixed(0)}`).join(', ');
+      console.log(`run ${i + 1}, ${b.name}: first frame ${r.firstFrame.toFixed(0)} ms; host private ${mb(privateKiB(r.own))} MB (PSS ${mb(r.own.Pss ?? 0)} MB, RSS ${mb(r.own.Rss ?? 0)} MB); tree PSS ${mb(r.pss)} MB in ${r.tree.length} processes; load ${os.loadavg()[0].toFixed(2)}`);
       if (steps) console.log(`       steps (ms from spawn): ${steps}`);
-    } finally {
-      await host.kill();
-      fs.rmSync(appData, { recursive: true, force: true });
+      if (Number.isFinite(r.thread.longest)) console.log(`       window thread: longest hold ${r.thread.longest.toFixed(0)} ms (longest on the CPU ${r.thread.longestCpu.toFixed(0)} ms); holds of ${HOLD_MS} ms or more (ms): ${holds || 'none'}`);
     }
   }
 } finally {
   await screen.close();
 }
 
-const ff = median(firstFrames), hp = median(hostPrivate);
-console.log('start-up steps, median ms from spawn:');
-for (const [k, v] of Object.entries(phases).map(([k, v]) => [k, median(v)]).sort((a, b) => a[1] - b[1])) console.log(`  ${k.padEnd(22)} ${v.toFixed(0)}`);
-console.log(`first painted frame (median of ${RUNS}): ${ff.toFixed(0)} ms  (target 1500 ms: ${ff <= 1500 ? 'met' : 'NOT met'}; runs ${firstFrames.map((x) => x.toFixed(0)).join(' ')})`);
-console.log(`host process private memory (median, Private_Clean + Private_Dirty): ${mb(hp)} MB  (target 40 MB: ${hp / 1024 < 40 ? 'met' : 'NOT met'})`);
-console.log(`whole process tree proportional memory (median, PSS of host + browser view): ${mb(median(treePss))} MB`);
+for (const b of builds) {
+  const ff = median(b.firstFrames), hp = median(b.hostPrivate);
+  console.log(`\n${b.name} (${b.binary}):`);
+  console.log('start-up steps, median ms from spawn:');
+  for (const [k, v] of Object.entries(b.phases).map(([k, v]) => [k, median(v)]).sort((a, c) => a[1] - c[1])) console.log(`  ${k.padEnd(30)} ${v.toFixed(0)}`);
+  console.log(`first painted frame (median of ${RUNS}): ${ff.toFixed(0)} ms  (target ${TARGET_MS} ms: ${ff < TARGET_MS ? 'met' : 'NOT met'}; runs ${b.firstFrames.map((x) => x.toFixed(0)).join(' ')})`);
+  console.log(`host process private memory (median, Private_Clean + Private_Dirty): ${mb(hp)} MB  (target 40 MB: ${hp / 1024 < 40 ? 'met' : 'NOT met'})`);
+  console.log(`whole process tree proportional memory (median, PSS of host + browser view): ${mb(median(b.treePss))} MB`);
+  const traced = b.longest.filter(Number.isFinite), tracedCpu = b.longestCpu.filter(Number.isFinite);
+  if (traced.length) console.log(`window thread, longest hold per run (median of ${traced.length}): ${median(traced).toFixed(0)} ms; longest stretch on the CPU (median): ${median(tracedCpu).toFixed(0)} ms  (target under ${HOLD_MS} ms)`);
+  else console.log('window thread: not watched by this build');
+}
+if (BASELINE) {
+  const ratio = median(builds[1].firstFrames) / median(builds[0].firstFrames);
+  console.log(`\nfirst painted frame, this build / baseline: ${ratio.toFixed(2)}x  (target at most 0.65x)`);
+}
+console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
 console.log('(first frame is measured by grabbing the window until it stops being one flat colour; grabs take tens of ms, so figures are upper bounds)');

@@ -64,6 +64,66 @@ describe('the window', () => {
   }
 });
 
+/**
+ * The window's icons as the window manager gets them: _NET_WM_ICON is a list of pictures, each
+ * its width, its height and then one ARGB word (not premultiplied) per pixel, row by row.
+ * @returns {Map<number, {size: number, at: (ux: number, uy: number) => {r: number, g: number, b: number, a: number}}>}
+ */
+async function windowIcons(screen, id) {
+  // xprop shows 250000 bytes of a property unless told more; the 256 px picture alone is 262144.
+  const text = (await run('xprop', ['-id', id, '-len', '4000000', '-notype', '32c', '_NET_WM_ICON'], { env: screen.env })).toString();
+  const words = text.slice(text.indexOf('=') + 1).split(',').map((w) => Number(w.trim()));
+  const icons = new Map();
+  for (let i = 0; i + 2 <= words.length;) {
+    const [w, h] = [words[i], words[i + 1]];
+    assert.ok(w > 0 && w === h && i + 2 + w * h <= words.length, `a square picture at word ${i}`);
+    const px = words.slice(i + 2, i + 2 + w * h);
+    // Coordinates on the 256-unit square the icon is laid out on.
+    const at = (ux, uy) => {
+      const v = px[Math.floor((uy * w) / 256) * w + Math.floor((ux * w) / 256)];
+      return { a: v >>> 24, r: (v >>> 16) & 255, g: (v >>> 8) & 255, b: v & 255 };
+    };
+    icons.set(w, { size: w, at });
+    i += 2 + w * h;
+  }
+  return icons;
+}
+
+describe('the window icons', () => {
+  // What a player sees in the task bar and the window list: the tile of the desktop entry.
+  const samples = [
+    { what: 'transparent rounded corner', x: 1, y: 1, from: 16, ok: (p) => p.a === 0 },
+    { what: 'blue sky', x: 60, y: 40, from: 16, ok: (p) => p.a === 255 && p.b > p.r + 60 },
+    { what: 'yellow sun', x: 190, y: 60, from: 16, ok: (p) => p.r > 230 && p.g > 180 && p.b < 120 },
+    { what: 'green grass', x: 30, y: 170, from: 16, ok: (p) => p.g > p.r + 50 },
+    { what: 'grey road', x: 105, y: 145, from: 32, ok: (p) => Math.abs(p.r - p.g) < 20 && Math.abs(p.g - p.b) < 30 },
+    { what: 'red car', x: 105, y: 210, from: 32, ok: (p) => p.r > 150 && p.g < 90 },
+    { what: 'white border', x: 128, y: 7, from: 48, ok: (p) => p.r > 240 && p.g > 240 && p.b > 240 },
+    { what: 'white racing stripe', x: 118.5, y: 191.5, from: 48, ok: (p) => p.g > 200 },
+  ];
+  test('are the game tile at 16, 32, 48 and 256 pixels, from the first moment the window shows', async () => {
+    const screen = await startDisplay(1280, 800);
+    const appData = tempAppData('icons');
+    const host = startHost(screen, appData, FIXTURE_BINARY);
+    try {
+      const id = await findWindow(screen);
+      // No waiting: the pictures come with the program, so the window has them when it maps.
+      const icons = await windowIcons(screen, id);
+      assert.deepEqual([...icons.keys()].sort((a, b) => a - b), [16, 32, 48, 256]);
+      for (const icon of icons.values()) {
+        for (const s of samples.filter((c) => icon.size >= c.from)) {
+          const p = icon.at(s.x, s.y);
+          assert.ok(s.ok(p), `${icon.size} px: ${s.what} at (${s.x}, ${s.y}), got rgba(${p.r}, ${p.g}, ${p.b}, ${p.a})`);
+        }
+      }
+    } finally {
+      await host.kill();
+      await screen.close();
+      fs.rmSync(appData, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('playing in the window', { concurrency: false }, () => {
   const SW = 1600, SH = 900;
   let screen, appData, layout;

@@ -182,6 +182,8 @@ describe('theme and shared images', () => {
       const row = THEMES[key];
       const rows = SCENERY[key];
 
+      // A picture an earlier theme painted with the same arguments is shared, not painted again.
+      const paintedBefore = (call) => art.log.slice(0, from).some((c) => JSON.stringify(c) === JSON.stringify(call));
       const expected = [
         ...rows.map(([painter, args]) => [painter, ...args]),
         ['cloudsLayer', row.clouds, row.night],
@@ -189,7 +191,7 @@ describe('theme and shared images', () => {
         ['nearLayer', row.near[0], row.near[1], row.near[2], row.grass[0]],
         ['chevron', -1],
         ['chevron', 1],
-      ];
+      ].filter((call, i) => i < rows.length || !['cloudsLayer', 'chevron'].includes(call[0]) || !paintedBefore(call));
       assert.deepEqual(calls, expected);
 
       assert.equal(theme.pool.length, rows.length);
@@ -214,6 +216,17 @@ describe('theme and shared images', () => {
       assert.equal(art.log.length, again);
     });
   }
+
+  test('themes asking for the same picture share one painting, and only those', () => {
+    const clouds = Object.fromEntries(Object.keys(THEMES).map((k) => [k, getTheme(k).cloudImg]));
+    // White clouds by day in three themes; the night city has the same colour but stars.
+    assert.equal(clouds.beach, clouds.meadow);
+    assert.equal(clouds.snow, clouds.meadow);
+    for (const k of ['canyon', 'autumn', 'city']) assert.notEqual(clouds[k], clouds.meadow, k);
+    assert.deepEqual(clouds.city.args, ['#ffffff', true]);
+    const signs = new Set(Object.keys(THEMES).flatMap((k) => [getTheme(k).chevL, getTheme(k).chevR]));
+    assert.deepEqual([...signs].map((img) => img.args), [[-1], [1]]);
+  });
 
   test('shared images: coin, bottle, gate, then the player and rival cars, once', () => {
     const from = art.log.length;

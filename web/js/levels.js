@@ -243,6 +243,19 @@ export const THEMES = {
 /** @type {Map<string, Theme>} */
 export const themeCache = new Map();
 
+// Pictures that several themes ask for with the same arguments (the daytime white clouds, the
+// two chevron signs) are painted for the first and shared: a painter given the same arguments
+// paints the same picture, so only the start-up time and the memory differ.
+/** @type {Map<string, Image>} */
+const alike = new Map();
+
+/** @param {string} key painter and arguments @param {() => Image} paint */
+function paintedOnce(key, paint) {
+  let img = alike.get(key);
+  if (!img) alike.set(key, (img = paint()));
+  return img;
+}
+
 /**
  * Returns the theme of a THEMES key, painting its images the first time it is asked for.
  * @param {string} key
@@ -255,12 +268,12 @@ export function getTheme(key) {
   // A shallow copy: the colour lists stay shared with the catalog row, which stays plain data.
   const theme = /** @type {Theme} */ ({ ...row });
   theme.pool = row.assets();
-  theme.cloudImg = Art.cloudsLayer(row.clouds, row.night);
+  theme.cloudImg = paintedOnce(`clouds ${row.clouds} ${row.night}`, () => Art.cloudsLayer(row.clouds, row.night));
   const [kind, c1, c2, extra] = row.far;
   theme.farImg = Art.farLayer(kind, c1, c2, extra);
   theme.nearImg = Art.nearLayer(row.near[0], row.near[1], row.near[2], row.grass[0]);
-  theme.chevL = Art.chevron(-1);
-  theme.chevR = Art.chevron(1);
+  theme.chevL = paintedOnce('chevron -1', () => Art.chevron(-1));
+  theme.chevR = paintedOnce('chevron 1', () => Art.chevron(1));
   themeCache.set(key, theme);
   return theme;
 }

@@ -379,15 +379,19 @@ const P = () => progOf(save);
 // ---------------------------------------------------------------------------------------
 // Loading and writing the save
 
-export async function loadSave() {
-  let text = '';
+/** The stored save text: the host's, else the browser's storage; empty when none can be read. */
+async function readStored() {
   try {
-    if (typeof host.goLoad === 'function') text = await host.goLoad();
-    else text = host.localStorage?.getItem(SAVE_KEY) ?? '';
+    if (typeof host.goLoad === 'function') return await host.goLoad();
+    return host.localStorage?.getItem(SAVE_KEY) ?? '';
   } catch {
-    text = '';
+    return '';
   }
-  save = parseSave(text);
+}
+
+/** @param {Promise<string>} [stored] the stored text, when reading it has begun already */
+export async function loadSave(stored = readStored()) {
+  save = parseSave(await stored);
 }
 
 // A save the host could not write is not passed over in silence: a short note tells the player
@@ -865,13 +869,19 @@ function scheduleThumbs() {
   setTimeout(next, 300);
 }
 
-async function boot() {
+/** @param {Promise<string>} stored the save's text, asked for as the module started */
+async function boot(stored) {
+  // The marks time each step on the page's performance timeline (./bench host prints them).
   await Promise.allSettled([document.fonts.load('40px LilitaOne'), document.fonts.load('600 20px Fredoka')]);
-  await loadSave();
+  performance.mark('boot-fonts');
+  await loadSave(stored);
+  performance.mark('boot-save');
   Sound.setSfx(save.sfx);
   Sound.setMusic(save.music);
   shared();
+  performance.mark('boot-shared');
   for (const key of Object.keys(THEMES)) getTheme(key);
+  performance.mark('boot-themes');
   attract();
   requestAnimationFrame(frame);
   $('loading').classList.add('hidden');
@@ -917,6 +927,9 @@ function setPageIcon() {
 }
 
 function start() {
+  // The host answers on its own thread while the page sets itself up and its fonts load; the
+  // answer is still taken only after the fonts, in boot's order.
+  const stored = readStored();
   setPageIcon();
   const cv = /** @type {HTMLCanvasElement} */ ($('game'));
   ctx = /** @type {any} */ (cv.getContext('2d'));
@@ -942,7 +955,7 @@ function start() {
     get save() { return save; },
     keys,
   };
-  boot();
+  boot(stored);
 }
 
 if (typeof document !== 'undefined') start();

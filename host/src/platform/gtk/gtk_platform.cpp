@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calls.h"
 #include "host_functions.h"
-#include "icon.h"
+#include "icon_pixels.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/platform.h"
 #include "startup_trace.h"
@@ -34,6 +36,7 @@ GdkMonitor* primaryMonitor(GdkDisplay* display) {
 // namespaces (in some containers, in a chroot whose root is no mount point, with user namespaces
 // turned off) WebKit does not fail gently: it aborts the whole program. So bubblewrap is tried
 // once first, with the same namespaces. Returns why it failed, or nothing when it works.
+// It runs on a thread of its own while GTK opens the display, off the window thread.
 std::optional<std::string> sandboxTrouble() {
     const char* argv[] = {"/usr/bin/bwrap", "--ro-bind", "/", "/", "--unshare-pid", "--unshare-ipc",
                           "--unshare-uts", "--unshare-net", "--die-with-parent", "--proc", "/proc",
@@ -59,9 +62,63 @@ std::optional<std::string> sandboxTrouble() {
     return why;
 }
 
+// While start-up is traced: how long the window thread goes without getting back to its loop.
+// A timer asks to run every few milliseconds; a late run means something held the thread. Every
+// hold of 20 ms or more is printed as "kelvo-dashmere: window-thread held MS ms (CPU_MS ms on
+// the CPU) until EPOCH_MS", and the longest once the start screen is up. On a busy machine a
+// hold is partly other programs' turn on the CPU; the thread's own CPU time tells them apart.
+class WindowThreadWatch {
+  public:
+    void start() {
+        lastWall_ = wallMs();
+        lastCpu_ = cpuMs();
+        source_ = g_timeout_add(kEveryMs, &WindowThreadWatch::tick, this);
+    }
+    void finish() {
+        if (!source_) return;
+        tick(this);
+        g_source_remove(source_);
+        source_ = 0;
+        std::fprintf(stderr,
+                     "kelvo-dashmere: window-thread longest hold %.1f ms, longest on the CPU "
+                     "%.1f ms\n",
+                     longestWall_, longestCpu_);
+    }
+    ~WindowThreadWatch() {
+        if (source_) g_source_remove(source_);
+    }
+
+  private:
+    static constexpr guint kEveryMs = 4;
+    static double wallMs() { return static_cast<double>(g_get_real_time()) / 1000.0; }
+    static double cpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    static gboolean tick(gpointer self) {
+        auto* me = static_cast<WindowThreadWatch*>(self);
+        const double wall = wallMs(), cpu = cpuMs();
+        const double held = wall - me->lastWall_ - kEveryMs, used = cpu - me->lastCpu_;
+        me->lastWall_ = wall;
+        me->lastCpu_ = cpu;
+        me->longestWall_ = std::max(me->longestWall_, held);
+        me->longestCpu_ = std::max(me->longestCpu_, used);
+        if (held >= 20)
+            std::fprintf(stderr,
+                         "kelvo-dashmere: window-thread held %.1f ms (%.1f ms on the CPU) until "
+                         "%.1f\n",
+                         held, used, wall);
+        return G_SOURCE_CONTINUE;
+    }
+    guint source_ = 0;
+    double lastWall_ = 0, lastCpu_ = 0, longestWall_ = 0, longestCpu_ = 0;
+};
+
 class GtkGameWindow final : public GameWindow, public FramedWindow {
   public:
-    explicit GtkGameWindow(const ViewSettings& s);
+    // `sandbox` answers whether bubblewrap works here (see sandboxTrouble).
+    GtkGameWindow(const ViewSettings& s, std::shared_future<std::optional<std::string>> sandbox);
     ~GtkGameWindow() override;
 
     bool ok() const { return view_ != nullptr; }
@@ -87,7 +144,7 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
 
   private:
     static gboolean drainQueue(gpointer self);
-    static gboolean setIcons(gpointer self);
+    static void setIcons(GtkWindow* win);
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                 gpointer self);
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -102,7 +159,7 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     static gboolean onWebProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason,
                                      gpointer self);
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    static void tracePage(WebKitWebView* view);
+    void tracePage(WebKitWebView* view);
 
     double scale() const;
     std::optional<Rect> liveFrameRect() const;
@@ -126,6 +183,8 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     bool destroyed_ = false;
     bool loaded_ = false;      // the page has finished loading since the last crash of the view
     bool viewFailed_ = false;  // the view died before it ever showed the page
+    WindowThreadWatch watch_;  // only while start-up is traced
+    GObjectPtr<GCancellable> traceCancel_{g_cancellable_new()};
 
     // Full-screen bookkeeping: what we asked the window manager for, what it confirmed, and
     // the last frame rectangle of the window in its normal state.
@@ -135,7 +194,9 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     Rect normalRect_{};
 };
 
-GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
+GtkGameWindow::GtkGameWindow(const ViewSettings& s,
+                             std::shared_future<std::optional<std::string>> sandbox)
+    : settings_(s) {
     loop_.reset(g_main_loop_new(nullptr, FALSE));
     queue_ = std::make_unique<WorkQueue>([this] {
         // g_idle_add is safe from any thread; the drain itself runs on the window thread.
@@ -154,7 +215,7 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
     // files and no network beyond what the view itself fetches for it. Where the sandbox cannot
     // start, the game still runs, unsandboxed, and says so: the page is the game's own, served
     // from this process, and an abort would leave the player nothing at all.
-    if (const auto trouble = sandboxTrouble()) {
+    if (const auto trouble = sandbox.get()) {
         std::fprintf(stderr,
                      "kelvo-dashmere: the browser view's sandbox cannot start here (%s); the game "
                      "runs without it\n",
@@ -169,9 +230,7 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s) : settings_(s) {
     GtkWindow* win = GTK_WINDOW(window_.get());
     gtk_window_set_title(win, s.title.c_str());
 
-    // The icons take a good part of a second to paint on a slow machine: they are painted once
-    // the page is on its way, while the view's process starts (see setIcons).
-    g_idle_add_full(G_PRIORITY_LOW, &GtkGameWindow::setIcons, this, nullptr);
+    setIcons(win);
 
     view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                     "user-content-manager", content_.get(), nullptr));
@@ -219,6 +278,8 @@ GtkGameWindow::~GtkGameWindow() {
         if (view_) g_signal_handlers_disconnect_by_data(view_, this);
     }
     if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
+    // The page's trace answers back to this object; it must not come after it is gone.
+    g_cancellable_cancel(traceCancel_.get());
     window_.reset();
     // Drop queued work that would run against a destroyed window.
     g_idle_remove_by_data(this);
@@ -229,22 +290,21 @@ double GtkGameWindow::scale() const {
     return m ? std::max(1, gdk_monitor_get_scale_factor(m)) : 1.0;
 }
 
-gboolean GtkGameWindow::setIcons(gpointer self) {
-    auto* me = static_cast<GtkGameWindow*>(self);
-    if (!me->window_) return G_SOURCE_REMOVE;
+void GtkGameWindow::setIcons(GtkWindow* win) {
+    // The pictures were painted when the program was built; the pixbufs only point at them.
     std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
-    for (int size : kIconSizes) {
-        auto surface = paintIcon(size);
-        if (auto pb = adopt(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size)))
+    for (const IconPixels& icon : embeddedIcons()) {
+        if (auto pb = adopt(gdk_pixbuf_new_from_data(icon.rgba, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                     icon.size, icon.size, icon.size * 4,
+                                                     nullptr, nullptr)))
             pixbufs.push_back(std::move(pb));
     }
     // The list only borrows the pictures; the window takes its own references.
     std::unique_ptr<GList, decltype(&g_list_free)> icons(nullptr, &g_list_free);
     for (auto it = pixbufs.rbegin(); it != pixbufs.rend(); ++it)
         icons.reset(g_list_prepend(icons.release(), it->get()));
-    gtk_window_set_icon_list(GTK_WINDOW(me->window_.get()), icons.get());
-    traceStartup("icons-painted");
-    return G_SOURCE_REMOVE;
+    gtk_window_set_icon_list(win, icons.get());
+    traceStartup("icons-set");
 }
 
 gboolean GtkGameWindow::drainQueue(gpointer self) {
@@ -312,7 +372,9 @@ void GtkGameWindow::evaluate(const std::string& script) {
 
 void GtkGameWindow::navigate(const std::string& url) {
     traceStartup("navigate");
+    if (tracingStartup()) watch_.start();
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+    traceStartup("navigate-returned");
 }
 
 void GtkGameWindow::run() {
@@ -392,7 +454,7 @@ void GtkGameWindow::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gp
     static const char* const names[] = {"load-started", "load-redirected", "load-committed",
                                         "load-finished"};
     traceStartup(names[event]);
-    if (event == WEBKIT_LOAD_FINISHED) tracePage(view);
+    if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkGameWindow*>(self)->tracePage(view);
 }
 
 void GtkGameWindow::tracePage(WebKitWebView* view) {
@@ -409,12 +471,13 @@ void GtkGameWindow::tracePage(WebKitWebView* view) {
         for (const r of performance.getEntriesByType('resource'))
           out.push(['page-got:' + new URL(r.name).pathname, t0 + r.responseEnd]);
         for (const p of performance.getEntriesByType('paint')) out.push(['page-' + p.name, t0 + p.startTime]);
+        for (const m of performance.getEntriesByType('mark')) out.push(['page-' + m.name, t0 + m.startTime]);
         out.push(['page-play-shown', t0 + performance.now()]);
         return out.map(([k, v]) => k + ' ' + v.toFixed(1)).join('\n');
     )JS";
     webkit_web_view_call_async_javascript_function(
-        view, kBody, -1, nullptr, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer) {
+        view, kBody, -1, nullptr, nullptr, nullptr, traceCancel_.get(),
+        [](GObject* source, GAsyncResult* result, gpointer self) {
             GError* error = nullptr;
             JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
                 WEBKIT_WEB_VIEW(source), result, &error);
@@ -434,8 +497,9 @@ void GtkGameWindow::tracePage(WebKitWebView* view) {
                     traceStartup(line.substr(0, space).c_str(), std::stod(line.substr(space + 1)));
                 at = end + 1;
             }
+            static_cast<GtkGameWindow*>(self)->watch_.finish();
         },
-        nullptr);
+        this);
 }
 
 std::optional<Rect> GtkGameWindow::liveFrameRect() const {
@@ -573,6 +637,9 @@ void GtkGameWindow::setPosition(const Rect& r, bool raise) {
 
 class GtkPlatform final : public Platform {
   public:
+    explicit GtkPlatform(std::shared_future<std::optional<std::string>> sandbox)
+        : sandbox_(std::move(sandbox)) {}
+
     ScreenSize screenSize() override {
         GdkMonitor* m = primaryMonitor(gdk_display_get_default());
         if (!m) return {};
@@ -593,7 +660,7 @@ class GtkPlatform final : public Platform {
     }
 
     std::unique_ptr<GameWindow> createWindow(const ViewSettings& settings) override {
-        auto w = std::make_unique<GtkGameWindow>(settings);
+        auto w = std::make_unique<GtkGameWindow>(settings, sandbox_);
         if (!w->ok()) return nullptr;
         return w;
     }
@@ -607,6 +674,9 @@ class GtkPlatform final : public Platform {
     }
 
     std::string viewDataFolder() override { return "WebKit"; }
+
+  private:
+    std::shared_future<std::optional<std::string>> sandbox_;
 };
 
 }  // namespace
@@ -615,12 +685,15 @@ std::unique_ptr<Platform> makePlatform(int& argc, char**& argv, std::string& err
     // The window class that desktop entries and docks match the window by.
     g_set_prgname("kelvo-dashmere");
     gdk_set_program_class("kelvo-dashmere");
+    // Trying bubblewrap takes a process start; it overlaps with opening the display.
+    std::shared_future<std::optional<std::string>> sandbox =
+        std::async(std::launch::async, &sandboxTrouble).share();
     if (!gtk_init_check(&argc, &argv)) {
         error = "cannot open the display";
         return nullptr;
     }
     traceStartup("display-open");
-    return std::make_unique<GtkPlatform>();
+    return std::make_unique<GtkPlatform>(std::move(sandbox));
 }
 
 }  // namespace kelvo
