@@ -478,9 +478,11 @@ describe('the car, pickups, rivals and speed lines', () => {
         const y = p.y - item.lift * p.scale * (H / 2) * (1 + 0.15 * Math.sin(4 + index));
         return [x - dw / 2, y - dh, dw, dh];
       };
-      const close = (got, want, what) => {
+      // Sprites are drawn with their edges on whole pixels.
+      const close = (got, [x, y, w, h], what) => {
         assert.equal(got.length, 1, `${what} drawn once`);
-        got[0].forEach((v, i) => assertClose(v, want[i], 1e-6, `${what} [${i}]`));
+        const edges = [Math.round(x), Math.round(y), Math.round(x + w) - Math.round(x), Math.round(y + h) - Math.round(y)];
+        assert.deepEqual(got[0], edges, what);
       };
       close(find(SHARED.coin), stands(110, coin, Math.max(0.15, Math.abs(Math.cos(3 + 0.4 * 110)))), 'coin');
       close(find(SHARED.nitro), stands(113, bottle, 1), 'bottle');

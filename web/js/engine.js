@@ -1266,7 +1266,10 @@ export class Race {
 const TAIL_LIGHTS = [-0.31, 0.31];
 
 /**
- * Draws the (sx, sy, sw, sh) part of src onto (dx, dy, dw, dh), cut off below clipY.
+ * Draws the (sx, sy, sw, sh) part of src onto (dx, dy, dw, dh), cut off below clipY. The
+ * edges are placed on whole pixels: the canvas fills whole pixels either way, and whole
+ * numbers reach it without a number object made for each, where a hundred sprites a frame
+ * would otherwise leave kilobytes of them behind.
  * @param {Ctx2D} ctx @param {Sized} src
  * @param {number} sx @param {number} sy @param {number} sw @param {number} sh
  * @param {number} dx @param {number} dy @param {number} dw @param {number} dh @param {number} clipY
@@ -1274,7 +1277,12 @@ const TAIL_LIGHTS = [-0.31, 0.31];
 function drawCut(ctx, src, sx, sy, sw, sh, dx, dy, dw, dh, clipY) {
   const cut = Math.max(0, dy + dh - clipY);
   if (cut >= dh) return;
-  ctx.drawImage(src, sx, sy, sw, sh * (1 - cut / dh), dx, dy, dw, dh - cut);
+  const left = Math.round(dx);
+  const top = Math.round(dy);
+  const w = Math.round(dx + dw) - left;
+  const h = Math.round(dy + dh - cut) - top;
+  if (w <= 0 || h <= 0) return;
+  ctx.drawImage(src, sx, sy, sw, sh * (1 - cut / dh), left, top, w, h);
 }
 
 /**
