@@ -100,6 +100,7 @@ describe('race frames in Chromium', () => {
     const { shown, hidden, png } = await page.evaluate(async () => {
       const { Race, SEG_LEN } = window.engine;
       const { shared } = window.levels;
+      const { sourceOf } = await import('/web/js/art.js');
       const pickups = [shared().coin, shared().nitro];
       const draw = async (hide) => {
         window.seedRandom(3);
@@ -113,7 +114,7 @@ describe('race frames in Chromium', () => {
         const orig = ctx.drawImage;
         ctx.drawImage = function (img, ...rest) {
           images++;
-          if (pickups.includes(img)) items++;
+          if (pickups.includes(sourceOf(img))) items++;
           return orig.call(this, img, ...rest);
         };
         r.render(ctx, 400, 225);

@@ -8,9 +8,12 @@ import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
 import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
 import { SHARED } from '../../web/js/levels.js';
+import { sourceOf } from '../../web/js/art.js';
 
 const newCtx = (w = 1280, h = 720) => new FakeOffscreenCanvas(w, h).getContext('2d');
 const drawn = (ctx) => ctx.log.filter((c) => c[0] === 'drawImage');
+/** The images drawn, each as the picture it was made from (sprites come from smaller copies). */
+const sources = (ctx) => drawn(ctx).map((c) => sourceOf(c[1]));
 const point = (y, z) => ({ world: { y, z }, camera: {}, screen: {} });
 
 /** A fresh race on a track, not stepped, its camera at the given segment. */
@@ -319,7 +322,7 @@ describe('a whole frame', () => {
       r.hideItems = hide;
       const ctx = newCtx(400, 225);
       r.render(ctx, 400, 225);
-      return drawn(ctx).map((c) => c[1]);
+      return sources(ctx);
     };
     const shown = images(false);
     assert.ok(shown.includes(SHARED.coin), 'coins are drawn in a race');
@@ -335,7 +338,7 @@ describe('a whole frame', () => {
       if (taken) for (const seg of r.segments) for (const sp of seg.sprites) if (sp.kind) sp.takenLap = r.lapIndex;
       const ctx = newCtx();
       r.render(ctx, 1280, 720);
-      return drawn(ctx).filter((c) => c[1] === SHARED.coin).length;
+      return sources(ctx).filter((img) => img === SHARED.coin).length;
     };
     assert.ok(coinsDrawn(false) > 0);
     assert.equal(coinsDrawn(true), 0);
@@ -344,7 +347,7 @@ describe('a whole frame', () => {
     assert.equal(start.lapIndex, -1);
     const c2 = newCtx();
     start.render(c2, 1280, 720);
-    const imgs = drawn(c2).map((c) => c[1]);
+    const imgs = sources(c2);
     // On the grid, before the line, the coins ahead are already on the road.
     assert.ok(imgs.includes(SHARED.coin), 'coins ahead of the grid are drawn');
     assert.ok(imgs.includes(SHARED.gate));
@@ -361,7 +364,7 @@ describe('a whole frame', () => {
     r.segments[pSeg.index - 1].sprites.push({ img: nearer, w: 300, offset: 0.1, solid: 0 });
     const ctx = newCtx();
     r.render(ctx, 1280, 720);
-    const order = drawn(ctx).map((c) => c[1]);
+    const order = sources(ctx);
     const iMine = order.indexOf(mine);
     const iCar = order.indexOf(r.carImg);
     const iNearer = order.indexOf(nearer);
@@ -435,7 +438,7 @@ describe('the car, pickups, rivals and speed lines', () => {
         assert.equal(log[2][0], 'scale');
         assert.equal(log[2][1], 1);
         assertClose(log[2][2], stretch, 1e-12, `${what}: stretch`);
-        assert.deepEqual(log[3], ['drawImage', r.carImg, -dw / 2, -dh, dw, dh]);
+        assert.deepEqual([log[3][0], sourceOf(log[3][1]), ...log[3].slice(2)], ['drawImage', r.carImg, -dw / 2, -dh, dw, dh]);
       } finally {
         Math.random = counted;
         restore();
@@ -465,7 +468,7 @@ describe('the car, pickups, rivals and speed lines', () => {
       const ctx = newCtx(W, H);
       r.render(ctx, W, H);
       const calls = drawn(ctx);
-      const find = (img) => calls.filter((c) => c[1] === img).map((c) => c.slice(6));
+      const find = (img) => calls.filter((c) => sourceOf(c[1]) === img).map((c) => c.slice(6));
 
       const stands = (index, item, spin) => {
         const p = r.segments[index].p1.screen;
@@ -475,9 +478,11 @@ describe('the car, pickups, rivals and speed lines', () => {
         const y = p.y - item.lift * p.scale * (H / 2) * (1 + 0.15 * Math.sin(4 + index));
         return [x - dw / 2, y - dh, dw, dh];
       };
-      const close = (got, want, what) => {
+      // Sprites are drawn with their edges on whole pixels.
+      const close = (got, [x, y, w, h], what) => {
         assert.equal(got.length, 1, `${what} drawn once`);
-        got[0].forEach((v, i) => assertClose(v, want[i], 1e-6, `${what} [${i}]`));
+        const edges = [Math.round(x), Math.round(y), Math.round(x + w) - Math.round(x), Math.round(y + h) - Math.round(y)];
+        assert.deepEqual(got[0], edges, what);
       };
       close(find(SHARED.coin), stands(110, coin, Math.max(0.15, Math.abs(Math.cos(3 + 0.4 * 110)))), 'coin');
       close(find(SHARED.nitro), stands(113, bottle, 1), 'bottle');

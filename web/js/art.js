@@ -342,9 +342,19 @@ function nitro() {
   });
 }
 
+/**
+ * The arch's painted parts: the banner with the flagpoles on top, and the two posts below it
+ * (each with its outline). Below the banner all else is see-through.
+ */
+const GATE_PARTS = [
+  [0, 0, 1200, 156],
+  [14, 156, 52, 284],
+  [1134, 156, 52, 284],
+];
+
 /** The start and finish arch. */
 function gate() {
-  return mk(1200, 440, (ctx) => {
+  const img = mk(1200, 440, (ctx) => {
     for (const x of [20, 1140]) {
       rr(ctx, x, 60, 40, 380, 10);
       fillOut(ctx, hgrad(ctx, x, x + 40, [[0, '#ff6a5a'], [1, '#b8221a']]), 6);
@@ -383,6 +393,8 @@ function gate() {
     ctx.lineWidth = 12;
     ctx.stroke();
   });
+  parts.set(img, GATE_PARTS);
+  return img;
 }
 
 /**
@@ -1049,6 +1061,8 @@ export function sunGlow() {
 
 /** Pre-shrunk copies of sprite images, largest first. @type {WeakMap<object, Image[]>} */
 const halvings = new WeakMap();
+/** The image each pre-shrunk copy was made from. @type {WeakMap<object, object>} */
+const originals = new WeakMap();
 
 /** No copy is made below this width: so small a sprite costs the same from any source. */
 const MIN_COPY_W = 4;
@@ -1071,6 +1085,7 @@ export function makeHalvings(img) {
     const from = src;
     src = mk(Math.ceil(from.width / 2), Math.ceil(from.height / 2), (ctx, w, h) => ctx.drawImage(from, 0, 0, w, h));
     copies.push(src);
+    originals.set(src, img);
   }
   halvings.set(img, copies);
   return img;
@@ -1089,6 +1104,29 @@ export function copyFor(img, w) {
   let best = img;
   for (let i = 0; i < copies.length && copies[i].width >= w; i++) best = copies[i];
   return best;
+}
+
+/**
+ * The image a pre-shrunk copy was made from; any other image is its own source.
+ * @param {object} img
+ * @returns {object}
+ */
+export function sourceOf(img) {
+  return originals.get(img) ?? img;
+}
+
+/** Parts of an image that hold all its painted pixels, [x, y, w, h] each. @type {WeakMap<object, number[][]>} */
+const parts = new WeakMap();
+
+/**
+ * The rectangles of an image that hold every painted pixel of it, when the painter listed
+ * them: a big picture that is mostly see-through (the arch) is drawn part by part, and the
+ * empty space between its parts costs nothing.
+ * @param {object} img
+ * @returns {number[][] | undefined}
+ */
+export function partsOf(img) {
+  return parts.get(img);
 }
 
 export const Art = {

@@ -7,7 +7,7 @@
 
 import { Sound } from './audio.js';
 import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared, SHARED } from './levels.js';
-import { copyFor, fillGlow, makeHalvings } from './art.js';
+import { copyFor, fillGlow, makeHalvings, partsOf } from './art.js';
 
 /** @typedef {import('./levels.js').Track} Track */
 /** @typedef {import('./levels.js').Segment} Segment */
@@ -192,6 +192,8 @@ export class Race {
     this.carStats = CARS[carIndex];
     const images = shared();
     this.carImg = images.playerCars[carIndex];
+    // The same for the pickups, the arch and the cars, made by the first race that shows them.
+    for (const img of [images.coin, images.nitro, images.gate, this.carImg, ...images.rivalCars]) makeHalvings(img);
     this.topSpeed = MAX_SPEED * this.carStats.top;
     this.accel = (MAX_SPEED / 5) * this.carStats.accel;
 
@@ -1118,11 +1120,27 @@ export class Race {
     if (alpha * 255 < 0.5) return;
     // A sliver left above the clip line, too thin to change a pixel, is not drawn either.
     if ((dh - clipH) * alpha * 255 < 0.5) return;
-    // Drawn from the smallest pre-shrunk copy still as wide as the sprite, when it has copies.
+    // Drawn from the smallest pre-shrunk copy still as wide as the sprite, when it has copies,
+    // and part by part when the picture lists its parts.
     const src = /** @type {Sized} */ (copyFor(pic, dw));
-    ctx.globalAlpha = alpha;
-    ctx.drawImage(src, 0, 0, src.width, src.height * (1 - clipH / dh), dx, dy, dw, dh - clipH);
-    ctx.globalAlpha = 1;
+    if (alpha !== 1) ctx.globalAlpha = alpha;
+    const cuts = partsOf(pic);
+    if (!cuts) {
+      drawCut(ctx, src, 0, 0, src.width, src.height, dx, dy, dw, dh, clipY);
+    } else {
+      const kx = dw / pic.width;
+      const ky = dh / pic.height;
+      const fx = src.width / pic.width;
+      const fy = src.height / pic.height;
+      for (let i = 0; i < cuts.length; i++) {
+        const [px, py, pw, ph] = cuts[i];
+        const left = dx + px * kx;
+        const w = pw * kx;
+        if (left >= W + 20 || left + w <= -20) continue;
+        drawCut(ctx, src, px * fx, py * fy, pw * fx, ph * fy, left, dy + py * ky, w, ph * ky, clipY);
+      }
+    }
+    if (alpha !== 1) ctx.globalAlpha = 1;
   }
 
   /**
@@ -1142,7 +1160,7 @@ export class Race {
     ctx.rotate(this.drawnLean());
     const up = (pSeg.p2.world.y || 0) - (pSeg.p1.world.y || 0);
     ctx.scale(1, 1 + U.clamp(up / 4000, -0.04, 0.06));
-    ctx.drawImage(img, -dw / 2, -dh, dw, dh);
+    ctx.drawImage(/** @type {Sized} */ (copyFor(img, dw)), -dw / 2, -dh, dw, dh);
     if (this.braking || this.theme.night) {
       ctx.globalCompositeOperation = 'lighter';
       const inner = this.braking ? 'rgba(255,80,60,0.9)' : 'rgba(255,60,40,0.45)';
@@ -1246,6 +1264,26 @@ export class Race {
 
 /** Tail-light centres, as fractions of the car image's width either side of its centre. */
 const TAIL_LIGHTS = [-0.31, 0.31];
+
+/**
+ * Draws the (sx, sy, sw, sh) part of src onto (dx, dy, dw, dh), cut off below clipY. The
+ * edges are placed on whole pixels: the canvas fills whole pixels either way, and whole
+ * numbers reach it without a number object made for each, where a hundred sprites a frame
+ * would otherwise leave kilobytes of them behind.
+ * @param {Ctx2D} ctx @param {Sized} src
+ * @param {number} sx @param {number} sy @param {number} sw @param {number} sh
+ * @param {number} dx @param {number} dy @param {number} dw @param {number} dh @param {number} clipY
+ */
+function drawCut(ctx, src, sx, sy, sw, sh, dx, dy, dw, dh, clipY) {
+  const cut = Math.max(0, dy + dh - clipY);
+  if (cut >= dh) return;
+  const left = Math.round(dx);
+  const top = Math.round(dy);
+  const w = Math.round(dx + dw) - left;
+  const h = Math.round(dy + dh - cut) - top;
+  if (w <= 0 || h <= 0) return;
+  ctx.drawImage(src, sx, sy, sw, sh * (1 - cut / dh), left, top, w, h);
+}
 
 /**
  * A snow flake's sideways speed at height y (surface heights), in surface widths per second:
