@@ -10,6 +10,7 @@ import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
 import { initInput, moreInput } from './input.js';
 import { drawHUD as paintHUD, fmtTime } from './hud.js';
+import { repairSettings, settingsOf, assisted } from './settings.js';
 
 export { fmtTime };
 
@@ -33,6 +34,7 @@ export { fmtTime };
  * @property {boolean[]} owned which cars are owned, by CARS index
  * @property {boolean} sfx
  * @property {boolean} music
+ * @property {import('./settings.js').Settings} [settings] the player's settings, once changed
  */
 
 /**
@@ -216,6 +218,7 @@ export function repairSave(rec) {
   rec.car = car;
   if (typeof rec.sfx !== 'boolean') rec.sfx = true;
   if (typeof rec.music !== 'boolean') rec.music = true;
+  if ((rec.settings = repairSettings(rec.settings)) === undefined) delete rec.settings;
   return /** @type {SaveData} */ (rec);
 }
 
@@ -306,6 +309,8 @@ export function resetClick(armed, sv) {
   const fresh = freshSave();
   fresh.sfx = sv.sfx;
   fresh.music = sv.music;
+  // Volumes, bindings and the rest are the player's way of playing, not progress.
+  if (sv.settings) fresh.settings = sv.settings;
   return { armed: false, save: fresh, label: 'Done!', reset: true };
 }
 
@@ -356,16 +361,23 @@ let gIndex = 0;
 let lastHover = null;
 let confirmReset = false;
 
-/** @param {...string} codes */
-const held = (...codes) => codes.some((c) => keys[c] === true);
+/** The player's settings, or the defaults until they change one. */
+const prefs = () => settingsOf(save);
 
-/** The driving input, read from the live key map (and the pads and touch controls) whenever the race asks. @type {InputState} */
+/** Whether a key bound to the action is held. @param {import('./settings.js').Action} a */
+const held = (a) => prefs().keys[a].some((c) => c !== null && keys[c] === true);
+
+/**
+ * The driving input, read from the live key map (and the pads and touch controls) whenever
+ * the race asks, through the player's key bindings and with the accelerate assist applied.
+ * @type {InputState}
+ */
 export const input = {
-  get up() { return held('ArrowUp', 'KeyW') || moreInput.up; },
-  get down() { return held('ArrowDown', 'KeyS') || moreInput.down; },
-  get left() { return held('ArrowLeft', 'KeyA') || moreInput.left; },
-  get right() { return held('ArrowRight', 'KeyD') || moreInput.right; },
-  get nitro() { return held('Space', 'ShiftLeft') || moreInput.nitro; },
+  get up() { return assisted(held('up') || moreInput.up, input.down, prefs().autoAccel); },
+  get down() { return held('down') || moreInput.down; },
+  get left() { return held('left') || moreInput.left; },
+  get right() { return held('right') || moreInput.right; },
+  get nitro() { return held('nitro') || moreInput.nitro; },
 };
 
 /** The host functions, when the desktop host has given them to the page. */
