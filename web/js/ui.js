@@ -800,7 +800,6 @@ let resetTimer;
 
 function disarmReset() {
   clearTimeout(resetTimer);
-  if (!confirmReset) return;
   confirmReset = false;
   $('b-reset').textContent = 'Reset';
 }
