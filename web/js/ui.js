@@ -834,7 +834,7 @@ export function showResults() {
   $('b-r-next').classList.toggle('hidden', !nextPlayable());
   // Enter goes on to the track a podium just unlocked, else races this one again.
   $('s-results').dataset.first = res.newTrack && nextPlayable() ? 'b-r-next' : 'b-r-retry';
-  announce(`${$('r-title').textContent} ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
+  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
   if (res.stars > 0) Sound.win();
   else Sound.lose();
 }
