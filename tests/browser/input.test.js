@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import {
   setup, openGame, takeSounds, frames, shown, settled, raceField, runUntilState, nearFinish, runUntilResults,
 } from './ui-helpers.js';
+import { plugPad, unplugPad, replugPad, padSet, padTap, A, B, X, LT, RT, START, UP, DOWN, RIGHT } from './pad-helpers.js';
 
 const SHOTS = 'test-results/input';
 
@@ -48,12 +49,13 @@ describe('keyboard alone', () => {
     assert.deepEqual(await shown(page), ['s-menu']);
     await takeSounds(page);
 
-    // Arrows move a visible focus down the menu, with a hover sound per move.
-    await page.keyboard.press('ArrowDown');
+    // The menu opens with Play in a visible ring; arrows move it, with a hover sound per move.
+    await frames(page, 1);
     assert.equal(await focusedName(page), 'Play');
+    assert.ok(await ringShows(page));
     await page.keyboard.press('ArrowDown');
     assert.equal(await focusedName(page), 'Garage');
-    assert.deepEqual(await soundNames(page), ['hover', 'hover']);
+    assert.deepEqual(await soundNames(page), ['hover']);
     assert.ok(await ringShows(page));
     await settled(page, '#s-menu .menu-col .btn:nth-child(2)');
     await page.screenshot({ path: `${SHOTS}/focus-menu.png` });
@@ -76,8 +78,8 @@ describe('keyboard alone', () => {
 
     // How to Play, shown with the focus on Got it!, which Enter takes.
     await frames(page, 1);
-    assert.equal(await focusedName(page), 'Play', 'a new screen focuses its first item');
-    await keys(page, 'ArrowDown', 'ArrowDown', 'Enter');
+    assert.equal(await focusedName(page), 'Garage', 'going back, the button the player came from');
+    await keys(page, 'ArrowDown', 'Enter');
     assert.deepEqual(await shown(page), ['s-howto']);
     await frames(page, 1);
     assert.equal(await focusedName(page), 'Got it!');
@@ -86,18 +88,26 @@ describe('keyboard alone', () => {
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);
 
-    // Options: Space flips the focused switch once; OK goes back.
+    // Options: Space flips the focused switch once; Left and Right stay in their row; OK goes back.
     await frames(page, 1);
-    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter');
+    assert.equal(await focusedName(page), 'How to Play');
+    await keys(page, 'ArrowDown', 'Enter');
     assert.deepEqual(await shown(page), ['s-options']);
     await frames(page, 1);
     assert.equal(await focusedName(page), 't-sfx');
     await keys(page, 'ArrowDown', 'Space');
     assert.equal(await page.evaluate(() => /** @type {any} */ (window).__game.save.music), false);
-    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown');
+    await keys(page, 'ArrowRight');
+    assert.equal(await focusedName(page), 't-music', 'right at the row end stays');
+    await keys(page, 'ArrowLeft');
+    assert.equal(await focusedName(page), 'v-music');
+    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown');
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);
+    await frames(page, 1);
+    await keys(page, 'ArrowUp', 'ArrowUp', 'ArrowUp');
+    assert.equal(await focusedName(page), 'Play');
 
     // The track screen: cards in a grid; a locked card takes the focus and does nothing.
     await frames(page, 1);
@@ -110,7 +120,9 @@ describe('keyboard alone', () => {
     await takeSounds(page);
     await keys(page, 'Enter', 'Space');
     assert.deepEqual(await shown(page), ['s-levels']);
-    assert.deepEqual(await soundNames(page), []);
+    assert.deepEqual(await soundNames(page), ['nope', 'nope'], 'a locked card answers softly');
+    assert.equal(await page.textContent('#lvl-note'), 'Finish in the top 3 on Kelvo Meadows to unlock Palm Beach');
+    assert.ok(await page.isVisible('#lvl-note'));
     await page.keyboard.press('ArrowLeft');
     await settled(page, '#level-grid .lvl:nth-child(1)');
     await page.screenshot({ path: `${SHOTS}/focus-track.png` });
@@ -133,10 +145,8 @@ describe('keyboard alone', () => {
     await page.keyboard.up('ArrowUp');
     await runUntilResults(page);
 
-    // Results: the focus waits on Menu; Next Track is two steps right.
+    // Results: a podium that unlocked the next track waits on Next Track.
     await frames(page, 1);
-    assert.equal(await focusedName(page), 'b-r-menu');
-    await keys(page, 'ArrowRight', 'ArrowRight');
     assert.equal(await focusedName(page), 'b-r-next');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-hud']);
@@ -167,70 +177,6 @@ describe('keyboard alone', () => {
 
 // ---- gamepad ----------------------------------------------------------------------------
 
-/** Plugs a stand-in standard pad into the page: navigator.getGamepads() answers with it. */
-async function plugPad(page) {
-  await page.evaluate(() => {
-    const w = /** @type {any} */ (window);
-    w.__rumbles = [];
-    const pad = {
-      id: 'Stand-in pad (STANDARD GAMEPAD)',
-      index: 0,
-      connected: true,
-      mapping: 'standard',
-      timestamp: 0,
-      axes: [0, 0, 0, 0],
-      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
-      vibrationActuator: {
-        type: 'dual-rumble',
-        playEffect(type, params) {
-          w.__rumbles.push({ type, ...params });
-          return Promise.resolve('complete');
-        },
-      },
-    };
-    w.__pad = pad;
-    w.__pads = [pad];
-    navigator.getGamepads = () => w.__pads;
-    window.dispatchEvent(new Event('gamepadconnected'));
-  });
-}
-
-const unplugPad = (page) => page.evaluate(() => {
-  /** @type {any} */ (window).__pads = [];
-  window.dispatchEvent(new Event('gamepaddisconnected'));
-});
-const replugPad = (page) => page.evaluate(() => {
-  const w = /** @type {any} */ (window);
-  w.__pads = [w.__pad];
-  window.dispatchEvent(new Event('gamepadconnected'));
-});
-
-/** Sets pad buttons (index: value) and axes. */
-const padSet = (page, buttons = {}, axes = null) => page.evaluate(({ buttons, axes }) => {
-  const pad = /** @type {any} */ (window).__pad;
-  for (const [i, v] of Object.entries(buttons)) pad.buttons[i] = { pressed: v > 0, touched: v > 0, value: v };
-  if (axes) pad.axes = axes;
-  pad.timestamp++;
-}, { buttons, axes });
-
-const A = 0;
-const B = 1;
-const X = 2;
-const LT = 6;
-const RT = 7;
-const START = 9;
-const UP = 12;
-const DOWN = 13;
-const RIGHT = 15;
-
-/** Presses and lets go of a pad button, a frame each. */
-async function padTap(page, i) {
-  await padSet(page, { [i]: 1 });
-  await frames(page, 1);
-  await padSet(page, { [i]: 0 });
-  await frames(page, 1);
-}
-
 describe('gamepad', () => {
   test('walks the menus, drives a race to the finish, rumbles on a bump, pauses when unplugged', async () => {
     const { page, context, errors } = await openGame(env);
@@ -239,8 +185,7 @@ describe('gamepad', () => {
     assert.deepEqual(await shown(page), ['s-menu'], 'Start presses PLAY');
     assert.deepEqual(await soundNames(page, ['init', 'click']), ['init', 'click']);
 
-    // Menus: the d-pad moves the focus, A takes it, B goes back.
-    await padTap(page, DOWN);
+    // Menus: Play holds the focus; the d-pad moves it, A takes it, B goes back.
     assert.equal(await focusedName(page), 'Play');
     await padTap(page, DOWN);
     await padTap(page, A);
@@ -252,26 +197,30 @@ describe('gamepad', () => {
     await padTap(page, B);
     assert.deepEqual(await shown(page), ['s-menu']);
     await frames(page, 1);
-    await padTap(page, DOWN);
+    assert.equal(await focusedName(page), 'Garage');
     await padTap(page, DOWN);
     await padTap(page, DOWN);
     await padTap(page, A);
     assert.deepEqual(await shown(page), ['s-options']);
     await padTap(page, B);
     assert.deepEqual(await shown(page), ['s-menu'], 'B takes OK on the options');
-    // The stick moves the menu too: up to the first button.
+    // The stick moves the menu too: up from Options to How to Play, then the d-pad to Play.
     await frames(page, 1);
     await padSet(page, {}, [0, -1, 0, 0]);
     await frames(page, 1);
     await padSet(page, {}, [0, 0, 0, 0]);
     await frames(page, 1);
+    assert.equal(await focusedName(page), 'How to Play');
+    await padTap(page, UP);
+    await padTap(page, UP);
     assert.equal(await focusedName(page), 'Play');
     await padTap(page, A);
     assert.deepEqual(await shown(page), ['s-levels']);
     await frames(page, 1);
     await padTap(page, RIGHT);
     await padTap(page, A);
-    assert.deepEqual(await shown(page), ['s-levels'], 'a locked card does nothing');
+    assert.deepEqual(await shown(page), ['s-levels'], 'a locked card starts nothing');
+    assert.ok(await page.isVisible('#lvl-note'), 'and says why');
     await padTap(page, UP);
     await padSet(page, { 14: 1 });
     await frames(page, 1);
@@ -335,15 +284,15 @@ describe('gamepad', () => {
     await padTap(page, START);
     assert.deepEqual(await shown(page), ['s-hud']);
 
-    // To the finish on the trigger, then A on the results' Menu.
+    // To the finish on the trigger; the results wait on Next Track, and B goes to the menu.
     await nearFinish(page);
     await runUntilState(page, 'finished', 300);
     assert.equal(await raceField(page, 'finishRank'), 1);
     await padSet(page, { [RT]: 0 });
     await runUntilResults(page);
     await frames(page, 1);
-    assert.equal(await focusedName(page), 'b-r-menu');
-    await padTap(page, A);
+    assert.equal(await focusedName(page), 'b-r-next');
+    await padTap(page, B);
     assert.deepEqual(await shown(page), ['s-menu']);
     assert.deepEqual(errors, []);
     await context.close();

@@ -152,10 +152,13 @@ describe('menus', () => {
     assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
     await press(page, '#s-pause [data-go="options"]');
     assert.deepEqual(await shown(page), ['s-options', 's-hud']);
-    // Escape and P do nothing over the options; the pause button clicks and changes nothing.
-    await page.keyboard.press('Escape');
+    // P does nothing over the options; Escape goes back to the pause, as OK does.
     await page.keyboard.press('KeyP');
     assert.deepEqual(await shown(page), ['s-options', 's-hud']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    await press(page, '#s-pause [data-go="options"]');
+    // The pause button clicks and changes nothing.
     await takeSounds(page);
     await page.click('#b-pause');
     assert.deepEqual(await shown(page), ['s-options', 's-hud']);
@@ -291,11 +294,12 @@ describe('garage', () => {
 
     await press(page, '#g-prev');
     v = await view(page);
-    assert.deepEqual([v.name, v.action, v.cls], ['Purple Phantom', 'Buy 2500', 'btn gray']);
+    // Unaffordable: not gray like Selected, and saying what is missing.
+    assert.deepEqual([v.name, v.action, v.cls], ['Purple Phantom', 'Buy 2500Need 2101 more coins', 'btn off']);
     await press(page, '#g-next');
     await press(page, '#g-next');
     v = await view(page);
-    assert.deepEqual([v.name, v.action, v.cls], ['Blue Bolt', 'Buy 400', 'btn gray']);
+    assert.deepEqual([v.name, v.action, v.cls], ['Blue Bolt', 'Buy 400Need 1 more coin', 'btn off']);
     assert.equal((await takeSounds(page, ['click'])).length, 3);
 
     // One coin short: nothing at all.
@@ -337,7 +341,7 @@ describe('options', () => {
   test('toggles flip the switch, write the save, and click only when effects end up on', async () => {
     const { page, context } = await atMenu(env);
     await press(page, '[data-go="options"]');
-    assert.deepEqual(await page.$$eval('.toggle', (t) => t.map((e) => e.className)), ['toggle on', 'toggle on']);
+    assert.deepEqual(await page.$$eval('#t-sfx, #t-music', (t) => t.map((e) => e.className)), ['toggle on', 'toggle on']);
     await takeSounds(page);
     await press(page, '#t-sfx');
     assert.equal((await saves(page)).at(-1), DEFAULT_TEXT.replace('"sfx":true', '"sfx":false'));
@@ -363,11 +367,11 @@ describe('options', () => {
     const { page, context } = await atMenu(env, { stored: saveWith((r) => { r.sfx = false; }) });
     assert.equal(await page.evaluate(async () => (await import('/js/audio.js')).Sound.sfxOn), false);
     await press(page, '[data-go="options"]');
-    assert.deepEqual(await page.$$eval('.toggle', (t) => t.map((e) => e.className)), ['toggle', 'toggle on']);
+    assert.deepEqual(await page.$$eval('#t-sfx, #t-music', (t) => t.map((e) => e.className)), ['toggle', 'toggle on']);
     await context.close();
   });
 
-  test('reset takes two clicks, keeps the switches, and its label outlives leaving the screen', async () => {
+  test('reset takes two clicks, keeps the switches, and disarms on leaving the options or after 5 s', async () => {
     const stored = saveWith((r) => { r.coins = 900; r.music = false; r.diff = 0; r.prog.easy.stars[0] = 3; });
     const { page, context } = await atMenu(env, { stored });
     assert.equal(await page.textContent('#s-menu .stars-val'), '3');
@@ -376,9 +380,20 @@ describe('options', () => {
     await press(page, '#b-reset');
     assert.equal(await page.textContent('#b-reset'), 'Sure?');
     assert.equal((await saves(page)).length, 0);
+    // Left armed, it waits for nobody: back on the options it reads Reset and one press arms it again.
     await press(page, '[data-go="back"]');
     await press(page, '[data-go="options"]');
+    assert.equal(await page.textContent('#b-reset'), 'Reset');
+    await press(page, '#b-reset');
     assert.equal(await page.textContent('#b-reset'), 'Sure?');
+    assert.equal((await saves(page)).length, 0);
+    // Nor does it wait on the screen longer than 5 s.
+    await page.clock.runFor(4900);
+    assert.equal(await page.textContent('#b-reset'), 'Sure?');
+    await page.clock.runFor(200);
+    assert.equal(await page.textContent('#b-reset'), 'Reset');
+    await press(page, '#b-reset');
+    await page.clock.runFor(4000);
     await takeSounds(page);
     await press(page, '#b-reset');
     assert.equal(await page.textContent('#b-reset'), 'Done!');
@@ -388,7 +403,7 @@ describe('options', () => {
     assert.equal(await page.textContent('#s-menu .coins-val'), '0');
     assert.equal(await page.textContent('#s-menu .stars-val'), '0');
     await press(page, '[data-go="options"]');
-    assert.equal(await page.textContent('#b-reset'), 'Done!');
+    assert.equal(await page.textContent('#b-reset'), 'Reset');
     await context.close();
   });
 

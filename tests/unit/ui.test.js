@@ -405,10 +405,10 @@ describe('garage', () => {
     sv.coins = 399;
     assert.deepEqual(garageButton(sv, 0), { text: 'Selected', color: 'gray' });
     assert.deepEqual(garageButton(sv, 2), { text: 'Select', color: 'green' });
-    assert.deepEqual(garageButton(sv, 1), { text: 'Buy 400', color: 'gray' });
+    assert.deepEqual(garageButton(sv, 1), { text: 'Buy 400', color: 'off', need: 'Need 1 more coin' });
     sv.coins = 400;
     assert.deepEqual(garageButton(sv, 1), { text: 'Buy 400', color: 'orange' });
-    assert.deepEqual(garageButton(sv, 3), { text: 'Buy 2500', color: 'gray' });
+    assert.deepEqual(garageButton(sv, 3), { text: 'Buy 2500', color: 'off', need: 'Need 2100 more coins' });
   });
 
   test('stat bars fill by the car table', () => {

@@ -39,6 +39,12 @@ const FIRST_STEP_DELAY = 0.1;
 /** @type {AudioBuffer | null} */ let noiseBuf = null;
 let sfxOn = true;
 let musicOn = true;
+// The volume sliders' gain factors (1 is the level the game always had); a switch set to
+// off silences its bus whatever its level.
+let sfxLevel = 1;
+let musicLevel = 1;
+const sfxGain = () => (sfxOn ? SFX_GAIN * sfxLevel : 0);
+const musicGain = () => (musicOn ? MUSIC_GAIN * musicLevel : 0);
 /** @type {EngineVoice | null} */ let eng = null;
 /** @type {Hiss | null} */ let nitroNode = null;
 
@@ -94,10 +100,10 @@ function init(context) {
     const c = ctx.createDynamicsCompressor();
     c.connect(m);
     const sb = ctx.createGain();
-    sb.gain.value = sfxOn ? SFX_GAIN : 0;
+    sb.gain.value = sfxGain();
     sb.connect(c);
     const mb = ctx.createGain();
-    mb.gain.value = musicOn ? MUSIC_GAIN : 0;
+    mb.gain.value = musicGain();
     mb.connect(c);
     const buf = ctx.createBuffer(1, ctx.sampleRate, ctx.sampleRate);
     const data = buf.getChannelData(0);
@@ -266,13 +272,13 @@ function setNitro(on) {
 /** @param {boolean} v */
 function setSfx(v) {
   sfxOn = !!v;
-  if (sfxBus) sfxBus.gain.value = sfxOn ? SFX_GAIN : 0;
+  if (sfxBus) sfxBus.gain.value = sfxGain();
 }
 
 /** @param {boolean} v */
 function setMusic(v) {
   musicOn = !!v;
-  if (musicBus) musicBus.gain.value = musicOn ? MUSIC_GAIN : 0;
+  if (musicBus) musicBus.gain.value = musicGain();
 }
 
 /** @param {string} m "menu" or "race"; takes effect at the sequencer's next tick */
@@ -387,6 +393,28 @@ const star = (i) => {
   tone(1568 * k, 0.3, 'triangle', 0.08, 0.05);
 };
 
+/**
+ * The effects bus's volume, a gain factor from 0 to 1: every effect and the engine and nitro
+ * voices, which all end in that bus, follow it at once.
+ * @param {number} f
+ */
+function setSfxLevel(f) {
+  sfxLevel = Number.isFinite(f) ? Math.min(1, Math.max(0, f)) : 1;
+  if (sfxBus) sfxBus.gain.value = sfxGain();
+}
+
+/** The music bus's volume, a gain factor from 0 to 1. @param {number} f */
+function setMusicLevel(f) {
+  musicLevel = Number.isFinite(f) ? Math.min(1, Math.max(0, f)) : 1;
+  if (musicBus) musicBus.gain.value = musicGain();
+}
+
+/** A soft low note for something that cannot happen yet, such as a locked track. */
+const nope = () => {
+  tone(220, 0.12, 'triangle', 0.12);
+  tone(165, 0.16, 'triangle', 0.1, 0.08);
+};
+
 export const Sound = {
   init,
   setEngine,
@@ -395,9 +423,11 @@ export const Sound = {
   setMusicMode,
   setSfx,
   setMusic,
+  setSfxLevel,
+  setMusicLevel,
   get sfxOn() { return sfxOn; },
   get musicOn() { return musicOn; },
-  click, hover, coin, powerup, crash, bump, beep, lap, win, lose, star,
+  click, hover, coin, powerup, crash, bump, beep, lap, win, lose, star, nope,
 };
 
 /**

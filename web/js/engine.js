@@ -148,6 +148,13 @@ export const U = {
  */
 
 /**
+ * Reduced motion, for players whom a moving picture makes ill: the camera neither shakes nor
+ * tilts and no speed lines burst. The shell sets it from the player's settings; the race
+ * itself runs the same either way.
+ */
+export const motion = { reduced: false };
+
+/**
  * @typedef {object} RaceOptions
  * @property {boolean} [attract] the self-driving race behind the menus (and thumbnails)
  * @property {number} [diff] difficulty index, Medium when absent
@@ -843,7 +850,7 @@ export class Race {
     const k = W / 1280;
     const hz = H / 2;
     ctx.save();
-    if (this.shake > 0) {
+    if (this.shake > 0 && !motion.reduced) {
       const u1 = Math.random();
       const u2 = Math.random();
       ctx.translate((u1 - 0.5) * 16 * this.shake * k, (u2 - 0.5) * 16 * this.shake * k);
@@ -864,7 +871,7 @@ export class Race {
 
     if (th.night) this.drawHeadlights(ctx, W, H, k);
     this.drawEffects(ctx, W, H, k);
-    if (this.nitroOn) this.drawSpeedLines(ctx, W, hz, k);
+    if (this.nitroOn && !motion.reduced) this.drawSpeedLines(ctx, W, hz, k);
     ctx.restore();
   }
 
@@ -1156,8 +1163,8 @@ export class Race {
     const bounce =
       this.speed > 100 ? (2 * Math.random() - 1) * 1.6 * this.speedPct * (Math.abs(this.playerX) > 1 ? 3 : 1) * k : 0;
     ctx.save();
-    ctx.translate(W / 2, H - 14 * k + bounce);
-    ctx.rotate(this.drawnLean());
+    ctx.translate(W / 2, H - 14 * k + (motion.reduced ? 0 : bounce));
+    if (!motion.reduced) ctx.rotate(this.drawnLean());
     const up = (pSeg.p2.world.y || 0) - (pSeg.p1.world.y || 0);
     ctx.scale(1, 1 + U.clamp(up / 4000, -0.04, 0.06));
     ctx.drawImage(/** @type {Sized} */ (copyFor(img, dw)), -dw / 2, -dh, dw, dh);

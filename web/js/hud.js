@@ -11,7 +11,7 @@
 
 import { Art, hgrad, vgrad } from './art.js';
 import { CARS, shared } from './levels.js';
-import { U, MAX_SPEED, GATE_Z } from './engine.js';
+import { U, MAX_SPEED, GATE_Z, motion } from './engine.js';
 
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 /** @typedef {import('./engine.js').Race} Race */
@@ -194,6 +194,13 @@ function disc(c, x, y, r, col) {
 }
 
 /** @param {number} place */
+/** The nitro hint under the gauge: the player's nitro key, or a tap on a touch screen. */
+let nitroLabel = 'NITRO · SPACE';
+/** @param {string} text */
+export function setNitroHint(text) {
+  nitroLabel = text;
+}
+
 const placeColor = (place) => (place === 1 ? '#f0a000' : place <= 3 ? '#2a8de8' : '#e8432a');
 const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
 
@@ -259,14 +266,15 @@ export function drawHUD(r, c, timer, car, direct = false) {
     const f = r.countdown - Math.floor(r.countdown);
     c.save();
     c.translate(640, 300);
-    c.scale(1 + 0.6 * f, 1 + 0.6 * f);
+    // With reduced motion the digits and banners stand still at their size.
+    if (!motion.reduced) c.scale(1 + 0.6 * f, 1 + 0.6 * f);
     c.globalAlpha = Math.min(1, 3 * f + 0.2);
     text(c, DIGITS[n], 0, 0, 170, DIGIT_COLORS[n], 'center', '#fff', 16);
     c.restore();
   }
 
   if (r.goFlash > 0) {
-    const s = 1 + 0.8 * (1 - r.goFlash);
+    const s = motion.reduced ? 1 : 1 + 0.8 * (1 - r.goFlash);
     c.save();
     c.translate(640, 300);
     c.scale(s, s);
@@ -291,7 +299,7 @@ export function drawHUD(r, c, timer, car, direct = false) {
   }
 
   if (finished) {
-    const s = Math.min(1, (1.6 - timer) * 4);
+    const s = motion.reduced ? 1 : Math.min(1, (1.6 - timer) * 4);
     c.save();
     c.translate(640, 260);
     c.scale(s, s);
@@ -367,5 +375,5 @@ function drawNitro(c, r, bottle, direct) {
     c.fillStyle = g;
     c.fill();
   }
-  text(c, r.nitroOn ? 'BOOST!' : 'NITRO · SPACE', 1113, 651, 18, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
+  text(c, r.nitroOn ? 'BOOST!' : nitroLabel, 1113, 651, 18, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
 }

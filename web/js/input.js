@@ -7,9 +7,11 @@
 // which the shell calls when the page starts.
 
 import { Sound } from './audio.js';
+import { DEFAULT_PAD } from './settings.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {'up' | 'down' | 'left' | 'right'} Dir */
+/** @typedef {import('./settings.js').Action} Action */
 /** @typedef {{x: number, y: number, w: number, h: number}} Rect */
 
 /**
@@ -34,6 +36,7 @@ import { Sound } from './audio.js';
  * @property {{crashCD: number} | null} race
  * @property {() => void} pause
  * @property {() => void} resume
+ * @property {Record<Action, (number | null)[]>} padMap the player's pad button bindings
  */
 
 /** A stick closer to the centre than this counts as centred: worn sticks drift. */
@@ -76,18 +79,23 @@ function btn(gp, i) {
 }
 
 /**
- * One standard-layout pad's buttons and left stick as game flags.
+ * One standard-layout pad's buttons and left stick as game flags. The driving flags and the
+ * pause come from the player's button bindings; the stick always steers, and A, B and the
+ * d-pad always work the menus.
  * @param {{buttons: ReadonlyArray<{pressed: boolean, value: number}>, axes: ReadonlyArray<number>}} gp
+ * @param {Record<Action, (number | null)[]>} [map]
  * @returns {PadState}
  */
-export function readPad(gp) {
+export function readPad(gp, map = DEFAULT_PAD) {
+  /** @param {Action} a */
+  const any = (a) => map[a].some((i) => i !== null && btn(gp, i));
   const x = gp.axes[0] ?? 0;
   const y = gp.axes[1] ?? 0;
   const dl = btn(gp, PAD.LEFT);
   const dr = btn(gp, PAD.RIGHT);
   const du = btn(gp, PAD.UP);
   const dd = btn(gp, PAD.DOWN);
-  const st = steer(x, dl, dr);
+  const st = steer(x, any('left'), any('right'));
   /** @type {Dir | null} */
   let nav = null;
   if (du || y < -NAV_ZONE) nav = 'up';
@@ -95,14 +103,14 @@ export function readPad(gp) {
   else if (dl || x < -NAV_ZONE) nav = 'left';
   else if (dr || x > NAV_ZONE) nav = 'right';
   return {
-    up: btn(gp, PAD.RT) || btn(gp, PAD.A),
-    down: btn(gp, PAD.LT) || btn(gp, PAD.B),
+    up: any('up'),
+    down: any('down'),
     left: st.left,
     right: st.right,
-    nitro: btn(gp, PAD.X) || btn(gp, PAD.RB),
+    nitro: any('nitro'),
     a: btn(gp, PAD.A),
     b: btn(gp, PAD.B),
-    start: btn(gp, PAD.START),
+    start: any('pause'),
     nav,
   };
 }
@@ -166,14 +174,17 @@ export class NavRepeat {
 /**
  * Where the focus goes from item `from` in direction `dir`: the nearest item whose centre
  * lies that way, items straight in line counting nearer than those off to a side. Left and
- * right at the end of a row fall back to reading order (the next card of a grid, the next
- * button of a column); up and down at an edge stay. With nothing focused yet, the first.
+ * right go along the focused item's own row only (a button under a grid never jumps up into
+ * it); at the end of a row they fall back to reading order (the next card of a grid, the
+ * next button of a column) where `wrap` allows; up and down at an edge stay. With nothing
+ * focused yet, the first.
  * @param {Rect[]} rects in page order
  * @param {number} from index, or -1
  * @param {Dir} dir
+ * @param {(to: number) => boolean} [wrap] whether left or right may fall back to item `to`
  * @returns {number}
  */
-export function pickNext(rects, from, dir) {
+export function pickNext(rects, from, dir, wrap = () => true) {
   if (rects.length === 0) return -1;
   if (from < 0 || from >= rects.length) return 0;
   const f = rects[from];
@@ -192,6 +203,7 @@ export function pickNext(rects, from, dir) {
     // never taken for the row above or below.
     const half = ax !== 0 ? f.w / 2 : f.h / 2;
     if (along <= half * 0.5) return;
+    if (ax !== 0 && (r.y >= f.y + f.h || r.y + r.h <= f.y)) return;
     const score = along + 3 * across;
     if (score < bestScore) {
       bestScore = score;
@@ -199,8 +211,8 @@ export function pickNext(rects, from, dir) {
     }
   });
   if (best >= 0) return best;
-  if (dir === 'right' && from + 1 < rects.length) return from + 1;
-  if (dir === 'left' && from > 0) return from - 1;
+  if (dir === 'right' && from + 1 < rects.length && wrap(from + 1)) return from + 1;
+  if (dir === 'left' && from > 0 && wrap(from - 1)) return from - 1;
   return from;
 }
 
@@ -346,7 +358,7 @@ const visible = (el) => el.getClientRects().length > 0 && !el.closest('.hidden')
 function focusables() {
   const root = document.getElementById('s-' + shell.current);
   if (!root || shell.current === 'hud') return [];
-  return /** @type {HTMLElement[]} */ ([...root.querySelectorAll('button, .lvl')]).filter(visible);
+  return /** @type {HTMLElement[]} */ ([...root.querySelectorAll('button, .lvl, input')]).filter(visible);
 }
 
 /** @returns {HTMLElement | null} */
@@ -361,8 +373,24 @@ function focusOn(el) {
   if (el.matches(HOVER_SOUND)) Sound.hover();
 }
 
+/**
+ * Left and Right on a focused slider move it a step, and say so to the page as a drag would.
+ * @param {Dir} dir
+ * @returns {boolean} whether the slider took the move
+ */
+function nudge(dir) {
+  const el = document.activeElement;
+  if (!(el instanceof HTMLInputElement) || el.type !== 'range' || (dir !== 'left' && dir !== 'right')) return false;
+  if (dir === 'right') el.stepUp();
+  else el.stepDown();
+  el.dispatchEvent(new Event('input', { bubbles: true }));
+  el.dispatchEvent(new Event('change', { bubbles: true }));
+  return true;
+}
+
 /** @param {Dir} dir */
 function moveFocus(dir) {
+  if (nudge(dir)) return;
   const list = focusables();
   if (list.length === 0) return;
   const from = list.indexOf(/** @type {HTMLElement} */ (document.activeElement));
@@ -370,19 +398,22 @@ function moveFocus(dir) {
     const r = el.getBoundingClientRect();
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
-  const to = pickNext(rects, from, dir);
+  // Rows of settings keep Left and Right to themselves: those keys change a slider there.
+  const rows = shell.current === 'options' || shell.current === 'controls';
+  const to = pickNext(rects, from, dir, () => !rows);
   if (to !== from) focusOn(list[to]);
 }
 
-/** The button that leaves a screen the way it came: Back, or the pad's B on more screens. @param {boolean} byPad */
+/**
+ * The button that leaves a screen the way it came, which Escape and the pad's B press: Back,
+ * OK, Got it!, Resume, and Menu on the results. Escape on the pause screen is the shell's.
+ * @param {boolean} byPad
+ */
 function backButton(byPad) {
   const scr = shell.current;
-  if (scr === 'levels' || scr === 'garage') return document.querySelector(`#s-${scr} [data-go="menu"]`);
-  if (!byPad) return null;
-  if (scr === 'howto') return document.querySelector('#s-howto [data-go="menu"]');
-  if (scr === 'options') return document.querySelector('#s-options [data-go="back"]');
-  if (scr === 'pause') return document.getElementById('b-resume');
-  return null;
+  if (scr === 'pause') return byPad ? document.getElementById('b-resume') : null;
+  if (scr === 'results') return document.getElementById('b-r-menu');
+  return document.querySelector(`#s-${scr} [data-back]`);
 }
 
 /** @param {KeyboardEvent} e */
@@ -402,6 +433,8 @@ function onMenuKey(e) {
   if (screenAtKey === 'hud' || shell.current === 'hud' || e.altKey || e.ctrlKey || e.metaKey) return;
   const dir = ARROWS[e.code];
   if (dir) {
+    // A slider would take the arrow a second time itself.
+    e.preventDefault();
     setNav(true);
     moveFocus(dir);
     return;
@@ -409,7 +442,12 @@ function onMenuKey(e) {
   if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
     // The browser would press a focused button a second time; we press it once, here.
     e.preventDefault();
-    if (e.repeat || (e.code === 'Enter' && screenAtKey === 'splash')) return; // the shell pressed PLAY
+    if (e.code === 'Enter' && screenAtKey === 'splash') {
+      // The shell pressed PLAY: the menu opens for the keyboard, with its ring.
+      if (shell.current !== 'splash') setNav(true);
+      return;
+    }
+    if (e.repeat) return;
     const el = focused();
     if (el) {
       setNav(true);
@@ -423,12 +461,39 @@ function onMenuKey(e) {
   }
 }
 
-/** A new screen opened while the keyboard or a pad drives the menus: focus its first item. */
-function screenChanged() {
+/** The item last focused on each screen, and the screen each was opened from. */
+/** @type {Record<string, HTMLElement>} */
+const lastFocus = {};
+/** @type {Record<string, string>} */
+const cameFrom = {};
+
+/**
+ * The item a screen opens with: going back, the one the player left it by; else the one the
+ * screen names in its `data-first` (the results set theirs for each race); else the first.
+ * @param {string} from the screen just left
+ * @param {HTMLElement[]} list
+ */
+function firstItem(from, list) {
+  const scr = shell.current;
+  const back = from !== 'hud' && cameFrom[from] === scr ? lastFocus[scr] : null;
+  if (back && list.includes(back)) return back;
+  const root = document.getElementById('s-' + scr);
+  const named = root?.dataset.first ? document.getElementById(root.dataset.first) : null;
+  if (named && list.includes(named)) return named;
+  return list[0];
+}
+
+/**
+ * A new screen opened: while the keyboard or a pad drives the menus its first item takes
+ * the focus, so Enter or A always acts.
+ * @param {string} from the screen just left
+ */
+function screenChanged(from) {
+  if (shell.current !== 'hud' && from !== 'hud') cameFrom[shell.current] = from;
   if (shell.current === 'hud' && document.activeElement instanceof HTMLElement) document.activeElement.blur();
   if (!document.body.classList.contains('nav')) return;
   const list = focusables();
-  if (list.length > 0 && !focused()) list[0].focus({ preventScroll: true });
+  if (list.length > 0 && !focused()) firstItem(from, list).focus({ preventScroll: true });
 }
 
 // ---- gamepad ----------------------------------------------------------------------------
@@ -459,12 +524,47 @@ function rumble(pads, hard) {
   }
 }
 
+/** Who waits for the next pad button, and the buttons held at the last poll. */
+/** @type {((button: number) => void) | null} */
+let captureFn = null;
+/** @type {Set<number>} */
+let rawPrev = new Set();
+
+/**
+ * The next pad button pressed goes to fn instead of the menus (null stops waiting): the
+ * controls screen binds it.
+ * @param {((button: number) => void) | null} fn
+ */
+export function padCapture(fn) {
+  captureFn = fn;
+}
+
+/** @param {Gamepad[]} pads */
+function rawButtons(pads) {
+  const out = new Set();
+  for (const gp of pads) gp.buttons.forEach((_, i) => { if (btn(gp, i)) out.add(i); });
+  return out;
+}
+
 /** @param {number} t seconds */
 function pollPads(t) {
   const pads = connectedPads();
   if (pads.length < padsSeen) padLost();
   padsSeen = pads.length;
-  const now = mergePads(pads.map(readPad));
+  const raw = rawButtons(pads);
+  const fresh = [...raw].filter((i) => !rawPrev.has(i));
+  rawPrev = raw;
+  if (captureFn) {
+    // While a binding waits, the pad presses nothing else; its buttons count as seen.
+    padPrev = mergePads(pads.map((gp) => readPad(gp, shell.padMap)));
+    if (fresh.length > 0) {
+      const fn = captureFn;
+      captureFn = null;
+      fn(fresh[0]);
+    }
+    return;
+  }
+  const now = mergePads(pads.map((gp) => readPad(gp, shell.padMap)));
   for (const k of /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro'])) pad[k] = now[k];
   const hit = pressedNow(padPrev, now);
   padPrev = now;
@@ -475,7 +575,10 @@ function pollPads(t) {
   if (hit.start) {
     if (shell.mode === 'race') shell.pause();
     else if (shell.mode === 'paused' && shell.current === 'pause') shell.resume();
-    else if (canPlay) play.click();
+    else if (canPlay) {
+      setNav(true);
+      play.click();
+    }
   } else if (shell.current !== 'hud') {
     if (move) {
       setNav(true);
@@ -614,8 +717,9 @@ function markCards() {
 /** @param {number} now */
 function tick(now) {
   if (shell.current !== lastScreen) {
+    const from = lastScreen;
     lastScreen = shell.current;
-    screenChanged();
+    screenChanged(from);
   }
   pollPads(now / 1000);
   syncTouchLayer();
@@ -637,6 +741,9 @@ export function initInput(hooks) {
     if (e.pointerType === 'mouse' && (e.movementX || e.movementY)) setNav(false);
   });
   window.addEventListener('gamepaddisconnected', padLost);
+  document.addEventListener('focusin', (e) => {
+    if (e.target instanceof HTMLElement && shell.current !== 'hud') lastFocus[shell.current] = e.target;
+  });
   new MutationObserver(markCards).observe(document.getElementById('level-grid'), { childList: true });
 
   const query = window.matchMedia('(pointer: coarse)');

@@ -7,11 +7,15 @@
 import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
-import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
+import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z, motion } from './engine.js';
 import { Clock } from './clock.js';
-import { initInput, moreInput } from './input.js';
-import { drawHUD as paintHUD, fmtTime } from './hud.js';
+import { initInput, moreInput, padCapture } from './input.js';
+import { drawHUD as paintHUD, fmtTime, setNitroHint } from './hud.js';
 import { initWebApp, savedOnWeb } from './webapp.js';
+import { repairSettings, settingsOf, assisted, reducedMotion, volumeGain, repairVolume } from './settings.js';
+import {
+  initSettingsScreens, syncOptions, buildBinds, leftControls, showKeys, nitroHint, announce, announceLap,
+} from './controls.js';
 
 export { fmtTime };
 
@@ -35,6 +39,7 @@ export { fmtTime };
  * @property {boolean[]} owned which cars are owned, by CARS index
  * @property {boolean} sfx
  * @property {boolean} music
+ * @property {import('./settings.js').Settings} [settings] the player's settings, once changed
  */
 
 /**
@@ -218,6 +223,7 @@ export function repairSave(rec) {
   rec.car = car;
   if (typeof rec.sfx !== 'boolean') rec.sfx = true;
   if (typeof rec.music !== 'boolean') rec.music = true;
+  if ((rec.settings = repairSettings(rec.settings)) === undefined) delete rec.settings;
   return /** @type {SaveData} */ (rec);
 }
 
@@ -308,18 +314,24 @@ export function resetClick(armed, sv) {
   const fresh = freshSave();
   fresh.sfx = sv.sfx;
   fresh.music = sv.music;
+  // Volumes, bindings and the rest are the player's way of playing, not progress.
+  if (sv.settings) fresh.settings = sv.settings;
   return { armed: false, save: fresh, label: 'Done!', reset: true };
 }
 
 /**
  * The garage's action button look for car g.
  * @param {SaveData} sv @param {number} g
- * @returns {{text: string, color: 'gray' | 'green' | 'orange'}}
+ * A car the player cannot afford yet looks unavailable, unlike the selected one, and says
+ * how many coins are missing.
+ * @returns {{text: string, color: 'gray' | 'green' | 'orange' | 'off', need?: string}}
  */
 export function garageButton(sv, g) {
   if (sv.owned[g]) return sv.car === g ? { text: 'Selected', color: 'gray' } : { text: 'Select', color: 'green' };
   const price = CARS[g].price;
-  return { text: 'Buy ' + price, color: sv.coins >= price ? 'orange' : 'gray' };
+  if (sv.coins >= price) return { text: 'Buy ' + price, color: 'orange' };
+  const short = price - sv.coins;
+  return { text: 'Buy ' + price, color: 'off', need: `Need ${short} more coin${short === 1 ? '' : 's'}` };
 }
 
 /**
@@ -358,16 +370,23 @@ let gIndex = 0;
 let lastHover = null;
 let confirmReset = false;
 
-/** @param {...string} codes */
-const held = (...codes) => codes.some((c) => keys[c] === true);
+/** The player's settings, or the defaults until they change one. */
+const prefs = () => settingsOf(save);
 
-/** The driving input, read from the live key map (and the pads and touch controls) whenever the race asks. @type {InputState} */
+/** Whether a key bound to the action is held. @param {import('./settings.js').Action} a */
+const held = (a) => prefs().keys[a].some((c) => c !== null && keys[c] === true);
+
+/**
+ * The driving input, read from the live key map (and the pads and touch controls) whenever
+ * the race asks, through the player's key bindings and with the accelerate assist applied.
+ * @type {InputState}
+ */
 export const input = {
-  get up() { return held('ArrowUp', 'KeyW') || moreInput.up; },
-  get down() { return held('ArrowDown', 'KeyS') || moreInput.down; },
-  get left() { return held('ArrowLeft', 'KeyA') || moreInput.left; },
-  get right() { return held('ArrowRight', 'KeyD') || moreInput.right; },
-  get nitro() { return held('Space', 'ShiftLeft') || moreInput.nitro; },
+  get up() { return assisted(held('up') || moreInput.up, input.down, prefs().autoAccel); },
+  get down() { return held('down') || moreInput.down; },
+  get left() { return held('left') || moreInput.left; },
+  get right() { return held('right') || moreInput.right; },
+  get nitro() { return held('nitro') || moreInput.nitro; },
 };
 
 /** The host functions, when the desktop host has given them to the page. */
@@ -469,6 +488,7 @@ function frame(now) {
       for (let n = Clock.steps(clock, dt); n > 0; n--) race.update(STEP, input);
     }
     race.render(ctx, W, H, Clock.alpha(clock));
+    announceLap(race);
     if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
@@ -490,7 +510,19 @@ export function attract() {
 function showHudOnly() {
   for (const s of document.querySelectorAll('.screen')) s.classList.remove('show');
   $('s-hud').classList.add('show');
+  leaving('hud');
   current = 'hud';
+  $('b-pause').tabIndex = 0;
+}
+
+/**
+ * What a screen undoes as the player leaves it: the armed reset disarms, a key the controls
+ * wait for stops waiting.
+ * @param {string} next
+ */
+function leaving(next) {
+  if (current === 'options' && next !== 'options') disarmReset();
+  if (current === 'controls' && next !== 'controls') leftControls();
 }
 
 /** @param {number} i track index */
@@ -547,11 +579,15 @@ export function onFinish(r) {
 /** @param {string} name */
 export function show(name) {
   if (name === 'back') name = prevScreen;
-  if (name === 'options' || name === 'howto') prevScreen = current;
+  // The controls open from the options and return to them, which keeps their own way back.
+  if ((name === 'options' && current !== 'controls') || name === 'howto') prevScreen = current;
   for (const s of document.querySelectorAll('.screen')) s.classList.remove('show');
   if (mode === 'race' || mode === 'paused' || mode === 'results') $('s-hud').classList.add('show');
   $('s-' + name).classList.add('show');
+  leaving(name);
   current = name;
+  // Behind another screen the head-up pause button is out of the Tab order.
+  $('b-pause').tabIndex = -1;
   screenVisit++;
   showNote(false);
   noteSaveFailure();
@@ -560,6 +596,8 @@ export function show(name) {
     gIndex = save.car;
     drawGarage();
   } else if (name === 'options') syncToggles();
+  else if (name === 'controls') buildBinds();
+  else if (name === 'howto') showKeys(save.settings);
   updateCounters();
 }
 
@@ -629,10 +667,12 @@ export function buildLevels() {
     best.className = 'best';
     best.textContent = 'Best time: ' + fmtTime(p.best[i]);
     card.append(cv, num, ln, best);
+    card.setAttribute('aria-label', cardName(i, p.stars[i], locked, p.best[i]));
     if (locked) {
       const lock = document.createElement('div');
       lock.className = 'lock';
       card.append(lock);
+      card.addEventListener('click', () => lockedCard(i));
     } else {
       card.addEventListener('click', () => {
         Sound.click();
@@ -641,6 +681,28 @@ export function buildLevels() {
     }
     grid.append(card);
   }
+}
+
+/**
+ * A track card's name for assistive technology, stars included.
+ * @param {number} i @param {number} stars @param {boolean} locked @param {number} best
+ */
+function cardName(i, stars, locked, best) {
+  const state = locked ? 'locked' : `${stars} of 3 stars, best time ${best > 0 ? fmtTime(best) : 'none'}`;
+  return `${LEVELS[i].name}, track ${i + 1}, ${state}`;
+}
+
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let lockTimer;
+
+/** A locked card says why it cannot start a race. @param {number} i */
+function lockedCard(i) {
+  Sound.nope();
+  const el = $('lvl-note');
+  el.textContent = `Finish in the top 3 on ${LEVELS[i - 1].name} to unlock ${LEVELS[i].name}`;
+  el.classList.add('show');
+  clearTimeout(lockTimer);
+  lockTimer = setTimeout(() => el.classList.remove('show'), 3000);
 }
 
 export function drawGarage() {
@@ -673,15 +735,75 @@ export function drawGarage() {
   $('st-speed').style.width = fill.speed + '%';
   $('st-accel').style.width = fill.accel + '%';
   $('st-hand').style.width = fill.hand + '%';
+  for (const [id, v] of /** @type {[string, number][]} */ ([['st-speed', fill.speed], ['st-accel', fill.accel], ['st-hand', fill.hand]])) {
+    $(id).parentElement.setAttribute('aria-valuenow', String(Math.round(v)));
+  }
   const look = garageButton(save, gIndex);
   const btn = $('g-action');
   btn.className = 'btn ' + look.color;
   btn.textContent = look.text;
+  if (look.need) {
+    const need = document.createElement('small');
+    need.textContent = look.need;
+    btn.append(need);
+  }
+  btn.setAttribute('aria-disabled', String(look.color === 'off' || look.text === 'Selected'));
+  btn.setAttribute('aria-label', `${car.name}: ${look.text}${look.need ? ', ' + look.need.toLowerCase() : ''}`);
 }
 
 export function syncToggles() {
-  $('t-sfx').classList.toggle('on', save.sfx);
-  $('t-music').classList.toggle('on', save.music);
+  syncOptions(save, motion.reduced);
+}
+
+/** The system's wish for less motion, when the page can ask. */
+const calmQuery = typeof matchMedia === 'function' ? matchMedia('(prefers-reduced-motion: reduce)') : null;
+
+/** Puts the player's settings into effect: volumes, motion, the keys the game shows. */
+export function applySettings() {
+  const s = prefs();
+  Sound.setSfxLevel(volumeGain(s.sfx));
+  Sound.setMusicLevel(volumeGain(s.music));
+  motion.reduced = reducedMotion(s, calmQuery?.matches ?? false);
+  document.body.classList.toggle('calm', motion.reduced);
+  setNitroHint(nitroHint(s));
+  showKeys(save.settings);
+}
+
+/** The settings changed: in effect at once, and written. */
+function settingsChanged() {
+  applySettings();
+  writeSave();
+}
+
+/** A volume slider moved: the new level is heard at once, in a click. @param {'sfx' | 'music'} which @param {number} level */
+function setVolume(which, level) {
+  const s = settingsOf(save, true);
+  if (s[which] === level) return;
+  s[which] = level;
+  applySettings();
+  syncToggles();
+  Sound.click();
+}
+
+/** @param {'reducedMotion' | 'autoAccel'} which */
+function flipSetting(which) {
+  const s = settingsOf(save, true);
+  if (which === 'reducedMotion') s.reducedMotion = !motion.reduced;
+  else s.autoAccel = !s.autoAccel;
+  settingsChanged();
+  syncToggles();
+  Sound.click();
+}
+
+/** The armed reset waits no longer than this, and never across visits of the options. */
+const RESET_ARMED_MS = 5000;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let resetTimer;
+
+function disarmReset() {
+  clearTimeout(resetTimer);
+  confirmReset = false;
+  $('b-reset').textContent = 'Reset';
 }
 
 export function showResults() {
@@ -712,6 +834,9 @@ export function showResults() {
   else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
   $('r-unlock').textContent = line;
   $('b-r-next').classList.toggle('hidden', !nextPlayable());
+  // Enter goes on to the track a podium just unlocked, else races this one again.
+  $('s-results').dataset.first = res.newTrack && nextPlayable() ? 'b-r-next' : 'b-r-retry';
+  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
   if (res.stars > 0) Sound.win();
   else Sound.lose();
 }
@@ -726,7 +851,7 @@ const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'S
 function onKeyDown(e) {
   keys[e.code] = true;
   if (NO_SCROLL.has(e.code)) e.preventDefault();
-  if ((e.code === 'Escape' || e.code === 'KeyP') && !e.repeat) {
+  if ((e.code === 'Escape' || prefs().keys.pause.includes(e.code)) && !e.repeat) {
     if (mode === 'race') pause();
     else if (mode === 'paused' && current === 'pause') resume();
   }
@@ -818,11 +943,20 @@ function wireButtons() {
   }
   on('t-sfx', () => flip('sfx'));
   on('t-music', () => flip('music'));
+  on('t-motion', () => flipSetting('reducedMotion'));
+  on('t-assist', () => flipSetting('autoAccel'));
+  for (const which of /** @type {const} */ (['sfx', 'music'])) {
+    const el = /** @type {HTMLInputElement} */ ($('v-' + which));
+    el.addEventListener('input', () => setVolume(which, repairVolume(Number(el.value))));
+    el.addEventListener('change', () => writeSave());
+  }
   on('b-full', clicked(toggleFull));
   on('b-reset', () => {
     const step = resetClick(confirmReset, save);
     confirmReset = step.armed;
     $('b-reset').textContent = step.label;
+    clearTimeout(resetTimer);
+    if (step.armed) resetTimer = setTimeout(disarmReset, RESET_ARMED_MS);
     if (!step.reset) return;
     save = step.save;
     writeSave();
@@ -878,6 +1012,8 @@ async function boot(stored) {
   performance.mark('boot-save');
   Sound.setSfx(save.sfx);
   Sound.setMusic(save.music);
+  applySettings();
+  calmQuery?.addEventListener('change', applySettings);
   shared();
   performance.mark('boot-shared');
   for (const key of Object.keys(THEMES)) getTheme(key);
@@ -946,6 +1082,16 @@ function start() {
     get race() { return race; },
     pause,
     resume,
+    get padMap() { return prefs().pad; },
+  });
+  initSettingsScreens({
+    prefs: (make) => settingsOf(save, make),
+    changed: settingsChanged,
+    current: () => current,
+    touch: () => document.body.classList.contains('coarse'),
+    padCapture,
+    click: () => Sound.click(),
+    nope: () => Sound.nope(),
   });
   // A handle for tests and for poking at the game from the browser console.
   /** @type {any} */ (window).__game = {

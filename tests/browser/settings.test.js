@@ -1,0 +1,290 @@
+// The player's settings as a player meets them: the keyboard alone from the start screen
+// into a race, Escape and the pad's B on every screen with a way back, the results' default
+// button, a rebound accelerator driving, the effects slider setting the effects gain, reduced
+// motion from the system's wish, and the button labels' contrast over their own gradients.
+// Screenshots go to test-results/settings/.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import {
+  setup, openGame, atMenu, takeSounds, frames, shown, press, saves, settled, raceField, runUntilState,
+  nearFinish, runUntilResults,
+} from './ui-helpers.js';
+import { plugPad, padTap, B } from './pad-helpers.js';
+
+const SHOTS = 'test-results/settings';
+
+let env;
+before(async () => {
+  env = await setup();
+  fs.mkdirSync(SHOTS, { recursive: true });
+});
+after(async () => { await env.close(); });
+
+const focusedId = (page) => page.evaluate(() => {
+  const a = document.activeElement;
+  return !a || a === document.body ? null : a.id || a.textContent.trim();
+});
+const game = (page, f) => page.evaluate(f);
+
+describe('menus that never strand a player', () => {
+  test('Enter alone takes a keyboard player from the start screen into a race', async () => {
+    const { page, context, errors } = await openGame(env);
+    for (const want of [['s-menu'], ['s-levels'], ['s-hud']]) {
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await shown(page), want);
+      await frames(page, 1);
+    }
+    assert.equal(await raceField(page, 'attract'), false);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  // How to reach each screen from the menu, and where Escape or B leads from it.
+  const ways = [
+    ['track screen', ['[data-go="levels"]'], ['s-menu']],
+    ['garage', ['[data-go="garage"]'], ['s-menu']],
+    ['how to play', ['[data-go="howto"]'], ['s-menu']],
+    ['options', ['[data-go="options"]'], ['s-menu']],
+    ['controls', ['[data-go="options"]', '#b-controls'], ['s-options']],
+    ['pause', ['race', 'pause'], ['s-hud']],
+    ['options over the pause', ['race', 'pause', '#s-pause [data-go="options"]'], ['s-hud', 's-pause']],
+    ['results', ['race', 'results'], ['s-menu']],
+  ];
+  for (const by of ['Escape', 'B']) {
+    test(`${by} goes back from every screen with a way back`, async () => {
+      const { page, context, errors } = await atMenu(env);
+      if (by === 'B') await plugPad(page);
+      for (const [name, path, want] of ways) {
+        for (const step of path) {
+          if (step === 'race') await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+          else if (step === 'pause') await page.keyboard.press('Escape');
+          else if (step === 'results') {
+            await nearFinish(page, 300);
+            await runUntilState(page, 'finished', 600);
+            await runUntilResults(page);
+          } else await press(page, step);
+        }
+        if (by === 'B') await padTap(page, B);
+        else await page.keyboard.press('Escape');
+        assert.deepEqual(await shown(page), want, name);
+        // Home again for the next screen.
+        if (!want.includes('s-menu')) {
+          await page.evaluate(async () => {
+            const ui = await import('/js/ui.js');
+            ui.attract();
+            ui.show('menu');
+          });
+        }
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('results without a new track wait on Retry, which Enter takes', async () => {
+    const { page, context } = await openGame(env);
+    await page.keyboard.press('Enter');
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    // Every rival but one far ahead: the car finishes 5th, with no stars and no unlock.
+    await page.evaluate(() => {
+      const r = /** @type {any} */ (window).__game.race;
+      r.rivals.slice(0, 4).forEach((rv) => { rv.dist = r.finishDist + 5000; });
+    });
+    await runUntilState(page, 'race', 300);
+    await nearFinish(page, 300);
+    await runUntilState(page, 'finished', 600);
+    assert.equal(await raceField(page, 'finishRank'), 5);
+    await runUntilResults(page);
+    await frames(page, 1);
+    assert.equal(await focusedId(page), 'b-r-retry');
+    assert.match(await page.textContent('#announce'), /^Race Over\. 5th of 6, time \d:\d\d\.\d\d\. Finish in the top 3/);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    assert.equal(await raceField(page, 'state'), 'countdown');
+    await context.close();
+  });
+
+  test('Tab never reaches the pause button behind the pause panel', async () => {
+    const { page, context } = await atMenu(env);
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    await page.keyboard.press('Escape');
+    const seen = [];
+    for (let i = 0; i < 8; i++) {
+      await page.keyboard.press('Tab');
+      seen.push(await focusedId(page));
+    }
+    assert.ok(!seen.includes('b-pause'), seen.join(', '));
+    assert.ok(seen.includes('b-resume'), seen.join(', '));
+    await context.close();
+  });
+});
+
+describe('controls', () => {
+  test('accelerate rebound to I drives; the swap is shown; Escape cancels; Reset brings the defaults back', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await press(page, '[data-go="options"]');
+    await press(page, '#b-controls');
+    const slot = (a, kind, i) => `#binds .bind[data-kind="${kind}"][data-action="${a}"][data-slot="${i}"]`;
+    // Escape while a slot waits cancels and stays on the screen.
+    await press(page, slot('up', 'keys', 0));
+    assert.equal(await page.textContent(slot('up', 'keys', 0)), 'Press a key…');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-controls']);
+    assert.equal(await page.textContent(slot('up', 'keys', 0)), '▲');
+    // F11 keeps its job while a slot waits.
+    await press(page, slot('up', 'keys', 0));
+    await page.keyboard.press('F11');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__fullscreen), 1);
+    assert.equal(await page.textContent(slot('up', 'keys', 0)), 'Press a key…');
+    await page.keyboard.press('KeyI');
+    assert.equal(await page.textContent(slot('up', 'keys', 0)), 'I');
+    // A key bound elsewhere swaps, and the note says so.
+    await press(page, slot('up', 'keys', 1));
+    await page.keyboard.press('KeyS');
+    assert.equal(await page.textContent(slot('up', 'keys', 1)), 'S');
+    assert.equal(await page.textContent(slot('down', 'keys', 1)), 'W');
+    assert.match(await page.textContent('#bind-note'), /S was Brake's, which now takes W/);
+    const stored = JSON.parse((await saves(page)).at(-1)).settings;
+    assert.deepEqual([stored.keys.up, stored.keys.down], [['KeyI', 'KeyS'], ['ArrowDown', 'KeyW']]);
+    await settled(page, '#s-controls .panel');
+    await page.screenshot({ path: `${SHOTS}/controls.png` });
+
+    // How to Play shows the new keys.
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-menu']);
+    await press(page, '[data-go="howto"]');
+    assert.equal(await page.textContent('.howto [data-keys="up"]'), 'IorS');
+
+    // Driving with I: the old arrow no longer accelerates.
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    await runUntilState(page, 'race', 300);
+    await page.keyboard.down('ArrowUp');
+    await frames(page, 30);
+    assert.equal(await raceField(page, 'speed'), 0);
+    await page.keyboard.up('ArrowUp');
+    await page.keyboard.down('KeyI');
+    await frames(page, 60);
+    assert.ok((await raceField(page, 'speed')) > 1000);
+    await page.keyboard.up('KeyI');
+
+    // Reset to defaults.
+    await page.keyboard.press('Escape');
+    await press(page, '#s-pause [data-go="options"]');
+    await press(page, '#b-controls');
+    await press(page, '#b-binds-reset');
+    assert.equal(await page.textContent(slot('up', 'keys', 0)), '▲');
+    assert.deepEqual(JSON.parse((await saves(page)).at(-1)).settings.keys.up, ['ArrowUp', 'KeyW']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('volume, motion and the assist', () => {
+  test('the effects slider sets the effects gain by steps of 10, with a click at the new level', async () => {
+    const { page, context } = await atMenu(env);
+    await press(page, '[data-go="options"]');
+    const gain = () => page.evaluate(async () => (await import('/js/audio.js')).soundState().sfxGain);
+    assert.equal(await gain(), 1);
+    await page.focus('#v-sfx');
+    await page.evaluate(() => document.body.classList.add('nav'));
+    await takeSounds(page);
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowLeft');
+    assert.equal(await focusedId(page), 'v-sfx', 'Left moves the slider, not the focus');
+    assert.ok(Math.abs((await gain()) - 0.49) < 1e-6, String(await gain()));
+    assert.equal(await page.getAttribute('#v-sfx', 'aria-valuetext'), '70 %');
+    const sounds = await takeSounds(page, ['click', 'setSfxLevel']);
+    assert.deepEqual(sounds.map((s) => s.n), ['setSfxLevel', 'click', 'setSfxLevel', 'click', 'setSfxLevel', 'click']);
+    assert.equal(JSON.parse((await saves(page)).at(-1)).settings.sfx, 70);
+    // The switch still silences, and gives the level back when it is on again.
+    await press(page, '#t-sfx');
+    assert.equal(await gain(), 0);
+    await press(page, '#t-sfx');
+    assert.ok(Math.abs((await gain()) - 0.49) < 1e-6);
+    await settled(page, '#s-options .panel');
+    await page.screenshot({ path: `${SHOTS}/options.png` });
+    await context.close();
+  });
+
+  test('reduced motion follows the system until the player chooses; the race keeps still', async () => {
+    const env2 = env;
+    const { page, context } = await openGame(env2, { boot: false });
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await page.reload();
+    await page.waitForSelector('#b-start:not(.hidden)', { timeout: 20000 });
+    const calm = () => page.evaluate(async () => (await import('/js/engine.js')).motion.reduced);
+    assert.equal(await calm(), true);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('calm')), true);
+    await press(page, '#b-start');
+    await press(page, '[data-go="options"]');
+    assert.equal(await page.getAttribute('#t-motion', 'aria-checked'), 'true');
+    assert.equal(await page.$eval('#s-options .panel', (e) => getComputedStyle(e).animationName), 'none');
+    // A race with nitro on and a crash's shake: no speed lines, no shake.
+    await game(page, () => /** @type {any} */ (window).__game.startRace(4));
+    await runUntilState(page, 'race', 300);
+    await page.evaluate(() => {
+      const r = /** @type {any} */ (window).__game.race;
+      r.nitro = 100;
+      r.shake = 0.4;
+      r.speed = 9000;
+    });
+    await page.keyboard.down('Space');
+    await frames(page, 1);
+    await page.keyboard.up('Space');
+    await page.screenshot({ path: `${SHOTS}/race-reduced-motion.png` });
+    // One frame of this race drawn onto a recording context, calm and not.
+    const drawn = (reduced) => page.evaluate(async (reduced) => {
+      const { motion } = await import('/js/engine.js');
+      const was = motion.reduced;
+      motion.reduced = reduced;
+      const cv = document.createElement('canvas');
+      cv.width = 1280;
+      cv.height = 720;
+      const c = cv.getContext('2d');
+      let lines = 0;
+      let shifted = 0;
+      let turned = 0;
+      const stroke = c.stroke.bind(c);
+      c.stroke = () => { if (c.strokeStyle === 'rgba(255, 255, 255, 0.5)' && c.lineWidth === 3) lines++; stroke(); };
+      const translate = c.translate.bind(c);
+      c.translate = (x, y) => { if (!Number.isInteger(x) || !Number.isInteger(y)) shifted++; translate(x, y); };
+      const rotate = c.rotate.bind(c);
+      c.rotate = (a) => { if (a !== 0) turned++; rotate(a); };
+      const r = /** @type {any} */ (window).__game.race;
+      r.steer = 1;
+      r.nitroOn = true;
+      r.shake = 0.4;
+      r.render(c, 1280, 720);
+      motion.reduced = was;
+      return { lines, shifted: shifted > 0, turned: turned > 0 };
+    }, reduced);
+    assert.deepEqual(await drawn(true), { lines: 0, shifted: false, turned: false });
+    const full = await drawn(false);
+    assert.ok(full.lines >= 14 && full.shifted && full.turned, JSON.stringify(full));
+    // The player turns it off: the system's wish no longer decides.
+    await page.keyboard.press('Escape');
+    await press(page, '#s-pause [data-go="options"]');
+    await press(page, '#t-motion');
+    assert.equal(await calm(), false);
+    assert.equal(JSON.parse((await saves(page)).at(-1)).settings.reducedMotion, false);
+    await context.close();
+  });
+
+  test('with the assist the car accelerates unless braking, from the keyboard as from any source', async () => {
+    const { page, context } = await atMenu(env);
+    await press(page, '[data-go="options"]');
+    await press(page, '#t-assist');
+    assert.equal(await page.getAttribute('#t-assist', 'aria-checked'), 'true');
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    await runUntilState(page, 'race', 300);
+    await frames(page, 60);
+    const v = await raceField(page, 'speed');
+    assert.ok(v > 1000, String(v));
+    await page.keyboard.down('ArrowDown');
+    await frames(page, 30);
+    assert.ok((await raceField(page, 'speed')) < v);
+    await page.keyboard.up('ArrowDown');
+    await context.close();
+  });
+});
