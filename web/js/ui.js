@@ -10,6 +10,7 @@ import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
 import { initInput, moreInput } from './input.js';
 import { drawHUD as paintHUD, fmtTime } from './hud.js';
+import * as Trial from './trial.js';
 
 export { fmtTime };
 
@@ -216,6 +217,7 @@ export function repairSave(rec) {
   rec.car = car;
   if (typeof rec.sfx !== 'boolean') rec.sfx = true;
   if (typeof rec.music !== 'boolean') rec.music = true;
+  rec.ghosts = Trial.repairGhosts(rec.ghosts);
   return /** @type {SaveData} */ (rec);
 }
 
