@@ -562,6 +562,11 @@ export class TrialRun {
     if (this.onBest) this.onBest(g);
   }
 
+  /** Whether the ghost is driving the lap beside the player now. */
+  get ghostRunning() {
+    return !!this.ghostCar && this.ghostLive && !this.ghostCar.done && this.line !== null;
+  }
+
   /** The best of this run's laps, in steps (0 before the first lap is done). */
   get bestOfRun() {
     return this.laps.length ? Math.min(...this.laps) : 0;
@@ -582,6 +587,7 @@ export class TrialRun {
       challenge: this.challenge,
       gap: this.gap,
       gapText: this.gap === null ? '' : fmtGap(this.gap),
+      ghostDist: this.ghostRunning ? GATE_Z + this.lap * this.race.L + /** @type {GhostCar} */ (this.ghostCar).lapDist : null,
     };
   }
 
@@ -596,7 +602,7 @@ export class TrialRun {
    */
   drawOn(race, ctx, W, s, f = this.alpha) {
     const car = this.ghostCar;
-    if (!car || !this.ghostLive || car.done || !this.line) return;
+    if (!car || !this.ghostRunning) return;
     const at = car.placeAt(f);
     const L = race.L;
     const pd = race.playerDist;
@@ -766,4 +772,235 @@ export function decodeChallenge(text) {
   const ghost = repairGhost({ track: view.getUint8(0), car: view.getUint8(1), steps: view.getUint16(2), line, input });
   if (!ghost) return refuse('damaged');
   return { ok: true, ghost };
+}
+
+// ---- screens ----------------------------------------------------------------------------------------
+// Called by the shell only, in a page: the time trial screen and the trial's results.
+
+/**
+ * What the shell lends the trial screens.
+ * @typedef {object} TrialShell
+ * @property {{ghosts?: Record<string, Ghost>, prog: Record<string, {unlocked: number}>}} save
+ * @property {(i: number) => CanvasImageSource} thumb a track's thumbnail
+ * @property {(i: number, challenge: Ghost | null) => boolean} start starts a trial; false when
+ *   the challenge's lap does not replay here
+ * @property {() => void} toTracks back to the time trial screen, with the menus' race behind it
+ * @property {() => void} click the click sound
+ */
+
+/** @type {TrialShell | null} */
+let shell = null;
+/** @type {TrialRun | null} the run whose results are up */
+let shownRun = null;
+
+/** @param {string} id @returns {HTMLElement} */
+const byId = (id) => /** @type {HTMLElement} */ (document.getElementById(id));
+
+/**
+ * How many tracks are open to time trials: those unlocked at any difficulty.
+ * @param {TrialShell['save']} sv
+ */
+export function trialTracks(sv) {
+  let n = 1;
+  for (const p of Object.values(sv.prog)) n = Math.max(n, p.unlocked);
+  return Math.min(TRACKS, n);
+}
+
+/**
+ * Wires the trial screens' controls once. @param {TrialShell} s
+ */
+export function initTrialScreens(s) {
+  shell = s;
+  const field = /** @type {HTMLInputElement} */ (byId('c-code'));
+  byId('b-challenge').addEventListener('click', () => {
+    s.click();
+    raceChallenge(field.value);
+  });
+  // Typing a code is not driving or menu travel: keep its keys to the field.
+  field.addEventListener('keydown', (e) => {
+    e.stopPropagation();
+    if (e.key === 'Enter') byId('b-challenge').click();
+  });
+  byId('b-tr-copy').addEventListener('click', () => {
+    s.click();
+    copyCode();
+  });
+  const codeOut = /** @type {HTMLInputElement} */ (byId('tr-code'));
+  codeOut.addEventListener('keydown', (e) => e.stopPropagation());
+  codeOut.addEventListener('focus', () => codeOut.select());
+  byId('b-tr-levels').addEventListener('click', () => {
+    s.click();
+    s.toTracks();
+  });
+  byId('b-tr-retry').addEventListener('click', () => {
+    s.click();
+    if (shownRun) s.start(shownRun.track, null);
+  });
+  byId('b-tr-ghost').addEventListener('click', () => {
+    s.click();
+    if (shownRun) s.start(shownRun.track, shownRun.challenge ? shownRun.startGhost : null);
+  });
+}
+
+/** @param {string} msg */
+function challengeMessage(msg) {
+  byId('c-msg').textContent = msg;
+}
+
+/**
+ * Races the ghost of a pasted code, or says why not. Nothing is stored: a code only ever
+ * becomes a ghost on the road.
+ * @param {string} text
+ */
+export function raceChallenge(text) {
+  if (!shell) return;
+  const got = decodeChallenge(text);
+  if ('error' in got) {
+    challengeMessage(got.error);
+    return;
+  }
+  const t = got.ghost.track;
+  if (t >= trialTracks(shell.save)) {
+    challengeMessage('Unlock ' + LEVELS[t].name + ' to race this challenge.');
+    return;
+  }
+  if (!shell.start(t, got.ghost)) {
+    challengeMessage(CODE_MESSAGES.damaged);
+    return;
+  }
+  challengeMessage('');
+}
+
+/**
+ * Fills the time trial screen: a card for every track open to trials, with its best lap.
+ */
+export function buildTrialScreen() {
+  if (!shell) return;
+  const s = shell;
+  const grid = byId('trial-grid');
+  grid.replaceChildren();
+  const n = trialTracks(s.save);
+  for (let i = 0; i < n; i++) {
+    const card = document.createElement('div');
+    card.className = 'lvl';
+    card.tabIndex = 0;
+    card.setAttribute('role', 'button');
+    const cv = document.createElement('canvas');
+    cv.width = 400;
+    cv.height = 225;
+    cv.getContext('2d')?.drawImage(s.thumb(i), 0, 0);
+    const num = document.createElement('div');
+    num.className = 'num';
+    num.textContent = String(i + 1);
+    const ln = document.createElement('div');
+    ln.className = 'ln';
+    ln.textContent = LEVELS[i].name;
+    const best = document.createElement('div');
+    best.className = 'best';
+    const g = ghostOf(s.save, i);
+    best.textContent = 'Best lap: ' + (g ? fmtSteps(g.steps) + ' · ' + CARS[g.car].name : 'none yet');
+    card.append(cv, num, ln, best);
+    card.setAttribute('aria-label', LEVELS[i].name + ', ' + best.textContent);
+    card.addEventListener('click', () => {
+      s.click();
+      s.start(i, null);
+    });
+    grid.append(card);
+  }
+  challengeMessage('');
+}
+
+/** A lap time of so many steps as m:ss.hh. @param {number} steps */
+export function fmtSteps(steps) {
+  if (!(steps > 0)) return '--:--';
+  const hundredths = Math.floor(steps * STEP * 100 + 0.5);
+  const m = Math.floor(hundredths / 6000);
+  const sec = Math.floor((hundredths % 6000) / 100);
+  return m + ':' + String(sec).padStart(2, '0') + '.' + String(hundredths % 100).padStart(2, '0');
+}
+
+/**
+ * The results of a finished trial: every lap with the best marked, the total, whether a
+ * record fell, and the challenge code of the track's best lap.
+ * @param {TrialRun} run
+ */
+export function showTrialResults(run) {
+  if (!shell) return;
+  shownRun = run;
+  const best = run.bestOfRun;
+  const rows = byId('tr-laps');
+  rows.replaceChildren();
+  /** @param {string} label @param {string} value @param {boolean} [mark] */
+  const row = (label, value, mark = false) => {
+    const div = document.createElement('div');
+    const name = document.createElement('span');
+    name.textContent = label;
+    const b = document.createElement('b');
+    b.textContent = value;
+    if (mark) {
+      div.className = 'best-lap';
+      const tag = document.createElement('em');
+      tag.textContent = '★ best';
+      name.append(' ', tag);
+    }
+    div.append(name, b);
+    rows.append(div);
+  };
+  run.laps.forEach((steps, i) => row('Lap ' + (i + 1), fmtSteps(steps), steps === best));
+  row('Total', fmtSteps(run.laps.reduce((a, b) => a + b, 0)));
+
+  let line;
+  if (run.tooLong) line = 'That lap was too long to keep as a ghost.';
+  else if (run.recordFell) line = run.bestBefore ? 'New best lap! ' + fmtSteps(best) + ' beats ' + fmtSteps(run.bestBefore) : 'First best lap set: ' + fmtSteps(best);
+  else line = 'Best lap stays ' + fmtSteps(run.bestBefore) + ' (' + fmtGap((best - run.bestBefore) * STEP) + ')';
+  if (run.challenge && run.startGhost) {
+    const d = (best - run.startGhost.steps) * STEP;
+    line += d < 0 ? ' · Challenge beaten by ' + fmtGap(d).slice(1) + '!' : ' · The challenge stands: ' + fmtGap(d);
+  }
+  byId('tr-record').textContent = line;
+  byId('tr-title').textContent = run.recordFell ? 'New Record!' : 'Time Trial';
+  byId('tr-track').textContent = LEVELS[run.track].name + ' · ' + CARS[run.car].name;
+
+  const own = ghostOf(shell.save, run.track);
+  const copy = /** @type {HTMLButtonElement} */ (byId('b-tr-copy'));
+  copy.disabled = !own;
+  copy.classList.toggle('gray', !own);
+  byId('tr-code').classList.add('hidden');
+  byId('tr-copied').textContent = own ? '' : 'No lap kept on this track yet.';
+  byId('b-tr-ghost').textContent = run.challenge ? 'Race the challenge again' : 'Race the ghost again';
+}
+
+/**
+ * Puts the track's best lap on the clipboard as a challenge code. Where the page may not
+ * write the clipboard, the code is shown selected in a field to copy by hand; it is shown
+ * either way, so the player can see what was copied.
+ */
+async function copyCode() {
+  if (!shell || !shownRun) return;
+  const own = ghostOf(shell.save, shownRun.track);
+  if (!own) return;
+  const code = encodeChallenge(own);
+  const field = /** @type {HTMLInputElement} */ (byId('tr-code'));
+  const status = byId('tr-copied');
+  field.value = code;
+  field.classList.remove('hidden');
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(code);
+    copied = true;
+  } catch {
+    copied = false;
+  }
+  field.focus();
+  field.select();
+  if (!copied) {
+    try {
+      copied = document.execCommand('copy');
+    } catch {
+      copied = false;
+    }
+  }
+  status.textContent = copied
+    ? 'Challenge code copied! Send it to a friend.'
+    : 'Copying is not allowed here: press Ctrl+C to copy the selected code.';
 }

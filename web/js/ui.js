@@ -34,6 +34,7 @@ export { fmtTime };
  * @property {boolean[]} owned which cars are owned, by CARS index
  * @property {boolean} sfx
  * @property {boolean} music
+ * @property {Record<string, import('./trial.js').Ghost>} [ghosts] the best lap of each track (time trial)
  */
 
 /**
@@ -341,6 +342,8 @@ export function statFills(c) {
 let save = freshSave();
 /** @type {Race | null} */
 let race = null;
+/** @type {Trial.TrialRun | null} the time trial, when the race is one */
+let trial = null;
 /** @type {'menu' | 'race' | 'paused' | 'results'} */
 let mode = 'menu';
 let current = 'splash';
@@ -447,7 +450,7 @@ let ctx = null;
  * @param {number} [timer] the results wait left, which sizes the FINISH! banner
  */
 export function drawHUD(r, c = ctx, timer = resultsTimer) {
-  paintHUD(r, c, timer, save.car);
+  paintHUD(r, c, timer, save.car, false, trial?.race === r ? trial.hud() : undefined);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -464,7 +467,8 @@ function frame(now) {
     if (mode !== 'paused') {
       acc += dt;
       while (acc >= STEP) {
-        race.update(STEP, input);
+        if (trial) trial.step(input);
+        else race.update(STEP, input);
         acc -= STEP;
       }
     }
@@ -480,6 +484,7 @@ function frame(now) {
 
 export function attract() {
   mode = 'menu';
+  trial = null;
   race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true });
   race.speed = 0.5 * MAX_SPEED;
   Sound.stopEngine();
@@ -496,8 +501,38 @@ function showHudOnly() {
 /** @param {number} i track index */
 export function startRace(i) {
   levelIndex = i;
+  trial = null;
   race = new Race(i, save.car, { diff: save.diff });
   race.onFinish = onFinish;
+  driving();
+}
+
+/**
+ * Starts a time trial on track i against the track's best lap, or a challenge's lap. Returns
+ * false, changing nothing, when the challenge's lap does not replay here.
+ * @param {number} i @param {Trial.Ghost | null} [challenge]
+ */
+export function startTrial(i, challenge = null) {
+  const own = Trial.ghostOf(save, i);
+  const run = new Trial.TrialRun(i, save.car, {
+    ghost: challenge ?? own, challenge: !!challenge, ownBest: own?.steps ?? 0, onBest: keepBestLap,
+  });
+  if (challenge && !run.ghost) return false;
+  levelIndex = i;
+  trial = run;
+  race = run.race;
+  // Nothing is paid for a trial: its finish only starts the wait before its results.
+  race.onFinish = () => { resultsTimer = 1.6; };
+  driving();
+  return true;
+}
+
+/** A new best lap on a track becomes its ghost in the save. @param {Trial.Ghost} g */
+function keepBestLap(g) {
+  if (Trial.storeGhost(save, g) === 'stored') writeSave();
+}
+
+function driving() {
   mode = 'race';
   Sound.setMusicMode('race');
   showHudOnly();
@@ -556,6 +591,7 @@ export function show(name) {
   showNote(false);
   noteSaveFailure();
   if (name === 'levels') buildLevels();
+  else if (name === 'trial') Trial.buildTrialScreen();
   else if (name === 'garage') {
     gIndex = save.car;
     drawGarage();
@@ -686,6 +722,10 @@ export function syncToggles() {
 
 export function showResults() {
   mode = 'results';
+  if (trial) {
+    show('tresults');
+    return Trial.showTrialResults(trial);
+  }
   show('results');
   const res = /** @type {RaceResult} */ (race.result);
   const rank = res.rank;
@@ -832,7 +872,10 @@ function wireButtons() {
     if (mode === 'race') pause();
   }));
   on('b-resume', clicked(resume));
-  on('b-restart', clicked(() => startRace(levelIndex)));
+  on('b-restart', clicked(() => {
+    if (trial) startTrial(levelIndex, trial.challenge ? trial.startGhost : null);
+    else startRace(levelIndex);
+  }));
   on('b-tomenu', clicked(toMenu));
   on('b-r-menu', clicked(toMenu));
   on('b-r-retry', clicked(() => startRace(levelIndex)));
@@ -913,6 +956,16 @@ function start() {
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', onBlur);
   wireButtons();
+  Trial.initTrialScreens({
+    get save() { return save; },
+    thumb,
+    start: startTrial,
+    toTracks() {
+      attract();
+      show('trial');
+    },
+    click: () => Sound.click(),
+  });
   // Pads, touch and menu focus: input.js, fed the live shell state it needs.
   initInput({
     get mode() { return mode; },
@@ -924,7 +977,9 @@ function start() {
   // A handle for tests and for poking at the game from the browser console.
   /** @type {any} */ (window).__game = {
     get race() { return race; },
+    get trial() { return trial; },
     startRace,
+    startTrial,
     show,
     get save() { return save; },
     keys,
