@@ -11,7 +11,7 @@
 
 import { Race, STEP, GATE_Z, PLAYER_Z, SEG_LEN, MAX_SPEED, CAR_W, ROAD_W } from './engine.js';
 import { CARS, LEVELS, shared } from './levels.js';
-import { Art } from './art.js';
+import { Art, makeHalvings } from './art.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {import('./levels.js').Segment} Segment */
@@ -647,7 +647,8 @@ export function ghostImage(car, challenge) {
     c.fillStyle = 'rgba(0,0,0,0.55)';
     c.fillRect(0, 0, w, h);
   });
-  ghostImages.set(key, img);
+  // Drawn small far up the road, as the rivals are: from pre-shrunk copies.
+  ghostImages.set(key, makeHalvings(img));
   return img;
 }
 
