@@ -274,6 +274,7 @@ export class GhostCar {
     this.race.state = 'race';
     this.race.countdown = 0;
     this.race.laps = Infinity; // never finishes, so the autopilot never takes over
+    this.race.snow = []; // never drawn: its snowfall would only cost time
     this.input = noInput();
     this.i = 0;
     this.lap0 = 0;
