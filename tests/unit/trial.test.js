@@ -8,7 +8,7 @@ import { seedMathRandom } from '../fixtures/random.js';
 import { STEP, PLAYER_Z, GATE_Z } from '../../web/js/engine.js';
 import { LEVELS, DIFFS } from '../../web/js/levels.js';
 import {
-  TrialRun, GhostCar, replayLap, packInput, unpackInput, repairGhosts, storeGhost, encodeChallenge,
+  TrialRun, GhostCar, replayLap, ghostImage, packInput, unpackInput, repairGhosts, storeGhost, dropGhost, encodeChallenge,
   decodeChallenge, fmtGap, flagsOf, MAX_LAP_STEPS, GHOST_CAP, CODE_MESSAGES, MAX_CODE_LENGTH, TRIAL_LAPS,
 } from '../../web/js/trial.js';
 import { parseSave, saveText, freshSave } from '../../web/js/ui.js';
@@ -220,6 +220,66 @@ describe('the mode', () => {
   });
 });
 
+describe('the ghost on the road', () => {
+  /**
+   * A trial in its second lap with its ghost running, the ghost put `ahead` world units
+   * before (or, negative, behind) the player's car; returns what the sprite pass drew, in
+   * order: 'ghost' (with its width in pixels) and 'player'.
+   */
+  function drawnWith(ahead, challenge = false) {
+    const ghost = sampleGhost();
+    const trial = new TrialRun(0, 0, { ghost, challenge });
+    const drive = makeDriver();
+    while (trial.race.lapIndex < 1) trial.step(drive(trial.race));
+    for (let n = 0; n < 30; n++) trial.step(drive(trial.race));
+    assert.ok(trial.ghostRunning);
+    const g = trial.ghostCar;
+    g.race.pdist += trial.lapDist + ahead - g.lapDist;
+    g.prevDist = g.lapDist;
+    const race = trial.race;
+    // (Your own first lap may have become the ghost by now, in its own car.)
+    const img = ghostImage(trial.ghost.car, challenge);
+    const order = [];
+    const drawSprite = race.drawSprite.bind(race);
+    race.drawSprite = (ctx, W, pic, worldW, scale, ...rest) => {
+      if (pic === img) order.push(['ghost', Math.round(worldW * scale * W / 2)]);
+      drawSprite(ctx, W, pic, worldW, scale, ...rest);
+    };
+    const drawPlayer = race.drawPlayer.bind(race);
+    race.drawPlayer = (...a) => {
+      order.push(['player']);
+      drawPlayer(...a);
+    };
+    race.render(new OffscreenCanvas(1280, 720).getContext('2d'), 1280, 720);
+    return order;
+  }
+
+  test('drawn by depth: ahead before the player\'s car, level or a little behind under it, far behind not at all', () => {
+    const cases = [
+      // ahead (world units), drawn, drawn before the player's car
+      [3000, true],
+      [200, true],
+      [0, true],
+      [-150, true],
+      [-400, false],
+      [-5000, false],
+    ];
+    for (const [ahead, drawn] of cases) {
+      const order = drawnWith(ahead);
+      const names = order.map((o) => o[0]);
+      assert.deepEqual(names, drawn ? ['ghost', 'player'] : ['player'], `ghost ${ahead} ahead`);
+    }
+    // Nearer is bigger: the car's width shrinks with its distance.
+    const widths = [0, 200, 3000].map((a) => drawnWith(a)[0][1]);
+    assert.ok(widths[0] > widths[1] && widths[1] > widths[2], String(widths));
+  });
+
+  test('a friend\'s ghost is drawn in its own colour', () => {
+    assert.deepEqual(drawnWith(500, true).map((o) => o[0]), ['ghost', 'player']);
+    assert.notEqual(ghostImage(0, true), ghostImage(0, false));
+  });
+});
+
 describe('run-length coding', () => {
   const cases = {
     empty: [],
@@ -304,6 +364,15 @@ describe('ghosts in the save', () => {
     assert.equal(sv.ghosts[0].car, g.car);
     assert.equal(storeGhost(sv, { ...g, steps: g.steps - 1, input: 'A'.repeat(GHOST_CAP) }), 'too-long');
     assert.equal(sv.ghosts[0], g);
+    // A dropped ghost (one that stopped replaying) makes room for any lap; the others stay.
+    storeGhost(sv, { ...g, track: 4 });
+    dropGhost(sv, 0);
+    assert.deepEqual(Object.keys(sv.ghosts), ['4']);
+    assert.equal(storeGhost(sv, { ...g, steps: g.steps + 100 }), 'stored');
+    dropGhost(sv, 0);
+    dropGhost(sv, 4);
+    assert.equal(sv.ghosts, undefined);
+    assert.doesNotMatch(saveText(sv), /ghosts/);
   });
 });
 

@@ -259,6 +259,18 @@ export function storeGhost(sv, g) {
   return 'stored';
 }
 
+/**
+ * Forgets a track's ghost (one that no longer replays to its time, so is neither a ghost nor a
+ * record any more).
+ * @param {{ghosts?: Record<string, Ghost>}} sv @param {number} track
+ */
+export function dropGhost(sv, track) {
+  if (!sv.ghosts?.[track]) return;
+  const rest = { ...sv.ghosts };
+  delete rest[track];
+  sv.ghosts = Object.keys(rest).length ? rest : undefined;
+}
+
 // ---- replay -------------------------------------------------------------------------------------
 
 /**
@@ -466,6 +478,12 @@ export class TrialRun {
     if (this.ghostCar && this.ghostCar.ghost.car === g.car) this.ghostCar.load(g, flags);
     else this.ghostCar = new GhostCar(g, flags);
     this.ghostLive = false;
+  }
+
+  /** The player's kept lap turned out not to replay: race as if there were none. */
+  forgetBest() {
+    this.bestBefore = 0;
+    this.best = 0;
   }
 
   /** Steps into the lap being driven. */

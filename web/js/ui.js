@@ -518,6 +518,12 @@ export function startTrial(i, challenge = null) {
     ghost: challenge ?? own, challenge: !!challenge, ownBest: own?.steps ?? 0, onBest: keepBestLap,
   });
   if (challenge && !run.ghost) return false;
+  // A kept lap that no longer replays to its time is dropped, so the next good lap replaces it.
+  if (own && !challenge && !run.ghost) {
+    Trial.dropGhost(save, i);
+    run.forgetBest();
+    writeSave();
+  }
   levelIndex = i;
   trial = run;
   race = run.race;
