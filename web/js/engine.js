@@ -158,6 +158,15 @@ export const motion = { reduced: false };
  * @typedef {object} RaceOptions
  * @property {boolean} [attract] the self-driving race behind the menus (and thumbnails)
  * @property {number} [diff] difficulty index, Medium when absent
+ * @property {boolean} [rivals] false for a road without rivals (the time trial)
+ * @property {boolean} [silent] makes no sound (a race replayed out of sight)
+ */
+
+/**
+ * Something else drawn on the road by depth, such as the time trial's ghost car: the sprite
+ * pass hands it every segment it visits, far to near, just before the player's car.
+ * @typedef {object} RoadExtra
+ * @property {(race: Race, ctx: Ctx2D, W: number, s: Segment) => void} drawOn
  */
 
 // The grid: segments ahead of the player's start, and starting lane, per rival.
@@ -193,6 +202,7 @@ export class Race {
     this.level = this.track.level;
     this.laps = this.level.laps;
     this.attract = !!options.attract;
+    this.silent = !!options.silent;
     /** @type {Difficulty} */
     this.diff = DIFFS[options.diff ?? 1];
     /** @type {CarSpec} */
@@ -243,6 +253,8 @@ export class Race {
     this.hideItems = false;
     /** @type {any} the shell's record of the finished race (RaceResult) */
     this.result = null;
+    /** @type {RoadExtra | null} */
+    this.ghost = null;
 
     // The autopilot hands back this one record every step instead of a fresh one.
     /** @type {InputState} */
@@ -251,7 +263,8 @@ export class Race {
     const [lo, hi] = this.level.rivals;
     /** @type {Rival[]} */
     this.rivals = [];
-    for (let i = 0; i < RIVAL_COUNT; i++) {
+    const rivalCount = options.rivals === false ? 0 : RIVAL_COUNT;
+    for (let i = 0; i < rivalCount; i++) {
       const base = this.attract ? 0.72 : (lo + ((hi - lo) * i) / 4) * this.diff.rival;
       this.rivals.push({
         name: RIVAL_NAMES[i],
@@ -345,7 +358,7 @@ export class Race {
    * @param {InputState} input
    */
   update(dt, input) {
-    const quiet = this.attract; // the attract race is silent
+    const quiet = this.attract || this.silent; // the attract race and a replay out of sight are silent
     this.keepBefore();
 
     if (this.state === 'race') this.time += dt;
@@ -566,7 +579,7 @@ export class Race {
   checkLaps(d) {
     const lap = this.lapIndex;
     if (lap > this.lastLap && lap >= 1 && lap < this.laps) {
-      Sound.lap();
+      if (!this.silent) Sound.lap();
       const text = lap === this.laps - 1 ? 'FINAL LAP!' : 'LAP ' + (lap + 1);
       this.floaters.push({ text, x: 640, y: 300, life: 1.8, col: '#ffffff', big: true });
     }
@@ -1101,6 +1114,7 @@ export class Race {
         const ry = p1.y + (p2.y - p1.y) * pct;
         this.drawSprite(ctx, W, r.img, CAR_W, rs, rx, ry, -0.5, -1, s.clip, s.fog);
       }
+      if (this.ghost) this.ghost.drawOn(this, ctx, W, s);
       if (s === pSeg) this.drawPlayer(ctx, W, H, pSeg);
     }
   }

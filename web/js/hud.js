@@ -18,6 +18,18 @@ import { U, MAX_SPEED, GATE_Z, motion } from './engine.js';
 /** @typedef {import('./levels.js').Image} Image */
 
 /**
+ * What a time trial shows in place of the place and difficulty (see trial.js).
+ * @typedef {object} TrialHud
+ * @property {number} lapTime seconds into the lap being driven (the last lap once done)
+ * @property {number} best the best lap in seconds, 0 for none yet
+ * @property {number} ghost the lap time of the ghost on the road, 0 for none
+ * @property {boolean} challenge the ghost is a friend's, from a challenge code
+ * @property {number | null} gap seconds behind the ghost at the last quarter passed (negative: ahead)
+ * @property {string} gapText the gap with its sign
+ * @property {number | null} ghostDist where the ghost is on the road (world distance), null when not running
+ */
+
+/**
  * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--", and so
  * does anything that is not a time we can print digit for digit (negative, not a number,
  * infinite, or too large to count in hundredths exactly).
@@ -101,6 +113,8 @@ const LAP_BOX = panelBody(530, 16, 220, 92, 24);
 const COIN_BOX = panelBody(1050, 16, 140, 64, 32);
 const NITRO_BOX = panelBody(936, 616, 332, 72, 30);
 const LIGHTS_BOX = panelBody(560, 150, 160, 60, 30);
+const BEST_BOX = panelBody(18, 16, 230, 92, 24);
+const GAP_BOX = panelBody(550, 150, 180, 60, 30);
 /** @type {Body} */
 const DIAL_BODY = { x: 22, y: 504, w: 204, h: 204, r: 0, paint: paintDial, img: null };
 
@@ -214,31 +228,20 @@ const stripX = (d, span) => 400 + 480 * U.clamp((d - GATE_Z) / span, 0, 1);
  * @param {number} timer the results wait left, which sizes the FINISH! banner
  * @param {number} car the selected car, whose colour marks the player on the strip
  * @param {boolean} [direct] paint the shadowed bodies afresh instead of copying them
+ * @param {TrialHud} [trial] a time trial's lap times, shown instead of the place
  */
-export function drawHUD(r, c, timer, car, direct = false) {
+export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
   const finished = r.state === 'finished';
   const place = finished ? r.finishRank : r.rank;
   c.save();
 
-  // Position box.
-  panel(c, POS_BOX, direct);
-  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
-  text(c, placeText(place, direct), 40, 80, 50, placeColor(place), 'left', '#fff', 6);
-  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
-
-  // Difficulty pill.
-  Art.rr(c, 30, 114, 120, 30, 15);
-  c.fillStyle = r.diff.col;
-  c.fill();
-  c.strokeStyle = '#fff';
-  c.lineWidth = 3;
-  c.stroke();
-  text(c, diffText(r.diff.name, direct), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
+  if (trial) drawTrialBoxes(c, trial, direct);
+  else drawPlace(c, r, place, direct);
 
   // Lap and time.
   panel(c, LAP_BOX, direct);
   text(c, lapText((r.lapDisplay << 8) | r.laps, direct), 640, 46, 34, '#e8432a', 'center', '#fff', 6);
-  text(c, fmtTime(finished ? r.finishTime : r.time), 640, 84, 26, '#3a4a7a');
+  text(c, fmtTime(trial ? trial.lapTime : finished ? r.finishTime : r.time), 640, 84, 26, '#3a4a7a');
 
   // Progress strip: every car between the start line and the finish.
   Art.rr(c, 400, 124, 480, 12, 6);
@@ -248,6 +251,10 @@ export function drawHUD(r, c, timer, car, direct = false) {
   for (const rv of r.rivals) {
     disc(c, stripX(rv.dist, span), 130, 8, '#ffffff');
     disc(c, stripX(rv.dist, span), 130, 5, '#7a8aa8');
+  }
+  if (trial && trial.ghostDist !== null) {
+    disc(c, stripX(trial.ghostDist, span), 130, 8, 'rgba(255,255,255,0.8)');
+    disc(c, stripX(trial.ghostDist, span), 130, 5, trial.challenge ? TRIAL_PURPLE : '#8fc8ff');
   }
   disc(c, stripX(r.playerDist, span), 130, 11, '#fff');
   disc(c, stripX(r.playerDist, span), 130, 7, CARS[car].color);
@@ -311,6 +318,56 @@ export function drawHUD(r, c, timer, car, direct = false) {
     text(c, 'Get back on the road!', 640, 420, 34, '#fff', 'center', 'rgba(0,0,0,0.5)', 6);
   }
   c.restore();
+}
+
+/**
+ * The place box and the difficulty pill of a race.
+ * @param {Ctx} c @param {Race} r @param {number} place @param {boolean} direct
+ */
+function drawPlace(c, r, place, direct) {
+  panel(c, POS_BOX, direct);
+  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, placeText(place, direct), 40, 80, 50, placeColor(place), 'left', '#fff', 6);
+  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
+
+  // Difficulty pill.
+  Art.rr(c, 30, 114, 120, 30, 15);
+  c.fillStyle = r.diff.col;
+  c.fill();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 3;
+  c.stroke();
+  text(c, diffText(r.diff.name, direct), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
+}
+
+const TRIAL_PURPLE = '#9a3ad8';
+const AHEAD = '#1f9a1a';
+const BEHIND = '#e8432a';
+
+/**
+ * A time trial's boxes: the best lap in the place box, a pill naming the mode (and a friend's
+ * lap time when racing a challenge), and the gap to the ghost under the lap box.
+ * @param {Ctx} c @param {TrialHud} t @param {boolean} direct
+ */
+function drawTrialBoxes(c, t, direct) {
+  panel(c, BEST_BOX, direct);
+  text(c, 'BEST LAP', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, fmtTime(t.best), 40, 80, 40, '#f0a000', 'left', '#fff', 6);
+
+  const label = t.challenge ? 'CHALLENGE ' + fmtTime(t.ghost) : 'TIME TRIAL';
+  const w = t.challenge ? 230 : 150;
+  Art.rr(c, 30, 114, w, 30, 15);
+  c.fillStyle = TRIAL_PURPLE;
+  c.fill();
+  c.strokeStyle = '#fff';
+  c.lineWidth = 3;
+  c.stroke();
+  text(c, label, 30 + w / 2, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
+
+  if (t.gap === null) return;
+  panel(c, GAP_BOX, direct);
+  const col = t.gap < 0 ? AHEAD : t.gap > 0 ? BEHIND : '#3a4a7a';
+  text(c, t.gapText, 640, 181, 40, col, 'center', '#fff', 6);
 }
 
 /** @type {CanvasGradient | null} */

@@ -16,6 +16,7 @@ import { repairSettings, settingsOf, assisted, reducedMotion, volumeGain, repair
 import {
   initSettingsScreens, syncOptions, buildBinds, leftControls, showKeys, nitroHint, announce, announceLap,
 } from './controls.js';
+import * as Trial from './trial.js';
 
 export { fmtTime };
 
@@ -40,6 +41,7 @@ export { fmtTime };
  * @property {boolean} sfx
  * @property {boolean} music
  * @property {import('./settings.js').Settings} [settings] the player's settings, once changed
+ * @property {Record<string, import('./trial.js').Ghost>} [ghosts] the best lap of each track (time trial)
  */
 
 /**
@@ -224,6 +226,7 @@ export function repairSave(rec) {
   if (typeof rec.sfx !== 'boolean') rec.sfx = true;
   if (typeof rec.music !== 'boolean') rec.music = true;
   if ((rec.settings = repairSettings(rec.settings)) === undefined) delete rec.settings;
+  rec.ghosts = Trial.repairGhosts(rec.ghosts);
   return /** @type {SaveData} */ (rec);
 }
 
@@ -353,6 +356,8 @@ export function statFills(c) {
 let save = freshSave();
 /** @type {Race | null} */
 let race = null;
+/** @type {Trial.TrialRun | null} the time trial, when the race is one */
+let trial = null;
 /** @type {'menu' | 'race' | 'paused' | 'results'} */
 let mode = 'menu';
 let current = 'splash';
@@ -471,7 +476,7 @@ let ctx = null;
  * @param {number} [timer] the results wait left, which sizes the FINISH! banner
  */
 export function drawHUD(r, c = ctx, timer = resultsTimer) {
-  paintHUD(r, c, timer, save.car);
+  paintHUD(r, c, timer, save.car, false, trial?.race === r ? trial.hud() : undefined);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -485,7 +490,10 @@ function frame(now) {
   const dt = Clock.tick(clock, now);
   if (race) {
     if (mode !== 'paused') {
-      for (let n = Clock.steps(clock, dt); n > 0; n--) race.update(STEP, input);
+      for (let n = Clock.steps(clock, dt); n > 0; n--) {
+        if (trial) trial.step(input);
+        else race.update(STEP, input);
+      }
     }
     race.render(ctx, W, H, Clock.alpha(clock));
     announceLap(race);
@@ -500,6 +508,7 @@ function frame(now) {
 
 export function attract() {
   mode = 'menu';
+  trial = null;
   race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true });
   race.speed = 0.5 * MAX_SPEED;
   Sound.stopEngine();
@@ -528,8 +537,44 @@ function leaving(next) {
 /** @param {number} i track index */
 export function startRace(i) {
   levelIndex = i;
+  trial = null;
   race = new Race(i, save.car, { diff: save.diff });
   race.onFinish = onFinish;
+  driving();
+}
+
+/**
+ * Starts a time trial on track i against the track's best lap, or a challenge's lap. Returns
+ * false, changing nothing, when the challenge's lap does not replay here.
+ * @param {number} i @param {Trial.Ghost | null} [challenge]
+ */
+export function startTrial(i, challenge = null) {
+  const own = Trial.ghostOf(save, i);
+  const run = new Trial.TrialRun(i, save.car, {
+    ghost: challenge ?? own, challenge: !!challenge, ownBest: own?.steps ?? 0, onBest: keepBestLap,
+  });
+  if (challenge && !run.ghost) return false;
+  // A kept lap that no longer replays to its time is dropped, so the next good lap replaces it.
+  if (own && !challenge && !run.ghost) {
+    Trial.dropGhost(save, i);
+    run.forgetBest();
+    writeSave();
+  }
+  levelIndex = i;
+  trial = run;
+  race = run.race;
+  // Nothing is paid for a trial: its finish only starts the wait before its results.
+  race.onFinish = () => { resultsTimer = 1.6; };
+  driving();
+  return true;
+}
+
+/** A new best lap on a track becomes its ghost in the save. @param {Trial.Ghost} g */
+function keepBestLap(g) {
+  if (Trial.storeGhost(save, g) === 'stored') writeSave();
+}
+
+function driving() {
   mode = 'race';
   Sound.setMusicMode('race');
   showHudOnly();
@@ -592,6 +637,7 @@ export function show(name) {
   showNote(false);
   noteSaveFailure();
   if (name === 'levels') buildLevels();
+  else if (name === 'trial') Trial.buildTrialScreen();
   else if (name === 'garage') {
     gIndex = save.car;
     drawGarage();
@@ -808,6 +854,10 @@ function disarmReset() {
 
 export function showResults() {
   mode = 'results';
+  if (trial) {
+    show('tresults');
+    return Trial.showTrialResults(trial);
+  }
   show('results');
   const res = /** @type {RaceResult} */ (race.result);
   const rank = res.rank;
@@ -966,7 +1016,10 @@ function wireButtons() {
     if (mode === 'race') pause();
   }));
   on('b-resume', clicked(resume));
-  on('b-restart', clicked(() => startRace(levelIndex)));
+  on('b-restart', clicked(() => {
+    if (trial) startTrial(levelIndex, trial.challenge ? trial.startGhost : null);
+    else startRace(levelIndex);
+  }));
   on('b-tomenu', clicked(toMenu));
   on('b-r-menu', clicked(toMenu));
   on('b-r-retry', clicked(() => startRace(levelIndex)));
@@ -1075,6 +1128,16 @@ function start() {
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', onBlur);
   wireButtons();
+  Trial.initTrialScreens({
+    get save() { return save; },
+    thumb,
+    start: startTrial,
+    toTracks() {
+      attract();
+      show('trial');
+    },
+    click: () => Sound.click(),
+  });
   // Pads, touch and menu focus: input.js, fed the live shell state it needs.
   initInput({
     get mode() { return mode; },
@@ -1096,7 +1159,9 @@ function start() {
   // A handle for tests and for poking at the game from the browser console.
   /** @type {any} */ (window).__game = {
     get race() { return race; },
+    get trial() { return trial; },
     startRace,
+    startTrial,
     show,
     get save() { return save; },
     keys,
