@@ -28,7 +28,7 @@ function playedSave() {
 describe('checking a progress file', () => {
   test('an exported save comes back exactly, unknown keys of newer versions included', () => {
     const sv = /** @type {any} */ (playedSave());
-    sv.ghosts = { medium: [{ t: 1 }] };
+    sv.laterKey = { medium: [{ t: 1 }] };
     const text = saveText(sv);
     const check = checkImport(text, repair);
     assert.equal(check.message, undefined);
