@@ -130,6 +130,27 @@ describe('race frames in Chromium', () => {
     assert.ok(hidden.images > 20, 'scenery, gate and rivals are still drawn');
   });
 
+  test('the arch\'s listed parts hold every painted pixel of it', async () => {
+    const { outside, inside } = await page.evaluate(async () => {
+      const { partsOf } = await import('/web/js/art.js');
+      const gate = window.levels.shared().gate;
+      const parts = partsOf(gate);
+      const data = gate.getContext('2d').getImageData(0, 0, gate.width, gate.height).data;
+      let outside = 0;
+      let inside = 0;
+      for (let y = 0; y < gate.height; y++) {
+        for (let x = 0; x < gate.width; x++) {
+          if (data[(y * gate.width + x) * 4 + 3] === 0) continue;
+          if (parts.some(([px, py, pw, ph]) => x >= px && x < px + pw && y >= py && y < py + ph)) inside++;
+          else outside++;
+        }
+      }
+      return { outside, inside };
+    });
+    assert.equal(outside, 0, 'painted pixels outside the parts');
+    assert.ok(inside > 100000, `${inside} painted pixels inside`);
+  });
+
   test('a paused race rendered twice shows the same picture (clock and random numbers fixed)', async () => {
     const { same, differing, png } = await page.evaluate(async () => {
       const { Race, STEP } = window.engine;

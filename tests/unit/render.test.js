@@ -8,7 +8,7 @@ import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
 import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
 import { SHARED } from '../../web/js/levels.js';
-import { sourceOf } from '../../web/js/art.js';
+import { sourceOf, partsOf } from '../../web/js/art.js';
 
 const newCtx = (w = 1280, h = 720) => new FakeOffscreenCanvas(w, h).getContext('2d');
 const drawn = (ctx) => ctx.log.filter((c) => c[0] === 'drawImage');
@@ -245,6 +245,34 @@ describe('layers and sprites', () => {
       else assert.deepEqual(d[0].slice(1).map((v, i) => (i === 0 ? v : +v.toFixed(6))), [img, ...want], what);
       assert.equal(ctx.globalAlpha, 1, `${what}: alpha set back`);
     }
+  });
+
+  test('the arch is drawn part by part: the parts fill its rectangle, share its cut, and skip what lies off the picture', () => {
+    const gate = SHARED.gate;
+    const parts = partsOf(gate);
+    // worldW 2.35 road widths at scale s is 2.35 * 2000 * s * 640 pixels wide.
+    const scale = 600 / (2.35 * ROAD_W * 640); // 600 x 220 on the stage, from the half-size copy
+    const draw = (x, clipY) => {
+      const ctx = newCtx();
+      race.drawSprite(ctx, 1280, gate, 2.35 * ROAD_W, scale, x, 500, -0.5, -1, clipY, 1);
+      return drawn(ctx).map((c) => ({ src: c[1], s: c.slice(2, 6), d: c.slice(6) }));
+    };
+    const whole = draw(640, 720);
+    assert.equal(whole.length, parts.length);
+    for (const [i, { src, s, d }] of whole.entries()) {
+      assert.equal(sourceOf(src), gate);
+      assert.equal(src.width, 600, 'the half-size copy');
+      assert.deepEqual(s, parts[i].map((v) => v / 2), `part ${i} source`);
+      assert.deepEqual(d, [340 + parts[i][0] / 2, 280 + parts[i][1] / 2, parts[i][2] / 2, parts[i][3] / 2], `part ${i} place`);
+    }
+    // Cut at y 400: the banner (down to 358) whole; the posts (358 to 500) keep their top 42
+    // pixels, from the top 42 of their 142 rows in the copy.
+    const cut = draw(640, 400);
+    assert.deepEqual(cut.map((p) => p.d[1] + p.d[3]), [358, 400, 400]);
+    for (const p of cut.slice(1)) assertClose(p.s[3], 42, 1e-9, 'post source rows');
+    // Cut above the posts: only the banner. Far to the right: the left post and the banner.
+    assert.equal(draw(640, 340).length, 1);
+    assert.deepEqual(draw(1560, 720).map((p) => p.s[0]), [0, parts[1][0] / 2]);
   });
 
   test('fogged sprites fade below fog 0.55 and are opaque above it', () => {
