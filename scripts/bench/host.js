@@ -13,7 +13,7 @@
 //   BENCH_BASELINE=/path/to/old/kelvo-dashmere ./bench host
 //       (runs the two alternately, baseline first in odd runs, this build first in even ones,
 //        and prints their medians side by side)
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -63,11 +63,37 @@ function windowThread(stderr, t0Epoch) {
   return { holds, longest: end ? Number(end[1]) : NaN, longestCpu: end ? Number(end[2]) : NaN };
 }
 
-async function runOnce(screen, binary) {
+// A desktop session has a D-Bus session bus. Without one GLib goes looking for a bus by running
+// dbus-launch, from inside the view's first navigation, which no player's start pays for; so the
+// builds run on a private session bus, when dbus-daemon is there.
+async function startSessionBus() {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'], detached: true });
+  const close = () => { try { process.kill(-bus.pid, 'SIGTERM'); } catch { /* ended */ } };
+  try {
+    const address = await new Promise((resolve, reject) => {
+      let out = '';
+      bus.stdout.on('data', (d) => {
+        out += d;
+        if (out.includes('\n')) resolve(out.slice(0, out.indexOf('\n')).trim());
+      });
+      bus.once('error', reject);
+      bus.once('exit', () => reject(new Error('dbus-daemon ended')));
+      setTimeout(() => reject(new Error('dbus-daemon gave no address')), 5000);
+    });
+    return { address: /** @type {string} */ (address), close };
+  } catch (e) {
+    close();
+    console.log(`no session bus (${e.message}): the builds run without one`);
+    return { address: '', close };
+  }
+}
+
+async function runOnce(screen, bus, binary) {
   const appData = tempAppData('bench');
   const t0 = performance.now();
   const t0Epoch = Date.now();
-  const host = startHost(screen, appData, binary, { KELVO_TRACE_STARTUP: '1' });
+  const env = { KELVO_TRACE_STARTUP: '1', ...(bus.address ? { DBUS_SESSION_BUS_ADDRESS: bus.address } : {}) };
+  const host = startHost(screen, appData, binary, env);
   try {
     const id = await findWindow(screen);
     const mapped = performance.now() - t0;
@@ -104,11 +130,12 @@ for (const b of builds) Object.assign(b, { firstFrames: [], hostPrivate: [], tre
 
 console.log(`${os.cpus().length} cores, load average ${os.loadavg().map((l) => l.toFixed(2)).join(' ')} at the start`);
 const screen = await startDisplay(1920, 1080);
+const bus = await startSessionBus();
 try {
   for (let i = 0; i < RUNS; i++) {
     const order = i % 2 ? [...builds].reverse() : builds;
     for (const b of order) {
-      const r = await runOnce(screen, b.binary);
+      const r = await runOnce(screen, bus, b.binary);
       b.firstFrames.push(r.firstFrame);
       b.hostPrivate.push(privateKiB(r.own));
       b.treePss.push(r.pss);
@@ -123,6 +150,7 @@ try {
     }
   }
 } finally {
+  bus.close();
   await screen.close();
 }
 
