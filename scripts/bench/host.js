@@ -13,7 +13,7 @@
 //   BENCH_BASELINE=/path/to/old/kelvo-dashmere ./bench host
 //       (runs the two alternately, baseline first in odd runs, this build first in even ones,
 //        and prints their medians side by side)
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -40,6 +40,20 @@ function rollup(pid) {
 }
 const privateKiB = (r) => (r.Private_Clean ?? 0) + (r.Private_Dirty ?? 0);
 
+// CPU time a process has used so far (user + system, ms; 0 when it is gone). Unlike the wall
+// clock it hardly depends on what else the machine is doing, so it compares two builds fairly
+// on a busy machine.
+const TICK_MS = 1000 / Number(execFileSync('getconf', ['CLK_TCK']).toString().trim() || 100);
+function cpuMs(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) * TICK_MS;
+  } catch {
+    return 0;
+  }
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (kib) => (kib / 1024).toFixed(1);
 
@@ -63,11 +77,37 @@ function windowThread(stderr, t0Epoch) {
   return { holds, longest: end ? Number(end[1]) : NaN, longestCpu: end ? Number(end[2]) : NaN };
 }
 
-async function runOnce(screen, binary) {
+// A desktop session has a D-Bus session bus. Without one GLib goes looking for a bus by running
+// dbus-launch, from inside the view's first navigation, which no player's start pays for; so the
+// builds run on a private session bus, when dbus-daemon is there.
+async function startSessionBus() {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'], detached: true });
+  const close = () => { try { process.kill(-bus.pid, 'SIGTERM'); } catch { /* ended */ } };
+  try {
+    const address = await new Promise((resolve, reject) => {
+      let out = '';
+      bus.stdout.on('data', (d) => {
+        out += d;
+        if (out.includes('\n')) resolve(out.slice(0, out.indexOf('\n')).trim());
+      });
+      bus.once('error', reject);
+      bus.once('exit', () => reject(new Error('dbus-daemon ended')));
+      setTimeout(() => reject(new Error('dbus-daemon gave no address')), 5000);
+    });
+    return { address: /** @type {string} */ (address), close };
+  } catch (e) {
+    close();
+    console.log(`no session bus (${e.message}): the builds run without one`);
+    return { address: '', close };
+  }
+}
+
+async function runOnce(screen, bus, binary) {
   const appData = tempAppData('bench');
   const t0 = performance.now();
   const t0Epoch = Date.now();
-  const host = startHost(screen, appData, binary, { KELVO_TRACE_STARTUP: '1' });
+  const env = { KELVO_TRACE_STARTUP: '1', ...(bus.address ? { DBUS_SESSION_BUS_ADDRESS: bus.address } : {}) };
+  const host = startHost(screen, appData, binary, env);
   try {
     const id = await findWindow(screen);
     const mapped = performance.now() - t0;
@@ -82,11 +122,14 @@ async function runOnce(screen, binary) {
     // when the build traces it) and 3 s more.
     for (const end = performance.now() + 30000; performance.now() < end && !/page-play-shown/.test(host.stderr());) await sleep(100);
     await sleep(3000);
+    const pids = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)];
     const own = rollup(host.proc.pid);
-    const tree = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)].map(rollup);
+    const tree = pids.map(rollup);
     const stderr = host.stderr();
     return {
       firstFrame,
+      hostCpu: cpuMs(host.proc.pid),
+      treeCpu: pids.reduce((sum, pid) => sum + cpuMs(pid), 0),
       own,
       tree,
       pss: tree.reduce((s, r) => s + (r.Pss ?? 0), 0),
@@ -100,29 +143,33 @@ async function runOnce(screen, binary) {
 }
 
 const builds = BASELINE ? [{ name: 'baseline', binary: BASELINE }, { name: 'this build', binary: BINARY }] : [{ name: 'this build', binary: BINARY }];
-for (const b of builds) Object.assign(b, { firstFrames: [], hostPrivate: [], treePss: [], longest: [], longestCpu: [], phases: {} });
+for (const b of builds) Object.assign(b, { firstFrames: [], hostPrivate: [], treePss: [], hostCpu: [], treeCpu: [], longest: [], longestCpu: [], phases: {} });
 
 console.log(`${os.cpus().length} cores, load average ${os.loadavg().map((l) => l.toFixed(2)).join(' ')} at the start`);
 const screen = await startDisplay(1920, 1080);
+const bus = await startSessionBus();
 try {
   for (let i = 0; i < RUNS; i++) {
     const order = i % 2 ? [...builds].reverse() : builds;
     for (const b of order) {
-      const r = await runOnce(screen, b.binary);
+      const r = await runOnce(screen, bus, b.binary);
       b.firstFrames.push(r.firstFrame);
       b.hostPrivate.push(privateKiB(r.own));
       b.treePss.push(r.pss);
+      b.hostCpu.push(r.hostCpu);
+      b.treeCpu.push(r.treeCpu);
       b.longest.push(r.thread.longest);
       b.longestCpu.push(r.thread.longestCpu);
       for (const [k, v] of Object.entries(r.marks)) (b.phases[k] ??= []).push(v);
       const steps = Object.entries(r.marks).sort((a, c) => a[1] - c[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ');
       const holds = r.thread.holds.filter((h) => h.ms >= HOLD_MS).map((h) => `${h.ms.toFixed(0)} (${h.cpu.toFixed(0)} CPU) until ${h.at.toFixed(0)}`).join(', ');
-      console.log(`run ${i + 1}, ${b.name}: first frame ${r.firstFrame.toFixed(0)} ms; host private ${mb(privateKiB(r.own))} MB (PSS ${mb(r.own.Pss ?? 0)} MB, RSS ${mb(r.own.Rss ?? 0)} MB); tree PSS ${mb(r.pss)} MB in ${r.tree.length} processes; load ${os.loadavg()[0].toFixed(2)}`);
+      console.log(`run ${i + 1}, ${b.name}: first frame ${r.firstFrame.toFixed(0)} ms; host private ${mb(privateKiB(r.own))} MB (PSS ${mb(r.own.Pss ?? 0)} MB, RSS ${mb(r.own.Rss ?? 0)} MB); tree PSS ${mb(r.pss)} MB in ${r.tree.length} processes; CPU time host ${r.hostCpu.toFixed(0)} ms, tree ${r.treeCpu.toFixed(0)} ms; load ${os.loadavg()[0].toFixed(2)}`);
       if (steps) console.log(`       steps (ms from spawn): ${steps}`);
       if (Number.isFinite(r.thread.longest)) console.log(`       window thread: longest hold ${r.thread.longest.toFixed(0)} ms (longest on the CPU ${r.thread.longestCpu.toFixed(0)} ms); holds of ${HOLD_MS} ms or more (ms): ${holds || 'none'}`);
     }
   }
 } finally {
+  bus.close();
   await screen.close();
 }
 
@@ -134,6 +181,7 @@ for (const b of builds) {
   console.log(`first painted frame (median of ${RUNS}): ${ff.toFixed(0)} ms  (target ${TARGET_MS} ms: ${ff < TARGET_MS ? 'met' : 'NOT met'}; runs ${b.firstFrames.map((x) => x.toFixed(0)).join(' ')})`);
   console.log(`host process private memory (median, Private_Clean + Private_Dirty): ${mb(hp)} MB  (target 40 MB: ${hp / 1024 < 40 ? 'met' : 'NOT met'})`);
   console.log(`whole process tree proportional memory (median, PSS of host + browser view): ${mb(median(b.treePss))} MB`);
+  console.log(`CPU time used by the start screen (median, user + system): host ${median(b.hostCpu).toFixed(0)} ms, whole tree ${median(b.treeCpu).toFixed(0)} ms`);
   const traced = b.longest.filter(Number.isFinite), tracedCpu = b.longestCpu.filter(Number.isFinite);
   if (traced.length) console.log(`window thread, longest hold per run (median of ${traced.length}): ${median(traced).toFixed(0)} ms; longest stretch on the CPU (median): ${median(tracedCpu).toFixed(0)} ms  (target under ${HOLD_MS} ms)`);
   else console.log('window thread: not watched by this build');
@@ -141,6 +189,7 @@ for (const b of builds) {
 if (BASELINE) {
   const ratio = median(builds[1].firstFrames) / median(builds[0].firstFrames);
   console.log(`\nfirst painted frame, this build / baseline: ${ratio.toFixed(2)}x  (target at most 0.65x)`);
+  console.log(`CPU time to the start screen, this build / baseline: host ${(median(builds[1].hostCpu) / median(builds[0].hostCpu)).toFixed(2)}x, whole tree ${(median(builds[1].treeCpu) / median(builds[0].treeCpu)).toFixed(2)}x`);
 }
 console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
 console.log('(first frame is measured by grabbing the window until it stops being one flat colour; grabs take tens of ms, so figures are upper bounds)');

@@ -482,8 +482,11 @@ void GtkGameWindow::tracePage(WebKitWebView* view) {
             JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
                 WEBKIT_WEB_VIEW(source), result, &error);
             if (error) {
+                // Cancelled: the window is gone, and `self` with it.
+                const bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
                 std::fprintf(stderr, "kelvo-dashmere: startup trace: %s\n", error->message);
                 g_error_free(error);
+                if (!gone) static_cast<GtkGameWindow*>(self)->watch_.finish();
                 return;
             }
             gtk::GCharPtr text(jsc_value_to_string(value));
