@@ -107,6 +107,10 @@ HttpAnswer answerRequest(const WebTree& tree, std::string_view ownHost, const Ht
     // "%2e" name that no file has.
     if (!isPlainPath(path)) return textAnswer(404, "Not Found");
 
+    // The web release's offline worker is for the game on a web site. Here the origin changes at
+    // every start, so a worker would only leave a cache behind in the player's browser for each
+    // start (--serve); without it the page plays online, as the host's own window does.
+    if (path == kOfflineWorker) return textAnswer(404, "Not Found");
     if (path.size() >= 11 && path.ends_with("/index.html")) return redirect("./");
     if (path.back() == '/') {
         if (const WebFile* index = tree.find(path + "index.html")) {

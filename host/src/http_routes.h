@@ -36,6 +36,9 @@ inline constexpr std::string_view kContentSecurityPolicy =
     "worker-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'; object-src 'none'";
 
+// The web release's offline worker: in the tree, but never served by the host.
+inline constexpr std::string_view kOfflineWorker = "/sw.js";
+
 // Content type by file extension; unknown ones are served as bytes.
 std::string_view contentTypeFor(std::string_view path);
 

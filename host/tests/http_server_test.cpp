@@ -25,6 +25,7 @@ constexpr unsigned char kCss[] = "body{margin:0}";
 constexpr unsigned char kJs[] = "export const A = 1;\n";
 constexpr unsigned char kFont[] = {'w', 'O', 'F', '2', 0, 1, 0, 0, 0xff, 0x80};
 constexpr unsigned char kLevel[] = "<p>levels</p>";
+constexpr unsigned char kWorker[] = "self.addEventListener('fetch', () => {});\n";
 
 template <size_t N>
 std::span<const unsigned char> text(const unsigned char (&s)[N]) {
@@ -37,6 +38,7 @@ const WebFile kFiles[] = {
     {"/js/ui.js", text(kJs)},
     {"/levels/index.html", text(kLevel)},
     {"/style.css", text(kCss)},
+    {"/sw.js", text(kWorker)},
 };
 
 // Uses up every file descriptor the process may open (the limit lowered to a little above what is
@@ -212,11 +214,14 @@ TEST_F(HttpServerTest, AnswersNotFoundForAnythingOutsideTheTree) {
     for (const char* path :
          {"/nope.html", "/js/", "/js/ui.js/", "/style.css.map", "/INDEX.HTML", "/../etc/passwd",
           "/js/../index.html", "/%2e%2e/etc/passwd", "/js/%2E%2E/style.css", "/js/..%2fstyle.css",
-          "/js/..%5cstyle.css", "/js//ui.js", "/./style.css", "/js/%252e%252e/style.css"}) {
+          "/js/..%5cstyle.css", "/js//ui.js", "/./style.css", "/js/%252e%252e/style.css",
+          // The offline worker is in the tree but not served: no worker for a port of one start.
+          "/sw.js", "/sw%2ejs", "/sw.js?v=2"}) {
         SCOPED_TRACE(path);
         auto r = get(path);
         EXPECT_EQ(r.status, 404);
         EXPECT_EQ(r.body.find("export"), std::string::npos);
+        EXPECT_EQ(r.body.find("addEventListener"), std::string::npos);
     }
 }
 

@@ -346,7 +346,7 @@ describe('the host functions as the page sees them', () => {
 });
 
 describe('serve-only mode', () => {
-  test('serves every file of the web root byte for byte on loopback until told to stop', async () => {
+  test('serves every file of the web root byte for byte on loopback, but no offline worker, until told to stop', async () => {
     const proc = spawn(GAME_BINARY, ['--serve'], { stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, DISPLAY: '' } });
     try {
       const line = await waitFor('the address', () => {
@@ -356,7 +356,10 @@ describe('serve-only mode', () => {
       const files = fs.readdirSync(WEB_ROOT, { recursive: true, withFileTypes: true }).filter((d) => d.isFile())
         .map((d) => path.relative(WEB_ROOT, path.join(d.parentPath ?? d.path, d.name)).split(path.sep).join('/'));
       assert.ok(files.includes('index.html') && files.includes('fonts/lilita.woff2'), files.join(' '));
-      for (const f of files) {
+      assert.ok(files.includes('sw.js'));
+      // Its origin changes at every start: a worker would leave a cache in the browser each time.
+      assert.equal((await fetch(line + 'sw.js')).status, 404);
+      for (const f of files.filter((x) => x !== 'sw.js')) {
         // The page itself is reached through its folder, as the host's own view reaches it.
         const url = f.endsWith('index.html') ? line + f.slice(0, -'index.html'.length) : line + f;
         const res = await fetch(url);
