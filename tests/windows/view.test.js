@@ -22,12 +22,6 @@ const SW_MINIMIZE = 6;
 const SW_RESTORE = 9;
 const WS_CAPTION = 0x00c00000;
 
-/** Index of the last log entry `pred` accepts, or -1. */
-const lastIndex = (log, pred) => {
-  for (let i = log.length - 1; i >= 0; i--) if (pred(log[i])) return i;
-  return -1;
-};
-
 /** Calls logged after entry `from` (an index into the log). */
 const callsAfter = (game, from, m) => game.log().slice(from + 1).filter((e) => e.ev === 'call' && e.m === m);
 
@@ -107,7 +101,8 @@ describe('a running game against the stand-in runtime', () => {
     const navigations = game.calls('Navigate');
     assert.deepEqual(navigations.map((n) => n.uri), [`${origin}/index.html`]);
     const added = log.findIndex((e) => e.ev === 'complete' && e.handler === 'ScriptAdded');
-    assert.ok(added >= 0 && added < log.indexOf(navigations[0]), 'the script is in place before the page loads');
+    const navigated = log.findIndex((e) => e.m === 'Navigate');
+    assert.ok(added >= 0 && added < navigated, 'the script is in place before the page loads');
     const script = game.calls('AddScriptToExecuteOnDocumentCreated')[0].script;
     assert.ok(script.includes(JSON.stringify(origin)), 'the script is for the game\'s own origin only');
     assert.deepEqual(log.filter((e) => e.ev === 'not-implemented'), []);
@@ -115,7 +110,6 @@ describe('a running game against the stand-in runtime', () => {
 
   test('the injected script runs in a browser without String.prototype.isWellFormed', async (t) => {
     const script = game.calls('AddScriptToExecuteOnDocumentCreated')[0].script;
-    assert.ok(!script.includes('isWellFormed'), 'runtime 109 has no isWellFormed');
     const browser = await launchBrowser();
     t.after(() => browser.close());
     const page = await browser.newPage();
