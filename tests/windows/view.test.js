@@ -78,6 +78,7 @@ describe('a running game against the stand-in runtime', () => {
   after(async () => {
     game.kill();
     await screen.close();
+    game.remove();
   });
 
   test('start-up: apartment, window thread, view data folder, settings, script before navigation, address', async () => {
@@ -200,56 +201,53 @@ describe('a running game against the stand-in runtime', () => {
   });
 
   test('the view follows resizing, moving, minimising, restoring, focus, activation, DPI changes and full screen', async () => {
-    const boundsMatchClient = async (what) => {
-      const w = await windowState(game);
-      const b = game.calls('put_Bounds').pop();
-      assert.deepEqual([b.left, b.top, b.right, b.bottom], [0, 0, w.clientWidth, w.clientHeight], what);
-      return w;
+    const fullscreen = (id) => async () => {
+      await game.command('message', `${origin}/`, callText(id, 'goFullscreen', []));
+      await answersFor(game, [id]);
     };
-    const mark = () => game.log().length - 1;
-
-    await game.command('move', 100, 60, 1000, 640);
-    let w = await boundsMatchClient('after resizing');
-    assert.deepEqual([w.right - w.left, w.bottom - w.top], [1000, 640]);
-
-    let m = mark();
-    await game.command('move', 160, 90, 1000, 640);
-    assert.ok(callsAfter(game, m, 'NotifyParentWindowPositionChanged').length > 0, 'told of the move');
-
-    m = mark();
-    await game.command('show', SW_MINIMIZE);
-    assert.deepEqual(callsAfter(game, m, 'put_IsVisible').map((c) => c.value), [0], 'hidden while minimised');
-
-    m = mark();
-    await game.command('show', SW_RESTORE);
-    assert.deepEqual(callsAfter(game, m, 'put_IsVisible').map((c) => c.value), [1], 'shown again on restore');
-    assert.ok(callsAfter(game, m, 'MoveFocus').length > 0, 'keys reach the game after restore');
-    await boundsMatchClient('after restoring');
-
-    m = mark();
-    await game.command('unfocus');
-    await game.command('focus');
-    assert.ok(callsAfter(game, m, 'MoveFocus').length > 0, 'the keyboard focus goes on into the view');
-
-    m = mark();
-    await game.command('send', WM_ACTIVATE, 1, 0);
-    assert.ok(callsAfter(game, m, 'MoveFocus').length > 0, 'activation moves the focus into the view');
-
-    // A monitor of another scale: the window takes the rectangle the system suggests.
-    await game.command('dpi', 144, 200, 100, 1400, 880);
-    w = await boundsMatchClient('after the DPI change');
-    assert.deepEqual([w.left, w.top, w.right, w.bottom], [200, 100, 1400, 880]);
-
-    await game.command('message', `${origin}/`, callText(301, 'goFullscreen', []));
-    await answersFor(game, [301]);
-    w = await boundsMatchClient('in full screen');
-    assert.deepEqual([w.left, w.top, w.right, w.bottom], [0, 0, 1600, 900]);
-    assert.equal(w.style & WS_CAPTION, 0, 'no frame in full screen');
-    await game.command('message', `${origin}/`, callText(302, 'goFullscreen', []));
-    await answersFor(game, [302]);
-    w = await boundsMatchClient('back from full screen');
-    assert.deepEqual([w.left, w.top, w.right, w.bottom], [200, 100, 1400, 880]);
-    assert.equal(w.style & WS_CAPTION, WS_CAPTION);
+    // Each step, then what must follow it: the view's calls made during the step, the window's
+    // frame afterwards, and whether the view's bounds then cover the client area.
+    const steps = [
+      { what: 'resizing', run: () => game.command('move', 100, 60, 1000, 640), size: [1000, 640], bounds: true },
+      { what: 'moving', run: () => game.command('move', 160, 90, 1000, 640), calls: { NotifyParentWindowPositionChanged: true } },
+      { what: 'minimising', run: () => game.command('show', SW_MINIMIZE), visible: [0] },
+      { what: 'restoring', run: () => game.command('show', SW_RESTORE), visible: [1], calls: { MoveFocus: true }, bounds: true },
+      {
+        what: 'the window getting the keyboard',
+        run: async () => { await game.command('unfocus'); await game.command('focus'); },
+        calls: { MoveFocus: true },
+      },
+      { what: 'activation', run: () => game.command('send', WM_ACTIVATE, 1, 0), calls: { MoveFocus: true } },
+      // A monitor of another scale: the window takes the rectangle the system suggests.
+      { what: 'a DPI change', run: () => game.command('dpi', 144, 200, 100, 1400, 880), frame: [200, 100, 1400, 880], bounds: true },
+      { what: 'entering full screen', run: fullscreen(301), frame: [0, 0, 1600, 900], caption: false, bounds: true },
+      { what: 'leaving full screen', run: fullscreen(302), frame: [200, 100, 1400, 880], caption: true, bounds: true },
+    ];
+    // Every step is checked, so one run shows each fault.
+    const problems = [];
+    for (const step of steps) {
+      const from = game.log().length - 1;
+      await step.run();
+      const w = await windowState(game);
+      const fail = (text) => problems.push(`${step.what}: ${text}`);
+      for (const [m, wanted] of Object.entries(step.calls || {})) {
+        if ((callsAfter(game, from, m).length > 0) !== wanted) fail(`${m} ${wanted ? 'not called' : 'called'}`);
+      }
+      if (step.visible) {
+        const got = callsAfter(game, from, 'put_IsVisible').map((c) => c.value);
+        if (JSON.stringify(got) !== JSON.stringify(step.visible)) fail(`put_IsVisible ${JSON.stringify(got)}`);
+      }
+      if (step.size && (w.right - w.left !== step.size[0] || w.bottom - w.top !== step.size[1])) fail(`size ${w.right - w.left} x ${w.bottom - w.top}`);
+      if (step.frame && JSON.stringify([w.left, w.top, w.right, w.bottom]) !== JSON.stringify(step.frame)) fail(`frame ${[w.left, w.top, w.right, w.bottom]}`);
+      if (step.caption !== undefined && ((w.style & WS_CAPTION) === WS_CAPTION) !== step.caption) fail(`style ${w.style.toString(16)}`);
+      if (step.bounds) {
+        const b = game.calls('put_Bounds').pop();
+        if (JSON.stringify([b.left, b.top, b.right, b.bottom]) !== JSON.stringify([0, 0, w.clientWidth, w.clientHeight])) {
+          fail(`view bounds ${[b.left, b.top, b.right, b.bottom]} for a client area of ${w.clientWidth} x ${w.clientHeight}`);
+        }
+      }
+    }
+    assert.deepEqual(problems, []);
   });
 
   test('processes that recover by themselves leave the game running; a renderer lost after loading reloads', async () => {
@@ -284,7 +282,7 @@ describe('closing the window', () => {
       const screen = await startDisplay(1280, 720);
       t.after(() => screen.close());
       const game = startGame(screen, { tag: 'close' });
-      t.after(() => game.kill());
+      t.after(() => { game.kill(); game.remove(); });
       await game.origin();
       await game.command(...command);
       assertCleanEnd(game, await game.wait(30000));
@@ -313,12 +311,12 @@ describe('failures while the view is set up end the program with status 1 and no
       const screen = await startDisplay(1280, 720);
       t.after(() => screen.close());
       const game = startGame(screen, { tag: 'setup', fail: [fail] });
-      t.after(() => game.kill());
+      t.after(() => { game.kill(); game.remove(); });
       const end = await game.wait(30000);
       assert.equal(end.code, 1, `exit status; stderr: ${end.stderr}`);
       assert.deepEqual(game.calls('Navigate'), [], 'the page is never loaded');
       // Nothing was shown to the player, so the reason must be on record in the data folder.
-      const lines = end.stderr.split('\n').filter((l) => l.startsWith('kelvo-dashmere:'));
+      const lines = end.stderr.split(/\r?\n/).filter((l) => l.startsWith('kelvo-dashmere:'));
       assert.ok(lines.length > 0, 'stderr says why');
       const logged = fs.readFileSync(path.join(game.dataDir, 'host.log'), 'utf8');
       for (const l of lines) assert.ok(logged.includes(l), `host.log has "${l}"`);
@@ -340,7 +338,7 @@ describe('a runtime that is missing or refuses to start shows the runtime-missin
       const screen = await startDisplay(1280, 720);
       t.after(() => screen.close());
       const game = startGame(screen, { tag: 'env', fail: [fail] });
-      t.after(() => game.kill());
+      t.after(() => { game.kill(); game.remove(); });
       const box = await answerMessageBox(screen, game.env);
       assert.ok(box.includes(`\nStatic: ${RUNTIME_MISSING}\n`), box);
       const end = await game.wait(20000);
@@ -362,7 +360,7 @@ describe('a browser that dies ends the program with status 1', () => {
       const screen = await startDisplay(1280, 720);
       t.after(() => screen.close());
       const game = startGame(screen, { tag: 'dies' });
-      t.after(() => game.kill());
+      t.after(() => { game.kill(); game.remove(); });
       await game.origin();
       if (loaded) await game.command('loaded', 1);
       await game.command('process-failed', kind);
@@ -375,7 +373,7 @@ describe('a browser that dies ends the program with status 1', () => {
     const screen = await startDisplay(1280, 720);
     t.after(() => screen.close());
     const game = startGame(screen, { tag: 'dies' });
-    t.after(() => game.kill());
+    t.after(() => { game.kill(); game.remove(); });
     await game.origin();
     await game.command('loaded', 1);
     await game.command('process-failed', KIND.RENDER_EXITED);
