@@ -129,3 +129,17 @@ target_compile_options(read-message-box PRIVATE ${KELVO_WARNINGS})
 target_link_options(read-message-box PRIVATE -municode)
 target_link_libraries(read-message-box PRIVATE kelvo-core user32)
 
+
+# The tests' stand-in for the WebView2 runtime (tests/windows/standin): a DLL named like the
+# SDK's loader, which the tests put beside a copy of KelvoDashmere.exe. Never shipped.
+if(TARGET webview2-sdk)
+  enable_language(C)
+  add_library(webview2-standin SHARED ../tests/windows/standin/standin.c
+                                      ../tests/windows/standin/standin.def)
+  set_target_properties(webview2-standin PROPERTIES
+    OUTPUT_NAME WebView2Loader PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/standin")
+  target_compile_options(webview2-standin PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(webview2-standin PRIVATE webview2-sdk ole32 user32)
+  target_link_options(webview2-standin PRIVATE -static)
+endif()

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "host_log.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,7 +29,7 @@ std::unique_ptr<os::InstanceLock> lockDataFolder(const std::filesystem::path& fo
     const auto status = os::lockInstance(folder / kLockName, lock, error);
     alreadyRunning = status == os::LockStatus::HeldByOther;
     if (status == os::LockStatus::Failed)
-        std::fprintf(stderr, "kelvo-dashmere: %s; not guarding against a second copy\n",
+        logLine("%s; not guarding against a second copy",
                      error.c_str());
     return lock;
 }
@@ -42,8 +43,8 @@ int runGame(int argc, char** argv, const WebTree& web) {
     std::string error;
     auto platform = makePlatform(argc, argv, error);
     if (!platform) {
-        std::fprintf(stderr, "kelvo-dashmere: %s\n", error.c_str());
-        std::fprintf(stderr, "kelvo-dashmere: run with --serve to play in a browser instead\n");
+        logLine("%s", error.c_str());
+        logLine("run with --serve to play in a browser instead");
         return 1;
     }
 
@@ -57,13 +58,19 @@ int runGame(int argc, char** argv, const WebTree& web) {
     server->start();
 
     const auto folder = dataDir(processEnv(), os::tempFolder());
+    // From here on every line of the log is kept in the data folder as well: on Windows the
+    // game has no console, and this is where a player's report can be read from.
+    hostLog().attach(folder / kHostLogName);
+    struct DetachLog {
+        ~DetachLog() { hostLog().detach(); }
+    } detachLog;
     bool alreadyRunning = false;
     const auto lock = lockDataFolder(folder, alreadyRunning);
     if (alreadyRunning) {
         // Nothing of the data folder is touched: the running game owns it. Like the other
         // starts that end in a box instead of the game, this one ends with status 1.
         server->stop();
-        std::fprintf(stderr, "kelvo-dashmere: the game is already running on %s\n",
+        logLine("the game is already running on %s",
                      os::pathToUtf8(folder).c_str());
         platform->messageBox(kGameTitle, kAlreadyRunningText);
         return 1;

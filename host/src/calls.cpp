@@ -102,15 +102,27 @@ std::string hostFunctionsScript() {
     if (ok) p.resolve(value); else p.reject(value);
   };
   Object.defineProperty(window, '__kelvoHost', { value: Object.freeze({ settle }) });
+  // A string with a lone surrogate half has no UTF-8 form. Checked by hand: the views of
+  // older systems (runtime 109 on Windows 7 and 8) have no String.prototype.isWellFormed.
+  const wellFormed = (s) => {
+    for (let i = 0; i < s.length; i++) {
+      const c = s.charCodeAt(i);
+      if (c < 0xd800 || c > 0xdfff) continue;
+      const next = s.charCodeAt(i + 1);
+      if (c > 0xdbff || !(next >= 0xdc00 && next <= 0xdfff)) return false;
+      i++;
+    }
+    return true;
+  };
   for (const name of )JS" +
            names + R"JS() {
     const fn = (...args) => new Promise((resolve, reject) => {
       const id = nextId++;
       let message;
       try {
-        // A string with a lone surrogate half has no UTF-8 form; the host could not read the
-        // call at all, so refuse it here instead of leaving the promise pending forever.
-        if (args.some((a) => typeof a === 'string' && !a.isWellFormed())) {
+        // The host could not read such a call at all, so it is refused here instead of
+        // leaving the promise pending forever.
+        if (args.some((a) => typeof a === 'string' && !wellFormed(a))) {
           throw new TypeError('a string argument is not well-formed Unicode');
         }
         message = JSON.stringify({ id, name, args });

@@ -1,4 +1,5 @@
 #include "data_dir.h"
+#include "host_log.h"
 
 #include <cstdio>
 
@@ -38,7 +39,7 @@ std::filesystem::path dataDir(const EnvLookup& env, const std::filesystem::path&
     }
     std::string error;
     if (auto own = os::privateFolder(choice.folder, error)) return *own;
-    std::fprintf(stderr, "kelvo-dashmere: %s\n", error.c_str());
+    logLine("%s", error.c_str());
     return choice.folder;
 }
 

@@ -1,4 +1,5 @@
 #include "host_functions.h"
+#include "host_log.h"
 
 #include <cstdio>
 #include <utility>
@@ -36,13 +37,13 @@ void HostFunctions::answer(std::string script) {
 
 void HostFunctions::onMessage(std::string_view documentUrl, std::string_view message) {
     if (!isOwnOrigin(documentUrl, origin_)) {
-        std::fprintf(stderr, "kelvo-dashmere: ignoring a host call from %.*s\n",
+        logLine("ignoring a host call from %.*s",
                      static_cast<int>(documentUrl.size()), documentUrl.data());
         return;
     }
     auto decoded = decodeCall(message);
     if (auto* bad = std::get_if<Unanswerable>(&decoded)) {
-        std::fprintf(stderr, "kelvo-dashmere: ignoring a host call: %s\n", bad->reason.c_str());
+        logLine("ignoring a host call: %s", bad->reason.c_str());
         return;
     }
     if (auto* err = std::get_if<CallError>(&decoded)) {
@@ -55,7 +56,7 @@ void HostFunctions::onMessage(std::string_view documentUrl, std::string_view mes
             // Written here and now, so a save made before goQuit is on disk before the loop ends.
             if (auto error = save_.write(call.text)) {
                 // The page tells the player; the log says why, for whoever looks into it.
-                std::fprintf(stderr, "kelvo-dashmere: the save could not be written: %s\n",
+                logLine("the save could not be written: %s",
                              error->c_str());
                 answer(rejectScript(call.id, *error));
             } else

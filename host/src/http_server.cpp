@@ -1,5 +1,6 @@
 // The only translation unit that includes Beast: it takes long to compile.
 #include "http_server.h"
+#include "host_log.h"
 
 // Boost 1.74 uses std::exchange without including <utility> itself.
 #include <utility>
@@ -260,7 +261,7 @@ class BeastServer final : public HttpServer {
                     ioc_.run();
                     return;
                 } catch (const std::exception& e) {
-                    std::fprintf(stderr, "kelvo-dashmere: http: %s\n", e.what());
+                    logLine("http: %s", e.what());
                 }
             }
         });

@@ -1,4 +1,5 @@
 #include "save_file.h"
+#include "host_log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ SaveFile::SaveFile(std::filesystem::path path, Report report)
     : path_(std::move(path)), report_(std::move(report)) {
     if (!report_)
         report_ = [](const std::string& line) {
-            std::fprintf(stderr, "kelvo-dashmere: %s\n", line.c_str());
+            logLine("%s", line.c_str());
         };
 }
 

@@ -3,13 +3,14 @@
 import { spawn, execFile } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
-import { ROOT, sleep } from '../desktop/x11.js';
+import { ROOT, sleep, waitFor, run, activate } from '../desktop/x11.js';
 
 export const WIN_BUILD = path.join(ROOT, 'build', 'host-win64');
 export const GAME_EXE = path.join(WIN_BUILD, 'KelvoDashmere.exe');
 export const DIST = path.join(ROOT, 'build', 'dist');
 export const RESULTS = path.join(ROOT, 'test-results', 'windows');
 const WINE_SH = path.join(ROOT, 'scripts', 'wine.sh');
+const READ_BOX = path.join(WIN_BUILD, 'read-message-box.exe');
 
 /** The prefix scripts/wine.sh uses, and the current user's folder inside it. */
 export const PREFIX = process.env.KELVO_WINEPREFIX || path.join(ROOT, 'build', 'wine-prefix');
@@ -78,3 +79,34 @@ export function tool(cmd, args, opts = {}) {
     });
   });
 }
+
+/**
+ * Waits for a message box titled "Kelvo Dashmere", reads it as the system holds it (the dialog
+ * with its static text and buttons), presses its default button with the keyboard and returns
+ * the text read: "window #32770: CAPTION\nStatic: TEXT\nButton: OK\n".
+ * @param {{env: NodeJS.ProcessEnv}} screen @param {NodeJS.ProcessEnv} env the program's
+ * @param {string} [shot] a screenshot of the screen with the box goes there
+ * @param {() => void} [whileShown] checks made while the box waits for the player
+ */
+export async function answerMessageBox(screen, env, shot, whileShown) {
+  const box = await waitFor('the message box', async () => {
+    const r = await wine([READ_BOX, 'Kelvo Dashmere'], env, 20000);
+    return r.code === 0 ? r.stdout.replace(/\r\n/g, '\n') : '';
+  }, 120000, 500);
+  const id = await waitFor('the box on the X display', async () => {
+    const out = (await run('xdotool', ['search', '--onlyvisible', '--name', '^Kelvo Dashmere$'], { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
+    return out.split('\n').filter(Boolean).pop() || '';
+  });
+  if (shot) await run('import', ['-silent', '-window', 'root', shot], { env: screen.env });
+  if (whileShown) whileShown();
+  await activate(screen, id);
+  await run('xdotool', ['key', 'Return'], { env: screen.env });
+  return box;
+}
+
+/** The box shown when the view cannot be made. */
+export const RUNTIME_MISSING =
+  'This game needs the Microsoft Edge WebView2 Runtime, which is built into Windows 10/11.\n' +
+  '\n' +
+  'If you see this message, please install it from:\n' +
+  'https://developer.microsoft.com/microsoft-edge/webview2/';

@@ -51,8 +51,9 @@ class GameWindow {
     virtual void terminate() = 0;
     // The window as full screen sees it.
     virtual FramedWindow& frame() = 0;
-    // True when the loop ended because the browser view failed while the game was loading
-    // (its process ended before the page had finished loading).
+    // True when the loop ended because the browser view failed: while it was being set up,
+    // when its page's process ended before the page had finished loading, or when the
+    // browser itself ended. The program then ends with status 1.
     virtual bool viewFailed() const = 0;
 };
 

@@ -16,17 +16,16 @@ template <typename T>
 using ComPtr = Microsoft::WRL::ComPtr<T>;
 
 // A handler object implementing interface I, whose Invoke takes Args. Reference counted as COM
-// requires: the caller's reference comes with it, and the object frees itself when the last
-// reference goes.
+// requires: the object frees itself when the last reference goes. It is made with no reference
+// and handed straight to a ComPtr, whose constructor adds the one the caller holds; ComPtr's
+// Attach would not do, as it adds a reference with mingw-w64 and takes over one with MSVC.
 template <typename I, typename... Args>
 class ComHandler final : public I {
   public:
     using Fn = std::function<HRESULT(Args...)>;
 
     static ComPtr<I> make(const IID& iid, Fn fn) {
-        ComPtr<I> p;
-        p.Attach(new ComHandler(iid, std::move(fn)));  // starts with the one reference Attach takes
-        return p;
+        return ComPtr<I>(static_cast<I*>(new ComHandler(iid, std::move(fn))));
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -55,7 +54,7 @@ class ComHandler final : public I {
 
     const IID iid_;
     Fn fn_;
-    std::atomic<ULONG> refs_{1};
+    std::atomic<ULONG> refs_{0};
 };
 
 }  // namespace kelvo::win32

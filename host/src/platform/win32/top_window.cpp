@@ -139,7 +139,19 @@ LRESULT TopWindow::handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE: {
             RECT client{};
             GetClientRect(hwnd, &client);
-            if (handlers_.resized) handlers_.resized(client);
+            if (handlers_.resized) handlers_.resized(client, wp == SIZE_MINIMIZED);
+            return 0;
+        }
+        case WM_SETFOCUS:
+            // Restored, or focused by the system in any other way: the keys belong to the view.
+            if (handlers_.focused) handlers_.focused();
+            return 0;
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another scale: the system's suggested frame keeps the
+            // window's size in that monitor's pixels and its place under the pointer.
+            const auto* r = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
         case WM_MOVE:
@@ -162,6 +174,8 @@ LRESULT TopWindow::handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_DESTROY:
+            // The view must be closed while its parent window still exists.
+            if (handlers_.destroying) handlers_.destroying();
             hwnd_ = nullptr;
             handlers_ = {};
             if (!closingOurselves_) PostQuitMessage(0);

@@ -41,9 +41,11 @@ inline constexpr UINT kWakeMessage = WM_APP + 1;
 class TopWindow {
   public:
     struct Handlers {
-        std::function<void(const RECT& client)> resized;
+        std::function<void(const RECT& client, bool minimised)> resized;
         std::function<void()> moved;
         std::function<void()> activated;
+        std::function<void()> focused;     // WM_SETFOCUS: the window itself got the keyboard
+        std::function<void()> destroying;  // WM_DESTROY: the window still exists, for the last time
         std::function<void()> wake;  // kWakeMessage arrived
     };
 

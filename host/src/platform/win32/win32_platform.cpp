@@ -16,6 +16,7 @@
 
 #include "calls.h"
 #include "host_functions.h"
+#include "host_log.h"
 #include "platform/platform.h"
 #include "platform/win32/com_handler.h"
 #include "platform/win32/top_window.h"
@@ -46,6 +47,8 @@ using NewWindowRequested = ComHandler<ICoreWebView2NewWindowRequestedEventHandle
                                       ICoreWebView2NewWindowRequestedEventArgs*>;
 using ProcessFailed = ComHandler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
                                  ICoreWebView2ProcessFailedEventArgs*>;
+using NavigationCompleted = ComHandler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
+                                       ICoreWebView2NavigationCompletedEventArgs*>;
 
 using CreateEnvironmentFn = decltype(&CreateCoreWebView2EnvironmentWithOptions);
 
@@ -55,11 +58,6 @@ struct CoTaskString {
     ~CoTaskString() { CoTaskMemFree(p); }
     std::string text() const { return p ? utf8(p) : std::string(); }
 };
-
-struct LibraryFree {
-    void operator()(HMODULE m) const { FreeLibrary(m); }
-};
-using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFree>;
 
 // The folder of the running program, where WebView2Loader.dll is shipped.
 std::filesystem::path programFolder() {
@@ -75,17 +73,29 @@ std::filesystem::path programFolder() {
     }
 }
 
-// Loads the loader from beside the program by its full path, never from the search path.
-Library loadWebViewLoader() {
-    const auto folder = programFolder();
-    if (folder.empty()) return nullptr;
-    return Library(LoadLibraryW((folder / L"WebView2Loader.dll").c_str()));
+// Loads the loader from beside the program by its full path, never from the search path. It
+// stays loaded for the life of the process: the runtime may still complete a call after the
+// view is given up, and the runtime-missing box runs a message loop of its own.
+HMODULE webViewLoader() {
+    static const HMODULE loader = [] {
+        const auto folder = programFolder();
+        return folder.empty() ? nullptr : LoadLibraryW((folder / L"WebView2Loader.dll").c_str());
+    }();
+    return loader;
+}
+
+// A failed step of setting the view up, on the log; true when it failed.
+bool failed(HRESULT hr, const char* step) {
+    if (SUCCEEDED(hr)) return false;
+    logLine("the browser view could not be set up: %s failed (0x%08lx)", step,
+            static_cast<unsigned long>(hr));
+    return true;
 }
 
 // How setting up the view ended.
 enum class ViewStart {
     Ready,
-    Missing,  // no loader, no runtime, or no environment: the player is told
+    Missing,  // no loader, or no environment, at once or in its completion: the player is told
     Failed,   // the runtime failed part way: the program ends at once
     Closed,   // the player closed the window before the view was ready
 };
@@ -109,7 +119,7 @@ class Win32GameWindow final : public GameWindow {
     void run() override;
     void terminate() override { PostQuitMessage(0); }
     FramedWindow& frame() override { return window_->frame(); }
-    bool viewFailed() const override { return false; }
+    bool viewFailed() const override { return viewFailed_; }
 
   private:
     // Runs the window's messages until `done` holds; false when the quit message came first
@@ -119,26 +129,43 @@ class Win32GameWindow final : public GameWindow {
     HRESULT onEnvironment(HRESULT result, ICoreWebView2Environment* env);
     HRESULT onController(HRESULT result, ICoreWebView2Controller* controller);
     bool configureView();
-    void resizeView(const RECT& client);
+    bool configureSettings();
+    void resizeView(const RECT& client, bool minimised);
+    void onProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    // Ends the loop with the view failed: the program ends with status 1.
+    void failView();
+    // Closes the view, while the window still exists; once.
+    void closeView();
 
     ViewSettings settings_;
     std::unique_ptr<TopWindow> window_;
     WorkQueue queue_{[this] { window_->postWake(); }};
-    Library loader_;
     ComPtr<ICoreWebView2Environment> environment_;
     ComPtr<ICoreWebView2Controller> controller_;
     ComPtr<ICoreWebView2> view_;
     ViewStart state_ = ViewStart::Ready;
     bool pending_ = false;
+    bool hidden_ = false;      // minimised: the view is told it is not visible
+    bool loaded_ = false;      // the page has loaded since the view started or last lost its page
+    bool viewFailed_ = false;  // the view failed; the loop ends and the program with status 1
     std::function<void(std::string_view, std::string_view)> messageHandler_;
 };
 
 Win32GameWindow::~Win32GameWindow() {
+    closeView();
+    environment_.Reset();
+    window_.reset();
+}
+
+void Win32GameWindow::closeView() {
     if (controller_) controller_->Close();
     view_.Reset();
     controller_.Reset();
-    environment_.Reset();
-    window_.reset();
+}
+
+void Win32GameWindow::failView() {
+    viewFailed_ = true;
+    PostQuitMessage(0);
 }
 
 template <typename Done>
@@ -161,26 +188,29 @@ ViewStart Win32GameWindow::start() {
     std::string error;
     window_ = TopWindow::create(settings_.title, settings_.size, settings_.centred, error);
     if (!window_) {
-        std::fprintf(stderr, "kelvo-dashmere: %s\n", error.c_str());
+        logLine("%s", error.c_str());
         return ViewStart::Missing;
     }
+    const auto focusView = [this] {
+        if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    };
     window_->setHandlers(TopWindow::Handlers{
-        [this](const RECT& client) { resizeView(client); },
+        [this](const RECT& client, bool minimised) { resizeView(client, minimised); },
         [this] {
             if (controller_) controller_->NotifyParentWindowPositionChanged();
         },
-        [this] {
-            if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
-        },
+        focusView,
+        focusView,
+        [this] { closeView(); },
         [this] { queue_.drain(); },
     });
 
-    loader_ = loadWebViewLoader();
-    auto create = loader_ ? reinterpret_cast<CreateEnvironmentFn>(reinterpret_cast<void*>(
-                                GetProcAddress(loader_.get(), "CreateCoreWebView2EnvironmentWithOptions")))
-                          : nullptr;
+    HMODULE loader = webViewLoader();
+    auto create = loader ? reinterpret_cast<CreateEnvironmentFn>(reinterpret_cast<void*>(
+                               GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")))
+                         : nullptr;
     if (!create) {
-        std::fprintf(stderr, "kelvo-dashmere: WebView2Loader.dll is missing beside the program\n");
+        logLine("WebView2Loader.dll is missing beside the program");
         return ViewStart::Missing;
     }
 
@@ -191,7 +221,7 @@ ViewStart Win32GameWindow::start() {
     const std::wstring profile = settings_.viewDataDir.wstring();
     const HRESULT hr = create(nullptr, profile.c_str(), nullptr, handler.Get());
     if (FAILED(hr)) {
-        std::fprintf(stderr, "kelvo-dashmere: no WebView2 environment (0x%08lx)\n",
+        logLine("no WebView2 environment (0x%08lx)",
                      static_cast<unsigned long>(hr));
         return ViewStart::Missing;
     }
@@ -201,12 +231,10 @@ ViewStart Win32GameWindow::start() {
 
 HRESULT Win32GameWindow::onEnvironment(HRESULT result, ICoreWebView2Environment* env) {
     if (FAILED(result) || !env) {
-        std::fprintf(stderr, "kelvo-dashmere: the WebView2 environment failed (0x%08lx)\n",
-                     static_cast<unsigned long>(result));
-        // No runtime installed is the one failure the player can fix; any other is the
-        // runtime failing part way.
-        state_ = result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ? ViewStart::Missing
-                                                                    : ViewStart::Failed;
+        logLine("the WebView2 environment failed (0x%08lx)", static_cast<unsigned long>(result));
+        // Without an environment the runtime is missing, uninstalled, or cannot start (its
+        // data folder not writable, say): all things the player can see to.
+        state_ = ViewStart::Missing;
         pending_ = false;
         return S_OK;
     }
@@ -223,7 +251,7 @@ HRESULT Win32GameWindow::onEnvironment(HRESULT result, ICoreWebView2Environment*
                                        return onController(r, c);
                                    })
                   .Get());
-    if (FAILED(hr)) {
+    if (failed(hr, "CreateCoreWebView2Controller")) {
         state_ = ViewStart::Failed;
         pending_ = false;
     }
@@ -233,13 +261,14 @@ HRESULT Win32GameWindow::onEnvironment(HRESULT result, ICoreWebView2Environment*
 HRESULT Win32GameWindow::onController(HRESULT result, ICoreWebView2Controller* controller) {
     pending_ = false;
     if (FAILED(result) || !controller) {
-        std::fprintf(stderr, "kelvo-dashmere: the WebView2 view failed (0x%08lx)\n",
+        logLine("the WebView2 view failed (0x%08lx)",
                      static_cast<unsigned long>(result));
         state_ = ViewStart::Failed;
         return S_OK;
     }
     controller_ = controller;
-    if (FAILED(controller->get_CoreWebView2(&view_)) || !view_ || !configureView()) {
+    if (failed(controller->get_CoreWebView2(&view_), "get_CoreWebView2") || !view_ ||
+        !configureView()) {
         state_ = ViewStart::Failed;
         return S_OK;
     }
@@ -247,23 +276,46 @@ HRESULT Win32GameWindow::onController(HRESULT result, ICoreWebView2Controller* c
     return S_OK;
 }
 
-bool Win32GameWindow::configureView() {
+bool Win32GameWindow::configureSettings() {
     ComPtr<ICoreWebView2Settings> settings;
-    if (FAILED(view_->get_Settings(&settings)) || !settings) return false;
+    if (failed(view_->get_Settings(&settings), "get_Settings") || !settings) return false;
     const BOOL debug = settings_.debug ? TRUE : FALSE;
-    if (FAILED(settings->put_AreDefaultContextMenusEnabled(debug))) return false;
-    if (FAILED(settings->put_AreDevToolsEnabled(debug))) return false;
+    // A game, not a browser: no context menu or developer tools (unless debugging), no zoom
+    // by Ctrl+wheel or Ctrl+plus, no status bar over the picture.
+    if (failed(settings->put_AreDefaultContextMenusEnabled(debug), "put_AreDefaultContextMenusEnabled") ||
+        failed(settings->put_AreDevToolsEnabled(debug), "put_AreDevToolsEnabled") ||
+        failed(settings->put_IsZoomControlEnabled(FALSE), "put_IsZoomControlEnabled") ||
+        failed(settings->put_IsStatusBarEnabled(FALSE), "put_IsStatusBarEnabled"))
+        return false;
+    // No browser keys either: F5 and Ctrl+R would reload the page mid-race, Ctrl+P print,
+    // Ctrl+F find. F11, Alt+Enter, Escape and the driving keys are not browser keys and still
+    // reach the page. Every runtime the game supports has this setting (runtime 109 included);
+    // one without it still runs the game, with the browser's keys.
+    ComPtr<ICoreWebView2Settings3> keys;
+    // By IID: mingw-w64 knows no __uuidof for the SDK's interfaces.
+    if (FAILED(settings->QueryInterface(IID_ICoreWebView2Settings3,
+                                        reinterpret_cast<void**>(keys.GetAddressOf()))) ||
+        !keys) {
+        logLine("this WebView2 runtime cannot switch off its browser keys; going on with them");
+        return true;
+    }
+    return !failed(keys->put_AreBrowserAcceleratorKeysEnabled(debug),
+                   "put_AreBrowserAcceleratorKeysEnabled");
+}
+
+bool Win32GameWindow::configureView() {
+    if (!configureSettings()) return false;
 
     if (HWND hwnd = window_->hwnd()) {
         RECT client{};
         GetClientRect(hwnd, &client);
-        resizeView(client);
+        resizeView(client, IsIconic(hwnd) != FALSE);
     }
 
     EventRegistrationToken token{};
     // Calls of the host functions, with the document that made them: HostFunctions drops any
     // that do not come from the game's own origin.
-    view_->add_WebMessageReceived(
+    const HRESULT messages = view_->add_WebMessageReceived(
         MessageReceived::make(IID_ICoreWebView2WebMessageReceivedEventHandler,
                               [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a) {
                                   CoTaskString source, text;
@@ -275,8 +327,9 @@ bool Win32GameWindow::configureView() {
                               })
             .Get(),
         &token);
+    if (failed(messages, "add_WebMessageReceived")) return false;
     // The view shows the game and nothing else: no other sites, no new windows.
-    view_->add_NavigationStarting(
+    const HRESULT navigation = view_->add_NavigationStarting(
         NavigationStarting::make(
             IID_ICoreWebView2NavigationStartingEventHandler,
             [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
@@ -284,14 +337,15 @@ bool Win32GameWindow::configureView() {
                 a->get_Uri(&uri.p);
                 const std::string url = uri.text();
                 if (!isOwnOrigin(url, settings_.origin)) {
-                    std::fprintf(stderr, "kelvo-dashmere: refused to open %s\n", url.c_str());
+                    logLine("refused to open %s", url.c_str());
                     a->put_Cancel(TRUE);
                 }
                 return S_OK;
             })
             .Get(),
         &token);
-    view_->add_NewWindowRequested(
+    if (failed(navigation, "add_NavigationStarting")) return false;
+    const HRESULT windows = view_->add_NewWindowRequested(
         NewWindowRequested::make(IID_ICoreWebView2NewWindowRequestedEventHandler,
                                  [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
                                      a->put_Handled(TRUE);
@@ -299,26 +353,68 @@ bool Win32GameWindow::configureView() {
                                  })
             .Get(),
         &token);
-    // A crashed page is loaded again rather than left as a dead, blank window; the save is on
-    // disk.
-    view_->add_ProcessFailed(
+    if (failed(windows, "add_NewWindowRequested")) return false;
+    const HRESULT loaded = view_->add_NavigationCompleted(
+        NavigationCompleted::make(IID_ICoreWebView2NavigationCompletedEventHandler,
+                                  [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* a) {
+                                      BOOL ok = FALSE;
+                                      if (SUCCEEDED(a->get_IsSuccess(&ok)) && ok) loaded_ = true;
+                                      return S_OK;
+                                  })
+            .Get(),
+        &token);
+    if (failed(loaded, "add_NavigationCompleted")) return false;
+    const HRESULT crashes = view_->add_ProcessFailed(
         ProcessFailed::make(IID_ICoreWebView2ProcessFailedEventHandler,
                             [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* a) {
                                 COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-                                a->get_ProcessFailedKind(&kind);
-                                if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)
-                                    navigate(settings_.origin + "/");
+                                if (SUCCEEDED(a->get_ProcessFailedKind(&kind))) onProcessFailed(kind);
                                 return S_OK;
                             })
             .Get(),
         &token);
+    if (failed(crashes, "add_ProcessFailed")) return false;
 
     controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     return true;
 }
 
-void Win32GameWindow::resizeView(const RECT& client) {
-    if (controller_) controller_->put_Bounds(client);
+void Win32GameWindow::onProcessFailed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+    switch (kind) {
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+            // The view is closed for good; a blank window that never answers is no game.
+            logLine("the browser process of the view ended");
+            failView();
+            return;
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+            if (!loaded_) {
+                // Lost while the page was loading (or loading again): reloading would only spin.
+                logLine("the page's process ended while the page was loading");
+                failView();
+                return;
+            }
+            // Loaded again rather than left as a dead picture; the save is on disk.
+            logLine("the page's process ended; loading the game again");
+            loaded_ = false;
+            if (view_) view_->Reload();
+            return;
+        default:
+            // Unresponsive pages, frames, the GPU and helper processes: the runtime recovers
+            // those by itself, or the page goes on without them.
+            logLine("a process of the browser view failed (kind %d)", static_cast<int>(kind));
+            return;
+    }
+}
+
+void Win32GameWindow::resizeView(const RECT& client, bool minimised) {
+    if (!controller_) return;
+    // Minimised, the view is hidden, so the page stops drawing and its timers slow down;
+    // restored, it is shown again at the window's size.
+    if (minimised != hidden_) {
+        hidden_ = minimised;
+        controller_->put_IsVisible(minimised ? FALSE : TRUE);
+    }
+    if (!minimised) controller_->put_Bounds(client);
 }
 
 void Win32GameWindow::addDocumentStartScript(const std::string& source) {
@@ -328,18 +424,26 @@ void Win32GameWindow::addDocumentStartScript(const std::string& source) {
     const std::string guarded = "if (window === window.top && window.location.origin === " +
                                 nlohmann::json(settings_.origin).dump() + ") {\n" + source + "\n}\n";
     // Shared with the handler, which may still come after the wait below gave up.
-    auto added = std::make_shared<bool>(false);
+    struct Added {
+        bool done = false;
+        HRESULT result = S_OK;
+    };
+    auto added = std::make_shared<Added>();
     const HRESULT hr = view_->AddScriptToExecuteOnDocumentCreated(
         wide(guarded).c_str(),
         ScriptAdded::make(IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
-                          [added](HRESULT, LPCWSTR) {
-                              *added = true;
+                          [added](HRESULT result, LPCWSTR) {
+                              added->done = true;
+                              added->result = result;
                               return S_OK;
                           })
             .Get());
-    if (FAILED(hr)) return;  // no completion will come
+    // Without the script the page has no host functions and would keep the player's progress
+    // where the next start cannot find it: the view failed.
+    if (failed(hr, "AddScriptToExecuteOnDocumentCreated")) return failView();
     // The script is in place only once the view says so; the page must not load before.
-    pumpUntil([&added] { return *added; });
+    if (!pumpUntil([&added] { return added->done; })) return;
+    if (failed(added->result, "AddScriptToExecuteOnDocumentCreated (completion)")) failView();
 }
 
 void Win32GameWindow::evaluate(const std::string& script) {
@@ -349,7 +453,7 @@ void Win32GameWindow::evaluate(const std::string& script) {
 }
 
 void Win32GameWindow::navigate(const std::string& url) {
-    if (view_) view_->Navigate(wide(url).c_str());
+    if (view_ && !viewFailed_) view_->Navigate(wide(url).c_str());
 }
 
 void Win32GameWindow::run() {
