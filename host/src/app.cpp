@@ -58,12 +58,6 @@ int runGame(int argc, char** argv, const WebTree& web) {
     server->start();
 
     const auto folder = dataDir(processEnv(), os::tempFolder());
-    // From here on every line of the log is kept in the data folder as well: on Windows the
-    // game has no console, and this is where a player's report can be read from.
-    hostLog().attach(folder / kHostLogName);
-    struct DetachLog {
-        ~DetachLog() { hostLog().detach(); }
-    } detachLog;
     bool alreadyRunning = false;
     const auto lock = lockDataFolder(folder, alreadyRunning);
     if (alreadyRunning) {
@@ -75,6 +69,13 @@ int runGame(int argc, char** argv, const WebTree& web) {
         platform->messageBox(kGameTitle, kAlreadyRunningText);
         return 1;
     }
+    // From here on every line of the log is kept in the data folder as well: on Windows the
+    // game has no console, and this is where a player's report can be read from. (A second
+    // copy, above, leaves the folder to the running game.)
+    hostLog().attach(folder / kHostLogName);
+    struct DetachLog {
+        ~DetachLog() { hostLog().detach(); }
+    } detachLog;
     SaveFile save(folder / kSaveName);
     if (lock) save.removeLeftovers();
 

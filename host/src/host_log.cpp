@@ -33,13 +33,8 @@ void HostLog::attach(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
     if (file_.is_open()) file_.close();
     path_ = file;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path_, ec);
-    size_ = ec ? 0 : size;
-    file_.open(path_, std::ios::binary | std::ios::app);
-    attached_ = file_.is_open();
-    if (!attached_) return;
-    if (size_ >= cap_) rotate();
+    attached_ = true;
+    // The file is made only when there is something to write.
     if (!early_.empty()) writeToFile(early_);
     early_.clear();
 }
@@ -67,6 +62,13 @@ void HostLog::line(std::string_view text) {
 }
 
 void HostLog::writeToFile(const std::string& text) {
+    if (!file_.is_open()) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path_, ec);
+        size_ = ec ? 0 : size;
+        file_.open(path_, std::ios::binary | std::ios::app);
+        if (!file_.is_open()) return;
+    }
     if (size_ > 0 && size_ + text.size() > cap_) rotate();
     if (!file_.is_open()) return;
     file_.write(text.data(), static_cast<std::streamsize>(text.size()));

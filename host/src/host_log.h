@@ -26,8 +26,9 @@ class HostLog {
     explicit HostLog(std::uintmax_t cap = kHostLogCap, std::FILE* echo = stderr);
 
     // From now on lines also go to `file`, appended; the lines logged before (up to 64 KiB of
-    // them) are written first. A file that cannot be opened is left alone: the lines still
-    // reach `echo`.
+    // them) are written first. The file is made with its first line, so a run with nothing to
+    // say leaves the folder as it was. A file that cannot be opened is left alone: the lines
+    // still reach `echo`.
     void attach(const std::filesystem::path& file);
     void detach();
     // One line; any thread.

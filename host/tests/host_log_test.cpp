@@ -116,6 +116,14 @@ TEST_F(HostLogTest, AFileAlreadyOverTheCapIsSetAsideWhenAttached) {
     EXPECT_EQ(lines(file), std::vector<std::string>{"kelvo-dashmere: fresh"});
 }
 
+TEST_F(HostLogTest, ARunWithNothingToSayLeavesTheFolderAsItWas) {
+    HostLog log(kHostLogCap, nullptr);
+    log.attach(dir_ / kHostLogName);
+    log.detach();
+    log.line("after the run");
+    EXPECT_FALSE(fs::exists(dir_ / kHostLogName));
+}
+
 TEST_F(HostLogTest, AFolderThatCannotHoldTheFileLeavesTheLogGoingOn) {
     HostLog log(kHostLogCap, nullptr);
     log.attach(dir_ / "missing" / kHostLogName);

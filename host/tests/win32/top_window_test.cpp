@@ -152,7 +152,7 @@ TEST(Win32Window, WorkPostedFromAnotherThreadRunsOnTheWindowThread) {
     ASSERT_TRUE(w);
     const DWORD windowThread = GetCurrentThreadId();
     DWORD ranOn = 0;
-    w->setHandlers(TopWindow::Handlers{{}, {}, {}, [&] { ranOn = GetCurrentThreadId(); }});
+    w->setHandlers(TopWindow::Handlers{{}, {}, {}, [&] { ranOn = GetCurrentThreadId(); }, {}, {}});
     std::thread([&] { w->postWake(); }).join();
     EXPECT_EQ(ranOn, 0u);  // nothing runs until the window thread takes its messages
     pumpPending();

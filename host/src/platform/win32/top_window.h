@@ -44,9 +44,9 @@ class TopWindow {
         std::function<void(const RECT& client, bool minimised)> resized;
         std::function<void()> moved;
         std::function<void()> activated;
+        std::function<void()> wake;        // kWakeMessage arrived
         std::function<void()> focused;     // WM_SETFOCUS: the window itself got the keyboard
         std::function<void()> destroying;  // WM_DESTROY: the window still exists, for the last time
-        std::function<void()> wake;  // kWakeMessage arrived
     };
 
     // Makes the window (WS_OVERLAPPEDWINDOW, outer size `size`, centred on the primary screen

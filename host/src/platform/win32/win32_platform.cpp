@@ -200,9 +200,9 @@ ViewStart Win32GameWindow::start() {
             if (controller_) controller_->NotifyParentWindowPositionChanged();
         },
         focusView,
+        [this] { queue_.drain(); },
         focusView,
         [this] { closeView(); },
-        [this] { queue_.drain(); },
     });
 
     HMODULE loader = webViewLoader();
