@@ -294,7 +294,7 @@ export class Race {
    * @param {InputState} input
    */
   update(dt, input) {
-    const quiet = this.attract || this.silent; // the attract race is silent
+    const quiet = this.attract || this.silent; // the attract race and a replay out of sight are silent
 
     if (this.state === 'race') this.time += dt;
 
