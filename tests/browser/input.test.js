@@ -94,7 +94,10 @@ describe('keyboard alone', () => {
     assert.equal(await focusedName(page), 't-sfx');
     await keys(page, 'ArrowDown', 'Space');
     assert.equal(await page.evaluate(() => /** @type {any} */ (window).__game.save.music), false);
+    // Under Reset, the progress file's row (Import sits below Reset's column), then OK.
     await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown');
+    assert.equal(await focusedName(page), 'b-import');
+    await keys(page, 'ArrowDown');
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);
