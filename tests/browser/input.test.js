@@ -101,7 +101,13 @@ describe('keyboard alone', () => {
     assert.equal(await focusedName(page), 't-music', 'right at the row end stays');
     await keys(page, 'ArrowLeft');
     assert.equal(await focusedName(page), 'v-music');
-    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown');
+    // Down the rows, through the progress file's row, to OK.
+    const passed = [];
+    for (let i = 0; i < 12 && passed.at(-1) !== 'OK'; i++) {
+      await keys(page, 'ArrowDown');
+      passed.push(await focusedName(page));
+    }
+    assert.ok(passed.includes('b-import') || passed.includes('b-export'), passed.join(' '));
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);

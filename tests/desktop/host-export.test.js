@@ -1,5 +1,6 @@
-// Export progress in the desktop window: the view has no downloads of its own, so the host
-// writes the file into the data folder beside the save (goExport), and the page says where.
+// The progress file in the desktop window. Export: the view has no downloads of its own, so
+// the host writes the file into the data folder beside the save (goExport), and the page says
+// where. Import: the view's own file chooser, then the player's confirmation, then the save.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -7,12 +8,12 @@ import path from 'node:path';
 import { pageLayout, centre, waitForButton } from './layout.js';
 import {
   ROOT, RESULTS, GAME_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindowOfType,
-  geometry, savePng, key, click, waitFor, readText, sleep,
+  geometry, savePng, key, click, activate, waitFor, readText, sleep, run,
 } from './x11.js';
 
 if (!fs.existsSync(GAME_BINARY)) throw new Error(`${GAME_BINARY} is missing: run ./scripts/build-host.sh first`);
 
-test('Export progress writes the save\'s record to a dated file beside the save', async () => {
+test('Export writes the save\'s record to a dated file beside the save; Import takes one back once confirmed', async () => {
   const screen = await startDisplay(1600, 900);
   const appData = tempAppData('export');
   const file = saveFile(appData);
@@ -48,6 +49,44 @@ test('Export progress writes the save\'s record to a dated file beside the save'
     await savePng(screen, id, path.join(RESULTS, 'export-progress.png'));
     assert.equal(host.proc.exitCode, null);
     assert.doesNotMatch(host.stderr(), /progress file could not be written/);
+
+    // Import another player's file through the view's file chooser; Replace has the focus once
+    // the file is checked, so Return confirms.
+    const other = path.join(appData, 'other-progress.json');
+    fs.writeFileSync(other, JSON.stringify({ ...record, coins: 777 }));
+    await click(screen, id, ...centre(layout.import));
+    const chooser = await waitFor('the file chooser', async () => {
+      const out = await run('xdotool', ['search', '--onlyvisible', '--name', '.'], { env: screen.env }).catch(() => Buffer.from(''));
+      for (const w of out.toString().trim().split('\n').filter(Boolean)) {
+        const name = (await run('xdotool', ['getwindowname', w], { env: screen.env })).toString().trim();
+        if (name && name !== 'Kelvo Dashmere') return w;
+      }
+      return '';
+    }, 15000, 200);
+    await activate(screen, chooser);
+    await sleep(500);
+    await key(screen, 'ctrl+l');
+    await run('xdotool', ['type', '--delay', '20', other], { env: screen.env });
+    // The chooser's Open button, bottom right (Return may go to the name completion instead).
+    await sleep(700);
+    const cg = await geometry(screen, chooser);
+    await click(screen, chooser, cg.client.width - 45, cg.client.height - 24);
+    await waitFor('the chooser to close', async () => {
+      const out = await run('xdotool', ['search', '--onlyvisible', '--name', '.'], { env: screen.env }).catch(() => Buffer.from(''));
+      return !out.toString().split('\n').includes(chooser);
+    }, 10000, 200).catch(async (e) => {
+      await savePng(screen, chooser, path.join(RESULTS, 'import-chooser-stuck.png'));
+      throw e;
+    });
+    await sleep(800);
+    await savePng(screen, id, path.join(RESULTS, 'import-progress-ask.png'));
+    assert.equal(readText(file), stored, 'nothing changes before the player confirms');
+    await key(screen, 'Return');
+    const saved = await waitFor('the imported save', () => {
+      const t = readText(file);
+      return t && JSON.parse(t).coins === 777 ? JSON.parse(t) : null;
+    }, 10000);
+    assert.deepEqual(saved.prog, record.prog);
   } finally {
     await host.kill();
     await screen.close();

@@ -65,6 +65,7 @@ export async function pageLayout(root, width, height) {
     const music = await stableBox(page, '#t-music');
     const full = await stableBox(page, '#b-full');
     const exportButton = await stableBox(page, '#b-export');
+    const importButton = await stableBox(page, '#b-import');
     // Both switches are on in a fresh game.
     const colours = {
       ...menuColours,
@@ -72,7 +73,7 @@ export async function pageLayout(root, width, height) {
       music: await meanColour(page, core(music)),
       export: await meanColour(page, core(exportButton)),
     };
-    return { start, options, quit, sfx, music, full, export: exportButton, colours };
+    return { start, options, quit, sfx, music, full, export: exportButton, import: importButton, colours };
   } finally {
     await browser.close();
     await server.close();

@@ -6,6 +6,8 @@
 // that changes at every start, so a worker would only pile up caches, and the save is a file
 // of the host's, not the browser's storage. The progress file works in both.
 
+import { Sound } from './audio.js';
+
 /** @typedef {import('./ui.js').SaveData} SaveData */
 
 /** What the player's browser keeps the exported file as, before the date. */
@@ -182,6 +184,7 @@ export function initWebApp(shell) {
   };
 
   $('b-export').addEventListener('click', async () => {
+    Sound.click();
     closeAsk();
     try {
       tell(await deliver(exportName(new Date()), shell.saveText(shell.getSave()), shell.host));
@@ -190,6 +193,7 @@ export function initWebApp(shell) {
     }
   });
   $('b-import').addEventListener('click', () => {
+    Sound.click();
     closeAsk();
     tell('');
     picker.value = '';
@@ -215,11 +219,13 @@ export function initWebApp(shell) {
   });
   $('b-import-yes').addEventListener('click', () => {
     if (!pending) return;
+    Sound.win();
     shell.replaceSave(pending);
     closeAsk();
     tell('Progress imported.');
   });
   $('b-import-no').addEventListener('click', () => {
+    Sound.click();
     closeAsk();
     tell('Nothing was changed.');
   });
