@@ -286,6 +286,9 @@ export class Race {
 
     /** @type {StepBefore} */
     this.before = { pdist: 0, playerX: 0, steer: 0, lean: 0, skyOff: 0, farOff: 0, nearOff: 0 };
+    // Where the sprite pass draws its next sprite (see place); fractions from the start, so the
+    // record holds its numbers in place.
+    this.placing = { worldW: 0.5, scale: 0.5, x: 0.5, y: 0.5, clipY: 0.5, fog: 0.5 };
     /** @type {DrawnView} */
     this.view = {
       alpha: 0, pdist: 0, position: 0, lapIndex: -1, playerX: 0, skyOff: 0, farOff: 0, nearOff: 0, drawnFrom: 0,
@@ -1102,7 +1105,8 @@ export class Race {
         let w = sp.w;
         if (sp.kind === 'coin') w *= Math.max(0.15, Math.abs(Math.cos(3 * t + 0.4 * s.index)));
         const ox = sp.center ? -0.5 : sp.offset < 0 ? -1 : 0;
-        this.drawSprite(ctx, W, sp.img, w, scale, x, y, ox, -1, s.clip, s.fog);
+        this.place(w, scale, x, y, s);
+        this.drawPlaced(ctx, W, sp.img, ox, -1);
       }
       for (const r of this.rivals) {
         const d = ((r.drawDist % L) + L) % L;
@@ -1112,7 +1116,8 @@ export class Race {
         const rs = p1.scale + (p2.scale - p1.scale) * pct;
         const rx = p1.x + (p2.x - p1.x) * pct + rs * r.drawOffset * ROAD_W * half;
         const ry = p1.y + (p2.y - p1.y) * pct;
-        this.drawSprite(ctx, W, r.img, CAR_W, rs, rx, ry, -0.5, -1, s.clip, s.fog);
+        this.place(CAR_W, rs, rx, ry, s);
+        this.drawPlaced(ctx, W, r.img, -0.5, -1);
       }
       if (this.ghost) this.ghost.drawOn(this, ctx, W, s);
       if (s === pSeg) this.drawPlayer(ctx, W, H, pSeg);
@@ -1127,6 +1132,38 @@ export class Race {
    * @param {number} oy @param {number} clipY @param {number} fog
    */
   drawSprite(ctx, W, img, worldW, scale, x, y, ox, oy, clipY, fog) {
+    const p = this.placing;
+    p.worldW = worldW;
+    p.scale = scale;
+    p.x = x;
+    p.y = y;
+    p.clipY = clipY;
+    p.fog = fog;
+    this.drawPlaced(ctx, W, img, ox, oy);
+  }
+
+  /**
+   * Notes where the sprite pass draws its next sprite, on segment s. Fractional numbers handed
+   * to a method are each made into a number object, a hundred sprites a frame; written into
+   * the one placing record they are not.
+   * @param {number} worldW @param {number} scale @param {number} x @param {number} y @param {Segment} s
+   */
+  place(worldW, scale, x, y, s) {
+    const p = this.placing;
+    p.worldW = worldW;
+    p.scale = scale;
+    p.x = x;
+    p.y = y;
+    p.clipY = s.clip;
+    p.fog = s.fog;
+  }
+
+  /**
+   * drawSprite for the sprite noted in the placing record.
+   * @param {Ctx2D} ctx @param {number} W @param {Image} img @param {number} ox @param {number} oy
+   */
+  drawPlaced(ctx, W, img, ox, oy) {
+    const { worldW, scale, x, y, clipY, fog } = this.placing;
     const dw = worldW * scale * (W / 2);
     if (dw < 1 || dw > 6 * W) return;
     const pic = /** @type {Sized} */ (img);
@@ -1147,7 +1184,12 @@ export class Race {
     if (alpha !== 1) ctx.globalAlpha = alpha;
     const cuts = partsOf(pic);
     if (!cuts) {
-      drawCut(ctx, src, 0, 0, src.width, src.height, dx, dy, dw, dh, clipY);
+      // As drawCut does, written out here: the common case, with no call to pass numbers to.
+      const left = Math.round(dx);
+      const top = Math.round(dy);
+      const w = Math.round(dx + dw) - left;
+      const h = Math.round(dy + dh - clipH) - top;
+      if (w > 0 && h > 0) ctx.drawImage(src, 0, 0, src.width, src.height * (1 - clipH / dh), left, top, w, h);
     } else {
       const kx = dw / pic.width;
       const ky = dh / pic.height;
