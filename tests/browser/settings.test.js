@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
   setup, openGame, atMenu, takeSounds, frames, shown, press, saves, settled, raceField, runUntilState,
-  nearFinish, runUntilResults,
+  nearFinish, runUntilResults, listenTexts, saveWith,
 } from './ui-helpers.js';
 import { plugPad, padTap, B } from './pad-helpers.js';
 
@@ -49,13 +49,14 @@ describe('menus that never strand a player', () => {
     ['controls', ['[data-go="options"]', '#b-controls'], ['s-options']],
     ['pause', ['race', 'pause'], ['s-hud']],
     ['options over the pause', ['race', 'pause', '#s-pause [data-go="options"]'], ['s-hud', 's-pause']],
-    ['results', ['race', 'results'], ['s-menu']],
+    ['results', ['race', 'results'], { B: ['s-menu'], Escape: ['s-hud', 's-results'] }],
   ];
   for (const by of ['Escape', 'B']) {
-    test(`${by} goes back from every screen with a way back`, async () => {
+    test(`${by} goes back from every screen with a way back (B alone leaves the results)`, async () => {
       const { page, context, errors } = await atMenu(env);
       if (by === 'B') await plugPad(page);
-      for (const [name, path, want] of ways) {
+      for (const [name, path, where] of ways) {
+        const want = Array.isArray(where) ? where : where[by];
         for (const step of path) {
           if (step === 'race') await game(page, () => /** @type {any} */ (window).__game.startRace(0));
           else if (step === 'pause') await page.keyboard.press('Escape');
@@ -116,6 +117,33 @@ describe('menus that never strand a player', () => {
     }
     assert.ok(!seen.includes('b-pause'), seen.join(', '));
     assert.ok(seen.includes('b-resume'), seen.join(', '));
+    await context.close();
+  });
+});
+
+describe('touch wording', () => {
+  test('on a touch screen the hints speak of taps and buttons, and one pause button shows in a race', async () => {
+    const { page, context } = await openGame(env, { touch: true, viewport: { width: 844, height: 390 } });
+    assert.match(await page.textContent('#start-hint'), /^Tap the buttons/);
+    await press(page, '#b-start');
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    const read = await listenTexts(page);
+    await frames(page, 2);
+    assert.ok((await read()).some((t) => t.t === 'NITRO · TAP'));
+    const pauses = await page.$$eval('#b-pause, #touch [data-touch="pause"]', (els) => els.filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.dataset.touch));
+    assert.deepEqual(pauses, ['pause']);
+    await context.close();
+  });
+
+  test('on a keyboard the hints name the player\'s keys', async () => {
+    const stored = saveWith((r) => { r.settings = { keys: { up: ['KeyI', null], down: ['KeyK', null], left: ['KeyJ', null], right: ['KeyL', null], nitro: ['KeyN', null], pause: ['KeyP', null] } }; });
+    const { page, context } = await openGame(env, { stored });
+    assert.equal(await page.textContent('#start-hint'), 'I K J L to drive · N for nitro');
+    await press(page, '#b-start');
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    const read = await listenTexts(page);
+    await frames(page, 2);
+    assert.ok((await read()).some((t) => t.t === 'NITRO · N'));
     await context.close();
   });
 });
