@@ -20,7 +20,7 @@ after(async () => { await env.close(); });
 const MEASURED = [
   '.panel', '.ribbon', '.coinbox', '.starsbox', '.btn', '.roundbtn', '.arrow', '.bigstar', '.lvl', '.diff',
   '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
-  '.g-show', '.g-stats .stat',
+  '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
 ].join(', ');
 
 /**
@@ -149,7 +149,7 @@ describe('nothing off the stage and nothing on top of anything else, at 1280 x 7
     found.splash = faults(await look(page, 'splash'));
     await press(page, '#b-start');
     found.menu = faults(await look(page, 'menu'));
-    for (const name of ['levels', 'garage', 'howto', 'options']) {
+    for (const name of ['levels', 'garage', 'howto', 'options', 'controls']) {
       await game('show', name);
       found[name] = faults(await look(page, name));
     }

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
   setup, openGame, atMenu, takeSounds, frames, shown, press, saves, settled, raceField, runUntilState,
-  nearFinish, runUntilResults,
+  nearFinish, runUntilResults, listenTexts, saveWith,
 } from './ui-helpers.js';
 import { plugPad, padTap, B } from './pad-helpers.js';
 
@@ -49,13 +49,14 @@ describe('menus that never strand a player', () => {
     ['controls', ['[data-go="options"]', '#b-controls'], ['s-options']],
     ['pause', ['race', 'pause'], ['s-hud']],
     ['options over the pause', ['race', 'pause', '#s-pause [data-go="options"]'], ['s-hud', 's-pause']],
-    ['results', ['race', 'results'], ['s-menu']],
+    ['results', ['race', 'results'], { B: ['s-menu'], Escape: ['s-hud', 's-results'] }],
   ];
   for (const by of ['Escape', 'B']) {
-    test(`${by} goes back from every screen with a way back`, async () => {
+    test(`${by} goes back from every screen with a way back (B alone leaves the results)`, async () => {
       const { page, context, errors } = await atMenu(env);
       if (by === 'B') await plugPad(page);
-      for (const [name, path, want] of ways) {
+      for (const [name, path, where] of ways) {
+        const want = Array.isArray(where) ? where : where[by];
         for (const step of path) {
           if (step === 'race') await game(page, () => /** @type {any} */ (window).__game.startRace(0));
           else if (step === 'pause') await page.keyboard.press('Escape');
@@ -116,6 +117,33 @@ describe('menus that never strand a player', () => {
     }
     assert.ok(!seen.includes('b-pause'), seen.join(', '));
     assert.ok(seen.includes('b-resume'), seen.join(', '));
+    await context.close();
+  });
+});
+
+describe('touch wording', () => {
+  test('on a touch screen the hints speak of taps and buttons, and one pause button shows in a race', async () => {
+    const { page, context } = await openGame(env, { touch: true, viewport: { width: 844, height: 390 } });
+    assert.match(await page.textContent('#start-hint'), /^Tap the buttons/);
+    await press(page, '#b-start');
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    const read = await listenTexts(page);
+    await frames(page, 2);
+    assert.ok((await read()).some((t) => t.t === 'NITRO · TAP'));
+    const pauses = await page.$$eval('#b-pause, #touch [data-touch="pause"]', (els) => els.filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.dataset.touch));
+    assert.deepEqual(pauses, ['pause']);
+    await context.close();
+  });
+
+  test('on a keyboard the hints name the player\'s keys', async () => {
+    const stored = saveWith((r) => { r.settings = { keys: { up: ['KeyI', null], down: ['KeyK', null], left: ['KeyJ', null], right: ['KeyL', null], nitro: ['KeyN', null], pause: ['KeyP', null] } }; });
+    const { page, context } = await openGame(env, { stored });
+    assert.equal(await page.textContent('#start-hint'), 'I K J L to drive · N for nitro');
+    await press(page, '#b-start');
+    await game(page, () => /** @type {any} */ (window).__game.startRace(0));
+    const read = await listenTexts(page);
+    await frames(page, 2);
+    assert.ok((await read()).some((t) => t.t === 'NITRO · N'));
     await context.close();
   });
 });
@@ -285,6 +313,86 @@ describe('volume, motion and the assist', () => {
     await frames(page, 30);
     assert.ok((await raceField(page, 'speed')) < v);
     await page.keyboard.up('ArrowDown');
+    await context.close();
+  });
+});
+
+describe('readable by everyone', () => {
+  /** WCAG's relative luminance of an sRGB pixel, and the contrast of two luminances. */
+  const lum = ([r, g, b]) => {
+    const lin = (v) => (v / 255 <= 0.03928 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+  };
+  const contrast = (a, b) => (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+
+  /**
+   * The worst contrast of a white label against the button's own painted background, taken
+   * under every pixel its letters cover: the button is shot once with its label and once with
+   * the label made invisible, and the second shot gives the background behind each letter.
+   */
+  async function labelContrast(page, selector) {
+    const el = await page.$(selector);
+    const withText = await el.screenshot({ animations: 'disabled' });
+    await page.$eval(selector, (e) => { e.style.color = 'transparent'; e.style.textShadow = 'none'; });
+    const bare = await el.screenshot({ animations: 'disabled' });
+    await page.$eval(selector, (e) => { e.style.color = ''; e.style.textShadow = ''; });
+    return page.evaluate(async ([a, b]) => {
+      const load = async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const x = c.getContext('2d');
+        x.drawImage(img, 0, 0);
+        return [x.getImageData(0, 0, c.width, c.height).data, c.width];
+      };
+      const [[t, w], [g]] = [await load(a), await load(b)];
+      const h = t.length / 4 / w;
+      const behind = [];
+      for (let i = 0; i < t.length; i += 4) {
+        // A pixel the letters made nearly white is a letter pixel; keep what lies under it.
+        // The white rim (and its edge, drawn a shade differently from shot to shot) is no letter.
+        const x = (i / 4) % w;
+        const y = Math.floor(i / 4 / w);
+        if (x < 8 || y < 8 || x >= w - 8 || y >= h - 8) continue;
+        if (t[i] > 240 && t[i + 1] > 240 && t[i + 2] > 240 && Math.abs(t[i] - g[i]) + Math.abs(t[i + 1] - g[i + 1]) + Math.abs(t[i + 2] - g[i + 2]) > 60) {
+          behind.push([g[i], g[i + 1], g[i + 2]]);
+        }
+      }
+      return behind;
+    }, [withText.toString('base64'), bare.toString('base64')]).then((px) => {
+      assert.ok(px.length > 50, `${selector}: no letters found`);
+      return Math.min(...px.map((p) => contrast(1, lum(p))));
+    });
+  }
+
+  test('white button labels reach 3:1 (large text) over their gradients, the ON label 4.5:1', async () => {
+    const { page, context } = await atMenu(env, { stored: '' });
+    await page.evaluate(() => document.getElementById('stage').style.transform = 'translate(-50%, -50%)');
+    const worst = {};
+    for (const [name, sel] of [['green', '#s-menu [data-go="levels"]'], ['orange', '#s-menu [data-go="garage"]'],
+      ['blue', '#s-menu [data-go="howto"]'], ['red', '#b-quit']]) {
+      await settled(page, sel);
+      worst[name] = await labelContrast(page, sel);
+    }
+    await press(page, '[data-go="garage"]');
+    await settled(page, '#g-action');
+    worst.gray = await labelContrast(page, '#g-action');
+    await press(page, '#s-garage [data-back]');
+    await press(page, '[data-go="options"]');
+    await settled(page, '#s-options .panel');
+    const on = await page.$eval('#t-sfx', (e) => {
+      const after = getComputedStyle(e, '::after');
+      return { text: after.content, color: after.color, size: after.fontSize };
+    });
+    assert.deepEqual([on.text, on.color, on.size], ['"ON"', 'rgb(255, 255, 255)', '22px']);
+    const onBg = await page.$eval('#t-sfx', (e) => getComputedStyle(e).backgroundImage);
+    const stops = [...onBg.matchAll(/rgb\((\d+), (\d+), (\d+)\)/g)].map((m) => [Number(m[1]), Number(m[2]), Number(m[3])]);
+    worst.on = Math.min(...stops.map((p) => contrast(1, lum(p))));
+    for (const k of ['green', 'orange', 'blue', 'red', 'gray']) assert.ok(worst[k] >= 3, `${k} ${worst[k].toFixed(2)}`);
+    assert.ok(worst.on >= 4.5, `ON ${worst.on.toFixed(2)}`);
     await context.close();
   });
 });

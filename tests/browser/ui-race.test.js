@@ -50,7 +50,7 @@ describe('a race from the track screen to the results', () => {
     let strings = new Set(t.map((x) => x.t));
     for (const s of ['POS', '6th', '/6', 'MEDIUM', 'LAP 1/3', '--:--', '0', 'km/h', 'NITRO · SPACE']) assert.ok(strings.has(s), s);
     assert.ok(!strings.has('3') && !strings.has('GO!'));
-    assert.equal(t.find((x) => x.t === '6th').fill, '#e8432a');
+    assert.equal(t.find((x) => x.t === '6th').fill, '#d0301a');
     assert.equal(await raceField(page, 'speed'), 0);
 
     // The digits 3, 2, 1 in turn, then GO!
@@ -128,7 +128,7 @@ describe('a race from the track screen to the results', () => {
       'r-bonus': '+225',
       'r-unlock': 'New track unlocked: Palm Beach!',
     });
-    assert.equal(await page.$eval('#r-diff', (e) => getComputedStyle(e).color), 'rgb(255, 154, 26)');
+    assert.equal(await page.$eval('#r-diff', (e) => getComputedStyle(e).color), 'rgb(168, 90, 0)');
     assert.ok(await page.isVisible('#b-r-next'));
     assert.deepEqual((await takeSounds(page, ['win', 'lose'])).map((s) => s.n), ['win']);
 

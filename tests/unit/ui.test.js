@@ -481,7 +481,7 @@ describe('head-up display', () => {
   test('at the start: 6th in red, LAP 1/3, no time, every marker at the left end', () => {
     const { texts, ops } = hud({ state: 'countdown', countdown: 3.6 });
     const place = texts.find((t) => t.args[0] === '6th');
-    assert.equal(place.fill, '#e8432a');
+    assert.equal(place.fill, '#d0301a');
     assert.deepEqual(place.args.slice(1), [40, 80]);
     assert.ok(texts.some((t) => t.args[0] === 'LAP 1/3'));
     assert.ok(texts.some((t) => t.args[0] === '--:--'));
@@ -526,7 +526,7 @@ describe('head-up display', () => {
 
   test('after the finish the place and time are the finish values, in the place colour', () => {
     const { texts, strings } = hud({ state: 'finished', rank: 5, finishRank: 2, time: 99, finishTime: 83.456 });
-    assert.equal(texts.find((t) => t.args[0] === '2nd').fill, '#2a8de8');
+    assert.equal(texts.find((t) => t.args[0] === '2nd').fill, '#1a6fd0');
     assert.ok(strings.includes('1:23.46'));
     assert.ok(!strings.includes('5th'));
     assert.ok(strings.includes('FINISH!'));

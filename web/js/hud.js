@@ -215,7 +215,8 @@ export function setNitroHint(text) {
   nitroLabel = text;
 }
 
-const placeColor = (place) => (place === 1 ? '#f0a000' : place <= 3 ? '#2a8de8' : '#e8432a');
+// Deep enough to read at 3:1 on the light panel; the ordinal beside them says the place too.
+const placeColor = (place) => (place === 1 ? '#b86e00' : place <= 3 ? '#1a6fd0' : '#d0301a');
 const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
 
 /** Where a distance d lies on the progress strip. @param {number} d @param {number} span */

@@ -406,13 +406,14 @@ function moveFocus(dir) {
 
 /**
  * The button that leaves a screen the way it came, which Escape and the pad's B press: Back,
- * OK, Got it!, Resume, and Menu on the results. Escape on the pause screen is the shell's.
+ * OK, Got it!, Resume, and B's Menu on the results. Escape on the pause screen is the shell's.
  * @param {boolean} byPad
  */
 function backButton(byPad) {
   const scr = shell.current;
   if (scr === 'pause') return byPad ? document.getElementById('b-resume') : null;
-  if (scr === 'results') return document.getElementById('b-r-menu');
+  // Escape, pressed to pause just as the results open, must not throw them away: B only.
+  if (scr === 'results') return byPad ? document.getElementById('b-r-menu') : null;
   return document.querySelector(`#s-${scr} [data-back]`);
 }
 

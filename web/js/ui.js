@@ -708,12 +708,16 @@ export function buildLevels() {
       if (k < p.stars[i]) st.className = 'on';
       stars.append(st);
     }
-    ln.append(name, stars);
+    // Read out as "Palm Beach, track 2, locked, Best time: --:--": the badge's bare number is not.
+    num.setAttribute('aria-hidden', 'true');
+    const said = document.createElement('span');
+    said.className = 'sr-only';
+    said.textContent = `, track ${i + 1}, ${locked ? 'locked' : p.stars[i] + ' of 3 stars'}, `;
+    ln.append(name, said, stars);
     const best = document.createElement('div');
     best.className = 'best';
     best.textContent = 'Best time: ' + fmtTime(p.best[i]);
     card.append(cv, num, ln, best);
-    card.setAttribute('aria-label', cardName(i, p.stars[i], locked, p.best[i]));
     if (locked) {
       const lock = document.createElement('div');
       lock.className = 'lock';
@@ -727,15 +731,6 @@ export function buildLevels() {
     }
     grid.append(card);
   }
-}
-
-/**
- * A track card's name for assistive technology, stars included.
- * @param {number} i @param {number} stars @param {boolean} locked @param {number} best
- */
-function cardName(i, stars, locked, best) {
-  const state = locked ? 'locked' : `${stars} of 3 stars, best time ${best > 0 ? fmtTime(best) : 'none'}`;
-  return `${LEVELS[i].name}, track ${i + 1}, ${state}`;
 }
 
 /** @type {ReturnType<typeof setTimeout> | undefined} */
@@ -794,7 +789,6 @@ export function drawGarage() {
     btn.append(need);
   }
   btn.setAttribute('aria-disabled', String(look.color === 'off' || look.text === 'Selected'));
-  btn.setAttribute('aria-label', `${car.name}: ${look.text}${look.need ? ', ' + look.need.toLowerCase() : ''}`);
 }
 
 export function syncToggles() {
@@ -865,7 +859,7 @@ export function showResults() {
   $('r-pos').textContent = U.ord(rank) + ' of 6';
   const d = DIFFS[save.diff];
   $('r-diff').textContent = d.name;
-  $('r-diff').style.color = d.col;
+  $('r-diff').style.color = DIFF_TEXT[save.diff];
   $('r-time').textContent = fmtTime(race.finishTime);
   // The count paid at the finish line, not what the car picks up while it drives on.
   $('r-coins').textContent = '+' + res.coins;
@@ -890,6 +884,9 @@ export function showResults() {
   if (res.stars > 0) Sound.win();
   else Sound.lose();
 }
+
+/** The difficulties' colours deepened for text on the light panel (at least 3:1 for its size). */
+const DIFF_TEXT = ['#2b7a0f', '#a85a00', '#c02a14'];
 
 const nextPlayable = () => levelIndex + 1 < TRACKS && levelIndex + 1 < P().unlocked;
 
