@@ -26,6 +26,14 @@ rm -rf "$stage" "$zip"
 mkdir -p "$stage/licenses"
 cp -R web/. "$stage/"
 cp node_modules/@fontsource/lilita-one/LICENSE "$stage/licenses/LilitaOne-OFL.txt"
+# The worker's cache is named after its release. A published zip whose files changed must
+# never be answered from a player's cache of the last one, even when nobody raised the
+# version: the packed worker's release is the version plus a digest of every other file.
+digest=$(cd "$stage" && find . -type f ! -name sw.js ! -path './licenses/*' -print0 | LC_ALL=C sort -z \
+  | xargs -0 sha256sum | sha256sum | cut -c1-12)
+release=$(sed -n "s/^const RELEASE = '\([^']*\)';$/\1/p" "$stage/sw.js")
+[ -n "$release" ] || { echo "package-web: no RELEASE line in sw.js" >&2; exit 1; }
+sed -i "s/^const RELEASE = '[^']*';$/const RELEASE = '$release+$digest';/" "$stage/sw.js"
 cp node_modules/@fontsource-variable/fredoka/LICENSE "$stage/licenses/Fredoka-OFL.txt"
 # Hidden files (an editor's or the file manager's) stay out.
 (cd "$stage" && zip -q -X -r "../$(basename "$zip")" . -x '.*' '*/.*')

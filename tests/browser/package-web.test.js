@@ -5,6 +5,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -34,6 +35,23 @@ describe('the zip', () => {
     const files = entries.filter((e) => !e.endsWith('/'));
     const expected = [...gameFiles(), 'sw.js', 'licenses/Fredoka-OFL.txt', 'licenses/LilitaOne-OFL.txt'];
     assert.deepEqual([...files].sort(), expected.sort());
+  });
+
+  test('the packed worker\'s release carries a digest of the files it caches, so any change makes a new cache', () => {
+    const sw = execFileSync('unzip', ['-p', ZIP, 'sw.js'], { encoding: 'utf8' });
+    const release = /^const RELEASE = '([^']*)';$/m.exec(sw)?.[1];
+    const version = JSON.parse(fs.readFileSync(path.join(ROOT, 'package.json'), 'utf8')).version;
+    const m = /^(.+)\+([0-9a-f]{12})$/.exec(release ?? '');
+    assert.ok(m, `release ${release}`);
+    assert.equal(m[1], version);
+    // The same digest as the script's: sha256sum's lines for every packed file but the worker
+    // and the licences, sorted by path, digested again.
+    const files = entries.filter((e) => !e.endsWith('/') && e !== 'sw.js' && !e.startsWith('licenses/'));
+    const lines = files.map((f) => './' + f).sort().map((f) => {
+      const body = execFileSync('unzip', ['-p', ZIP, f.slice(2)]);
+      return `${crypto.createHash('sha256').update(body).digest('hex')}  ${f}\n`;
+    });
+    assert.equal(m[2], crypto.createHash('sha256').update(lines.join('')).digest('hex').slice(0, 12));
   });
 
   test('every path stays inside the archive\'s root, and every address in the game is relative', () => {
