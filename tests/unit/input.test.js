@@ -8,6 +8,7 @@ import {
   deadZone, steer, readPad, mergePads, pressedNow, idlePad, NavRepeat, pickNext, touchLayout, stageBox,
   HUD_ZONES, TOUCH_KEYS, PAD, DEAD_ZONE, REPEAT_DELAY, REPEAT_EVERY, moreInput,
 } from '../../web/js/input.js';
+import { DEFAULT_PAD } from '../../web/js/settings.js';
 
 /** A standard pad at rest, with some buttons (index: value) and axes changed. */
 function fakePad(buttons = {}, axes = [0, 0, 0, 0]) {
@@ -69,6 +70,21 @@ describe('reading a standard pad', () => {
   for (const [name, gp, want] of cases) {
     test(name, () => assert.deepEqual(readPad(gp), { ...idlePad(), ...want }));
   }
+
+  test('the player\'s button bindings drive; the stick, A, B and the d-pad keep working the menus', () => {
+    // Accelerate on Y only, nitro moved to RT, pause on Back.
+    const map = { ...DEFAULT_PAD, up: [PAD.Y, null], nitro: [PAD.RT, null], pause: [PAD.BACK, null] };
+    const cases = [
+      [fakePad({ [PAD.Y]: 1 }), { up: true }],
+      [fakePad({ [PAD.RT]: 1 }), { nitro: true }],
+      [fakePad({ [PAD.A]: 1 }), { a: true }],
+      [fakePad({ [PAD.X]: 1 }), {}],
+      [fakePad({ [PAD.BACK]: 1 }), { start: true }],
+      [fakePad({ [PAD.START]: 1 }), {}],
+      [fakePad({}, [-0.9, 0, 0, 0]), { left: true, nav: 'left' }],
+    ];
+    for (const [gp, want] of cases) assert.deepEqual(readPad(gp, map), { ...idlePad(), ...want }, JSON.stringify(want));
+  });
 
   test('two pads act as one', () => {
     const merged = mergePads([readPad(fakePad({ [PAD.RT]: 1 })), readPad(fakePad({ [PAD.X]: 1 }, [-1, 0, 0, 0]))]);
