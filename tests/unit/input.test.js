@@ -8,6 +8,7 @@ import {
   deadZone, steer, readPad, mergePads, pressedNow, idlePad, NavRepeat, pickNext, touchLayout, stageBox,
   HUD_ZONES, TOUCH_KEYS, PAD, DEAD_ZONE, REPEAT_DELAY, REPEAT_EVERY, moreInput,
 } from '../../web/js/input.js';
+import { DEFAULT_PAD } from '../../web/js/settings.js';
 
 /** A standard pad at rest, with some buttons (index: value) and axes changed. */
 function fakePad(buttons = {}, axes = [0, 0, 0, 0]) {
@@ -70,6 +71,21 @@ describe('reading a standard pad', () => {
     test(name, () => assert.deepEqual(readPad(gp), { ...idlePad(), ...want }));
   }
 
+  test('the player\'s button bindings drive; the stick, A, B and the d-pad keep working the menus', () => {
+    // Accelerate on Y only, nitro moved to RT, pause on Back.
+    const map = { ...DEFAULT_PAD, up: [PAD.Y, null], nitro: [PAD.RT, null], pause: [PAD.BACK, null] };
+    const cases = [
+      [fakePad({ [PAD.Y]: 1 }), { up: true }],
+      [fakePad({ [PAD.RT]: 1 }), { nitro: true }],
+      [fakePad({ [PAD.A]: 1 }), { a: true }],
+      [fakePad({ [PAD.X]: 1 }), {}],
+      [fakePad({ [PAD.BACK]: 1 }), { start: true }],
+      [fakePad({ [PAD.START]: 1 }), {}],
+      [fakePad({}, [-0.9, 0, 0, 0]), { left: true, nav: 'left' }],
+    ];
+    for (const [gp, want] of cases) assert.deepEqual(readPad(gp, map), { ...idlePad(), ...want }, JSON.stringify(want));
+  });
+
   test('two pads act as one', () => {
     const merged = mergePads([readPad(fakePad({ [PAD.RT]: 1 })), readPad(fakePad({ [PAD.X]: 1 }, [-1, 0, 0, 0]))]);
     assert.deepEqual(merged, { ...idlePad(), up: true, nitro: true, left: true, nav: 'left' });
@@ -128,6 +144,8 @@ describe('focus order by geometry', () => {
     ['up from Back reaches the card above it', grid, 6, 'up', 3],
     ['right from Back reaches Easy', grid, 6, 'right', 7],
     ['along the difficulties', grid, 7, 'right', 8],
+    ['right from Hard stays: the cards above are not its row', grid, 9, 'right', 9],
+    ['right from Back never climbs to a card', grid, 6, 'right', 7],
     ['garage: right from the left arrow to the right arrow', garage, 0, 'right', 1],
     ['garage: right arrow on to the action button', garage, 1, 'right', 2],
     ['garage: down from the left arrow to Back', garage, 0, 'down', 3],
@@ -138,6 +156,16 @@ describe('focus order by geometry', () => {
   }
 
   test('an empty screen has nothing to focus', () => assert.equal(pickNext([], -1, 'down'), -1));
+
+  test('rows of settings keep left and right to themselves', () => {
+    // Two rows of a slider and a switch: the ends of a row do not read on into the next.
+    const rows = [box(300, 100, 200, 40), box(560, 100, 110, 48), box(300, 160, 200, 40), box(560, 160, 110, 48)];
+    const stay = () => false;
+    assert.equal(pickNext(rows, 1, 'right', stay), 1);
+    assert.equal(pickNext(rows, 2, 'left', stay), 2);
+    assert.equal(pickNext(rows, 2, 'right', stay), 3);
+    assert.equal(pickNext(rows, 1, 'right'), 2, 'elsewhere the end of a row reads on');
+  });
 });
 
 describe('touch controls layout', () => {
