@@ -3,7 +3,7 @@
 import { spawn, execFile } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
-import { ROOT, sleep, waitFor, run, activate } from '../desktop/x11.js';
+import { ROOT, waitFor, run, activate } from '../desktop/x11.js';
 
 export const WIN_BUILD = path.join(ROOT, 'build', 'host-win64');
 export const GAME_EXE = path.join(WIN_BUILD, 'KelvoDashmere.exe');
@@ -46,11 +46,16 @@ export function startWine(args, env) {
     done,
     stdout: () => stdout,
     stderr: () => stderr,
-    /** Waits for the end, at most `timeout` ms. */
-    wait: (timeout = 20000) => Promise.race([
-      done,
-      sleep(timeout).then(() => { throw new Error(`${args[0]} did not end; stderr: ${stderr}`); }),
-    ]),
+    /** Waits for the end, at most `timeout` ms; the timer goes with the end, so a finished
+     * test file does not sit out the rest of it. */
+    wait: (timeout = 20000) => {
+      /** @type {NodeJS.Timeout | undefined} */
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`${args[0]} did not end; stderr: ${stderr}`)), timeout);
+      });
+      return Promise.race([done, late]).finally(() => clearTimeout(timer));
+    },
     kill: () => { try { process.kill(-proc.pid, 'SIGKILL'); } catch { /* already gone */ } },
   };
 }
