@@ -46,6 +46,9 @@ async function windowState(game) {
   return game.log().filter((e) => e.ev === 'window').pop();
 }
 
+/** @param {{left: number, top: number, right: number, bottom: number}} w @param {number[]} frame */
+const sameFrame = (w, frame) => JSON.stringify([w.left, w.top, w.right, w.bottom]) === JSON.stringify(frame);
+
 /** What a clean end must leave: every object and handler let go, the view closed in time. */
 function assertCleanEnd(game, end) {
   // Every fault at once, so one run shows all that is wrong.
@@ -228,7 +231,13 @@ describe('a running game against the stand-in runtime', () => {
     for (const step of steps) {
       const from = game.log().length - 1;
       await step.run();
-      const w = await windowState(game);
+      // The frame is the X server's to settle: a size the window manager applies a moment
+      // after the call is still the size the player sees, so wait a little for it.
+      let w = await windowState(game);
+      for (let i = 0; i < 20 && step.frame && !sameFrame(w, step.frame); i++) {
+        await sleep(100);
+        w = await windowState(game);
+      }
       const fail = (text) => problems.push(`${step.what}: ${text}`);
       for (const [m, wanted] of Object.entries(step.calls || {})) {
         if ((callsAfter(game, from, m).length > 0) !== wanted) fail(`${m} ${wanted ? 'not called' : 'called'}`);
@@ -238,7 +247,7 @@ describe('a running game against the stand-in runtime', () => {
         if (JSON.stringify(got) !== JSON.stringify(step.visible)) fail(`put_IsVisible ${JSON.stringify(got)}`);
       }
       if (step.size && (w.right - w.left !== step.size[0] || w.bottom - w.top !== step.size[1])) fail(`size ${w.right - w.left} x ${w.bottom - w.top}`);
-      if (step.frame && JSON.stringify([w.left, w.top, w.right, w.bottom]) !== JSON.stringify(step.frame)) fail(`frame ${[w.left, w.top, w.right, w.bottom]}`);
+      if (step.frame && !sameFrame(w, step.frame)) fail(`frame ${[w.left, w.top, w.right, w.bottom]}`);
       if (step.caption !== undefined && ((w.style & WS_CAPTION) === WS_CAPTION) !== step.caption) fail(`style ${w.style.toString(16)}`);
       if (step.bounds) {
         const b = game.calls('put_Bounds').pop();
