@@ -101,13 +101,13 @@ describe('keyboard alone', () => {
     assert.equal(await focusedName(page), 't-music', 'right at the row end stays');
     await keys(page, 'ArrowLeft');
     assert.equal(await focusedName(page), 'v-music');
-    // Down the rows, through the progress file's row, to OK.
+    // Down one row at a time, through the progress file's row (Import sits under Reset), to OK.
     const passed = [];
-    for (let i = 0; i < 12 && passed.at(-1) !== 'OK'; i++) {
+    for (let i = 0; i < 7; i++) {
       await keys(page, 'ArrowDown');
       passed.push(await focusedName(page));
     }
-    assert.ok(passed.includes('b-import') || passed.includes('b-export'), passed.join(' '));
+    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'b-import', 'OK']);
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);

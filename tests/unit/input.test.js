@@ -166,6 +166,23 @@ describe('focus order by geometry', () => {
     assert.equal(pickNext(rows, 2, 'right', stay), 3);
     assert.equal(pickNext(rows, 1, 'right'), 2, 'elsewhere the end of a row reads on');
   });
+
+  test('rows of settings go down and up one row at a time, never skipping to a centred button', () => {
+    // The options panel in small: a slider row, a switch row, a button row, a pair of buttons,
+    // then OK centred under the slider.
+    const opts = [
+      box(570, 160, 200, 40), box(790, 155, 110, 48), // slider, its switch
+      box(790, 210, 110, 48), // a switch alone on the right
+      box(730, 265, 170, 52), // Reset
+      box(418, 330, 210, 50), box(647, 330, 215, 50), // Export, Import
+      box(556, 420, 168, 54), // OK
+    ];
+    assert.equal(pickNext(opts, 0, 'down'), 6, 'without rows the centred OK is straighter in line');
+    const table = [[0, 'down', 2], [2, 'down', 3], [3, 'down', 5], [5, 'down', 6], [4, 'down', 6], [6, 'up', 5], [2, 'up', 1]];
+    for (const [from, dir, want] of table) {
+      assert.equal(pickNext(opts, from, /** @type {any} */ (dir), () => false, true), want, `${from} ${dir}`);
+    }
+  });
 });
 
 describe('touch controls layout', () => {

@@ -182,9 +182,11 @@ export class NavRepeat {
  * @param {number} from index, or -1
  * @param {Dir} dir
  * @param {(to: number) => boolean} [wrap] whether left or right may fall back to item `to`
+ * @param {boolean} [byRows] a list of rows (settings): up and down go to the next row first,
+ *   whatever its items' place across, rather than skip rows for an item straighter in line
  * @returns {number}
  */
-export function pickNext(rects, from, dir, wrap = () => true) {
+export function pickNext(rects, from, dir, wrap = () => true, byRows = false) {
   if (rects.length === 0) return -1;
   if (from < 0 || from >= rects.length) return 0;
   const f = rects[from];
@@ -204,7 +206,7 @@ export function pickNext(rects, from, dir, wrap = () => true) {
     const half = ax !== 0 ? f.w / 2 : f.h / 2;
     if (along <= half * 0.5) return;
     if (ax !== 0 && (r.y >= f.y + f.h || r.y + r.h <= f.y)) return;
-    const score = along + 3 * across;
+    const score = byRows && ay !== 0 ? 10 * along + across : along + 3 * across;
     if (score < bestScore) {
       bestScore = score;
       best = i;
@@ -400,7 +402,7 @@ function moveFocus(dir) {
   });
   // Rows of settings keep Left and Right to themselves: those keys change a slider there.
   const rows = shell.current === 'options' || shell.current === 'controls';
-  const to = pickNext(rects, from, dir, () => !rows);
+  const to = pickNext(rects, from, dir, () => !rows, rows);
   if (to !== from) focusOn(list[to]);
 }
 
