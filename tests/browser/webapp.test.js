@@ -161,7 +161,7 @@ describe('the progress file', () => {
     r.prog.easy.stars = [3, 3, 2, 0, 0, 0];
     r.prog.easy.best = [88.5, 101.25, 140, 0, 0, 0];
     r.prog.easy.unlocked = 4;
-    r.ghosts = { keep: 'unknown keys travel too' };
+    r.laterKey = { keep: 'unknown keys travel too' };
   });
   const stored = (page) => page.evaluate(() => localStorage.getItem('kelvo-dashmere-save'));
   const note = (page) => page.$eval('#pf-note', (e) => e.textContent);

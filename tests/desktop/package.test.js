@@ -93,7 +93,8 @@ describe('the Debian package', { concurrency: false }, () => {
     assert.equal(field('Architecture'), 'amd64');
     // Found by dpkg-shlibdeps in the binary, with the versions the linked symbols need.
     const depends = field('Depends');
-    for (const lib of ['libc6', 'libstdc++6', 'libgtk-3-0', 'libwebkit2gtk-4.1-0', 'libcairo2', 'libglib2.0-0']) {
+    // The window icons are pixels made at build time: the program no longer draws with cairo.
+    for (const lib of ['libc6', 'libstdc++6', 'libgtk-3-0', 'libwebkit2gtk-4.1-0', 'libgdk-pixbuf-2.0-0', 'libglib2.0-0']) {
       assert.match(depends, new RegExp(`(^|, )${lib.replace(/[.+]/g, '\\$&')} \\(>= [^)]+\\)`), `Depends names ${lib}: ${depends}`);
     }
 

@@ -24,18 +24,20 @@ test('opened as an app, the game fills a window without browser bars', async () 
         .catch(() => Buffer.from(''));
       return out.toString().trim().split('\n')[0];
     }, 60000, 300);
-    // Browser bars are an even light band along the window's top edge; the game's picture runs
-    // up to the edge instead. The green PLAY button sits at (640, 590) of the 1280 x 720 stage,
+    // The window (1200 x 700) is a little wider than the stage's shape, so the page letterboxes
+    // the stage with its own dark backdrop: without browser bars the window's top rows are that
+    // backdrop, where a tab strip or an address bar would be a light band whatever the track
+    // behind the menu shows. The green PLAY button sits at (640, 590) of the 1280 x 720 stage,
     // which the page scales to fit the window and centres.
     const img = await waitFor('the start screen', async () => {
       const img = await grab(screen, id);
-      const top = regionStats(img, { x: 0, y: 0, width: img.width, height: 40 });
-      const bar = (top.r + top.g + top.b) / 3 > 180 && top.spread < 25;
+      const top = regionStats(img, { x: 0, y: 0, width: img.width, height: 6 });
+      const bar = (top.r + top.g + top.b) / 3 > 100;
       const k = Math.min(img.width / 1280, img.height / 720);
       const play = regionStats(img, {
         x: img.width / 2 - 60 * k, y: img.height / 2 + 230 * k, width: 120 * k, height: 30 * k,
       });
-      return !bar && play.g > 150 && play.g > play.r + 40 ? img : null;
+      return !bar && play.g > 100 && play.g > play.r + 40 && play.g > play.b + 40 ? img : null;
     }, 30000, 300).catch(async (e) => {
       await savePng(screen, id, path.join(ROOT, 'test-results', 'webapp', 'app-window-failed.png'));
       throw e;
