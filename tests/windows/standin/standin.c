@@ -149,11 +149,11 @@ static struct Fail fails[MAX_FAILS];
 static int failCount;
 
 static void readFailures(void) {
-    char spec[2048];
-    DWORD n = GetEnvironmentVariableA("KELVO_STANDIN_FAIL", spec, sizeof spec);
-    if (n == 0 || n >= sizeof spec) return;
+    char wanted[2048];
+    DWORD n = GetEnvironmentVariableA("KELVO_STANDIN_FAIL", wanted, sizeof wanted);
+    if (n == 0 || n >= sizeof wanted) return;
     char* save = NULL;
-    for (char* item = strtok_r(spec, ",", &save); item && failCount < MAX_FAILS;
+    for (char* item = strtok_r(wanted, ",", &save); item && failCount < MAX_FAILS;
          item = strtok_r(NULL, ",", &save)) {
         char* eq = strchr(item, '=');
         if (!eq) continue;
