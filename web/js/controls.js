@@ -317,21 +317,11 @@ export function announce(text) {
   el.textContent = el.textContent === text ? text + '\u00a0' : text;
 }
 
-/** @type {object | null} */
-let watched = null;
-let watchedLap = 0;
-
 /**
- * Announces the place each time the player starts a new lap of a race they drive.
- * @param {{lastLap: number, laps: number, rank: number, attract: boolean}} r
+ * Announces the place each time the player starts a new lap of a race they drive (the race's
+ * lap hook).
+ * @param {{lastLap: number, laps: number, rank: number}} r
  */
 export function announceLap(r) {
-  if (r.attract) return;
-  if (r !== watched) {
-    watched = r;
-    watchedLap = r.lastLap;
-  }
-  if (r.lastLap <= watchedLap) return;
-  watchedLap = r.lastLap;
   if (r.lastLap < r.laps) announce(`Lap ${r.lastLap + 1} of ${r.laps}, ${U.ord(r.rank)} place`);
 }

@@ -250,6 +250,8 @@ export class Race {
 
     /** @type {((race: Race) => void) | null} */
     this.onFinish = null;
+    /** Told each time the player's car crosses the line into a lap further than before. @type {((race: Race) => void) | null} */
+    this.onLap = null;
     this.hideItems = false;
     /** @type {any} the shell's record of the finished race (RaceResult) */
     this.result = null;
@@ -581,12 +583,15 @@ export class Race {
    */
   checkLaps(d) {
     const lap = this.lapIndex;
-    if (lap > this.lastLap && lap >= 1 && lap < this.laps) {
-      if (!this.silent) Sound.lap();
-      const text = lap === this.laps - 1 ? 'FINAL LAP!' : 'LAP ' + (lap + 1);
-      this.floaters.push({ text, x: 640, y: 300, life: 1.8, col: '#ffffff', big: true });
+    if (lap > this.lastLap) {
+      if (lap >= 1 && lap < this.laps) {
+        if (!this.silent) Sound.lap();
+        const text = lap === this.laps - 1 ? 'FINAL LAP!' : 'LAP ' + (lap + 1);
+        this.floaters.push({ text, x: 640, y: 300, life: 1.8, col: '#ffffff', big: true });
+      }
+      this.lastLap = lap;
+      if (this.onLap) this.onLap(this);
     }
-    this.lastLap = Math.max(this.lastLap, lap);
     if (d >= this.finishDist) {
       this.state = 'finished';
       let ahead = 0;

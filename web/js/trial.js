@@ -448,6 +448,8 @@ export class TrialRun {
     this.gap = null;
     /** Quarter of the lap the gap was taken at (1 to 4). */
     this.gapAt = 0;
+    /** @type {import('./hud.js').TrialHud} what the head-up display shows, refilled by hud() */
+    this.hudInfo = { lapTime: 0, best: 0, ghost: 0, challenge: false, gap: null, gapText: '', ghostDist: null };
   }
 
   /**
@@ -598,18 +600,20 @@ export class TrialRun {
     return this.bestOfRun > 0 && (this.bestBefore === 0 || this.bestOfRun < this.bestBefore);
   }
 
-  /** What the head-up display shows. */
+  /** What the head-up display shows. @returns {import('./hud.js').TrialHud} */
   hud() {
-    const ghostSteps = this.ghost ? this.ghost.steps : 0;
-    return {
-      lapTime: this.line ? this.n * STEP : this.laps.length ? this.laps[this.laps.length - 1] * STEP : 0,
-      best: this.best * STEP,
-      ghost: ghostSteps * STEP,
-      challenge: this.challenge,
-      gap: this.gap,
-      gapText: this.gap === null ? '' : fmtGap(this.gap),
-      ghostDist: this.ghostRunning ? GATE_Z + this.lap * this.race.L + /** @type {GhostCar} */ (this.ghostCar).lapDist : null,
-    };
+    // Asked for every frame: one record refilled, and the gap's text made only when it changes.
+    const h = this.hudInfo;
+    h.lapTime = this.line ? this.n * STEP : this.laps.length ? this.laps[this.laps.length - 1] * STEP : 0;
+    h.best = this.best * STEP;
+    h.ghost = (this.ghost ? this.ghost.steps : 0) * STEP;
+    h.challenge = this.challenge;
+    if (h.gap !== this.gap) {
+      h.gap = this.gap;
+      h.gapText = this.gap === null ? '' : fmtGap(this.gap);
+    }
+    h.ghostDist = this.ghostRunning ? GATE_Z + this.lap * this.race.L + /** @type {GhostCar} */ (this.ghostCar).lapDist : null;
+    return h;
   }
 
   // ---- drawing the ghost on the road ----

@@ -496,7 +496,6 @@ function frame(now) {
       }
     }
     race.render(ctx, W, H, Clock.alpha(clock));
-    announceLap(race);
     if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
@@ -540,6 +539,7 @@ export function startRace(i) {
   trial = null;
   race = new Race(i, save.car, { diff: save.diff });
   race.onFinish = onFinish;
+  race.onLap = announceLap;
   driving();
 }
 
@@ -565,6 +565,7 @@ export function startTrial(i, challenge = null) {
   race = run.race;
   // Nothing is paid for a trial: its finish only starts the wait before its results.
   race.onFinish = () => { resultsTimer = 1.6; };
+  race.onLap = announceLap;
   driving();
   return true;
 }
