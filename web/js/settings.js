@@ -164,17 +164,29 @@ export function repairSettings(v) {
 }
 
 /**
+ * The defaults as read by a record without settings: one shared record, frozen all through, so
+ * the driving input (read several times a step) makes nothing new and nobody changes it.
+ */
+const READ_DEFAULTS = defaultSettings();
+for (const map of [READ_DEFAULTS.keys, READ_DEFAULTS.pad]) {
+  for (const list of Object.values(map)) Object.freeze(list);
+  Object.freeze(map);
+}
+Object.freeze(READ_DEFAULTS);
+
+/**
  * The settings of a save record, defaults when it has none. The result is the record's own
- * object when it has one, so change settings through `settingsOf` with make = true.
+ * object when it has one, so change settings through `settingsOf` with make = true; without
+ * make, a record with none gets the shared, frozen defaults.
  * @param {{settings?: Settings}} sv
  * @param {boolean} [make] give the record a settings object of its own when it has none
  * @returns {Settings}
  */
 export function settingsOf(sv, make = false) {
   if (sv.settings) return sv.settings;
-  const s = defaultSettings();
-  if (make) sv.settings = s;
-  return s;
+  if (!make) return READ_DEFAULTS;
+  sv.settings = defaultSettings();
+  return sv.settings;
 }
 
 /**
