@@ -151,6 +151,50 @@ describe('race frames in Chromium', () => {
     assert.ok(inside > 100000, `${inside} painted pixels inside`);
   });
 
+  test('the backdrop copied from the frame before, and layers drawn as their painted spans, match drawing them whole', async () => {
+    const results = await page.evaluate(async () => {
+      const { Race, STEP, drawing } = window.engine;
+      const now = performance.now;
+      performance.now = () => 98765;
+      const out = [];
+      for (let i = 0; i < 6; i++) {
+        window.seedRandom(3);
+        const r = new Race(i, 0, { attract: true });
+        for (let s = 0; s < 240; s++) r.update(STEP, r.apInput);
+        r.shake = 0;
+        const pixels = (draw) => {
+          const c = new OffscreenCanvas(1280, 720);
+          const ctx = c.getContext('2d');
+          window.seedRandom(9);
+          draw(ctx);
+          return ctx.getImageData(0, 0, 1280, 720).data;
+        };
+        const differ = (a, b) => {
+          let n = 0;
+          for (let k = 0; k < a.length; k++) if (a[k] !== b[k]) n++;
+          return n;
+        };
+        const whole = pixels((ctx) => r.drawBackdrop(ctx, 1280, 720, true));
+        const spans = pixels((ctx) => r.drawBackdrop(ctx, 1280, 720, false));
+        drawing.reuseBackdrop = false;
+        const direct = pixels((ctx) => r.render(ctx, 1280, 720));
+        drawing.reuseBackdrop = true;
+        const frames = [1, 2, 3].map(() => pixels((ctx) => r.render(ctx, 1280, 720)));
+        out.push({
+          theme: r.theme.key ?? i,
+          spans: differ(whole, spans),
+          frames: frames.map((f) => differ(direct, f)),
+        });
+      }
+      performance.now = now;
+      return out;
+    });
+    for (const t of results) {
+      assert.equal(t.spans, 0, `track ${t.theme}: spans against whole tiles`);
+      assert.deepEqual(t.frames, [0, 0, 0], `track ${t.theme}: drawn, then copied from the frame before, against drawn every time`);
+    }
+  });
+
   test('a paused race rendered twice shows the same picture (clock and random numbers fixed)', async () => {
     const { same, differing, png } = await page.evaluate(async () => {
       const { Race, STEP } = window.engine;

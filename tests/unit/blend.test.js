@@ -5,7 +5,11 @@ import assert from 'node:assert/strict';
 import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock, seedMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad, parkRivals } from '../fixtures/race.js';
-import { Race, STEP, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
+import { Race, drawing, STEP, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
+
+// These tests read the calls each frame makes; a frame that copies the backdrop from the one
+// before makes other calls for the same picture (its own test is in render.test.js).
+drawing.reuseBackdrop = false;
 import { Clock } from '../../web/js/clock.js';
 
 const W = 320;

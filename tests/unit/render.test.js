@@ -6,7 +6,11 @@ import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
-import { Race, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
+import { Race, drawing, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
+
+// These tests read the calls each frame makes; a frame that copies the backdrop from the one
+// before makes other calls for the same picture (its own test is in render.test.js).
+drawing.reuseBackdrop = false;
 import { SHARED } from '../../web/js/levels.js';
 import { sourceOf, partsOf } from '../../web/js/art.js';
 

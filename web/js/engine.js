@@ -155,6 +155,12 @@ export const U = {
 export const motion = { reduced: false };
 
 /**
+ * Whether a frame may copy the picture behind the road from the frame before when nothing in
+ * it has moved (always, in the game; tests that read the calls a frame makes turn it off).
+ */
+export const drawing = { reuseBackdrop: true };
+
+/**
  * @typedef {object} RaceOptions
  * @property {boolean} [attract] the self-driving race behind the menus (and thumbnails)
  * @property {number} [diff] difficulty index, Medium when absent
@@ -871,19 +877,43 @@ export class Race {
     const k = W / 1280;
     const hz = H / 2;
     ctx.save();
-    if (this.shake > 0 && !motion.reduced) {
+    const shaking = this.shake > 0 && !motion.reduced;
+    if (shaking) {
       const u1 = Math.random();
       const u2 = Math.random();
       ctx.translate((u1 - 0.5) * 16 * this.shake * k, (u2 - 0.5) * 16 * this.shake * k);
     }
 
-    // The sky never moves: its gradient is filled once per theme and size, then copied.
-    ctx.drawImage(cachedImage(th, W + 40, hz + 80, paintSky, th), -20, -20);
-    this.drawSun(ctx, W, hz, k);
-
-    this.drawLayer(ctx, th.cloudImg, v.skyOff, hz - 130 * k, k, W, 0.9);
-    this.drawLayer(ctx, th.farImg, v.farOff, hz + 24 * k, k, W, 0.8);
-    this.drawLayer(ctx, th.nearImg, v.nearOff, hz + 70 * k, k, W, 0.75);
+    // Sky, sun and the three layers behind the road. They only move on curves: on a straight
+    // the same picture is copied from the one made on the frame before, whole.
+    const bd = BACKDROP;
+    const still = drawing.reuseBackdrop && !shaking && bd.theme === th && bd.W === W && bd.H === H &&
+      bd.sky === v.skyOff && bd.far === v.farOff && bd.near === v.nearOff;
+    if (still && bd.ready && bd.image) {
+      ctx.drawImage(bd.image, -20, -20);
+    } else if (still) {
+      // Everything the backdrop draws lies between 20 pixels above the surface and the near
+      // layer's foot.
+      const h = Math.ceil(hz + 70 * k) + 21;
+      if (!bd.image || bd.image.width !== W + 40 || bd.image.height !== h) bd.image = new OffscreenCanvas(W + 40, h);
+      const bc = /** @type {OffscreenCanvasRenderingContext2D} */ (bd.image.getContext('2d'));
+      bc.clearRect(0, 0, W + 40, h);
+      bc.save();
+      bc.translate(20, 20);
+      this.drawBackdrop(bc, W, H, false);
+      bc.restore();
+      bd.ready = true;
+      ctx.drawImage(bd.image, -20, -20);
+    } else {
+      this.drawBackdrop(ctx, W, H, shaking);
+      bd.theme = shaking ? null : th;
+      bd.W = W;
+      bd.H = H;
+      bd.sky = v.skyOff;
+      bd.far = v.farOff;
+      bd.near = v.nearOff;
+      bd.ready = false;
+    }
     ctx.fillStyle = th.grass[0];
     ctx.fillRect(-20, hz + 69 * k, W + 40, H);
 
@@ -894,6 +924,23 @@ export class Race {
     this.drawEffects(ctx, W, H, k);
     if (this.nitroOn && !motion.reduced) this.drawSpeedLines(ctx, W, hz, k);
     ctx.restore();
+  }
+
+  /**
+   * Sky, sun or moon, and the three layers; whole tiles while the picture shakes.
+   * @param {Ctx2D} ctx @param {number} W @param {number} H @param {boolean} whole
+   */
+  drawBackdrop(ctx, W, H, whole) {
+    const v = this.view;
+    const th = this.theme;
+    const k = W / 1280;
+    const hz = H / 2;
+    // The sky never moves: its gradient is filled once per theme and size, then copied.
+    ctx.drawImage(cachedImage(th, W + 40, hz + 80, paintSky, th), -20, -20);
+    this.drawSun(ctx, W, hz, k);
+    this.drawLayer(ctx, th.cloudImg, v.skyOff, hz - 130 * k, k, W, 0.9, whole);
+    this.drawLayer(ctx, th.farImg, v.farOff, hz + 24 * k, k, W, 0.8, whole);
+    this.drawLayer(ctx, th.nearImg, v.nearOff, hz + 70 * k, k, W, 0.75, whole);
   }
 
   /**
@@ -921,8 +968,9 @@ export class Race {
    * Tiles one background layer across the width; off is its scroll fraction in [0, 1).
    * @param {Ctx2D} ctx @param {Image} img @param {number} off @param {number} bottomY
    * @param {number} k @param {number} W @param {number} scale
+   * @param {boolean} [whole] whole tiles, not only their painted parts
    */
-  drawLayer(ctx, img, off, bottomY, k, W, scale) {
+  drawLayer(ctx, img, off, bottomY, k, W, scale, whole = false) {
     const f = k * scale;
     const pic = /** @type {Sized} */ (img);
     const tw = pic.width * f;
@@ -934,7 +982,22 @@ export class Race {
     // whole-pixel copy a tenth of that, and the picture moves by less than half a pixel.
     const tile = scaledTile(img, tw + 1, th);
     const y = Math.round(bottomY - th);
-    for (let x = x0; x < W; x += tw) ctx.drawImage(tile, Math.round(x), y);
+    // Most of a layer is clear sky. Copied on whole pixels, a tile drawn as its painted spans
+    // gives the same pixels as the whole tile, without blending the clear ones.
+    const spans = whole ? null : paintedSpans(tile);
+    for (let x = x0; x < W; x += tw) {
+      const left = Math.round(x);
+      if (!spans || (spans.length === 4 && spans[2] === tile.width && spans[3] === tile.height)) {
+        ctx.drawImage(tile, left, y);
+        continue;
+      }
+      for (let i = 0; i < spans.length; i += 4) {
+        const sx = spans[i];
+        const sw = spans[i + 2];
+        if (left + sx >= W || left + sx + sw <= 0) continue;
+        ctx.drawImage(tile, sx, spans[i + 1], sw, spans[i + 3], left + sx, y + spans[i + 1], sw, spans[i + 3]);
+      }
+    }
   }
 
   /**
@@ -1461,6 +1524,75 @@ function paintSky(ctx, w, h, th) {
  */
 function paintScaled(ctx, w, h, img) {
   ctx.drawImage(img, 0, 0, w, h);
+}
+
+/** The picture behind the road as last drawn, and what it was drawn for. */
+const BACKDROP = {
+  /** @type {OffscreenCanvas | null} */ image: null,
+  ready: false,
+  /** @type {Theme | null} */ theme: null,
+  W: 0,
+  H: 0,
+  sky: NaN,
+  far: NaN,
+  near: NaN,
+};
+
+/** Columns a layer tile is cut into when finding its painted spans. */
+const SPAN_COLUMN = 32;
+/** A draw call costs about as much as blending this many pixels: spans closer than that merge. */
+const SPAN_CALL_PX = 6000;
+/** @type {WeakMap<object, Int32Array>} */
+const spansOf = new WeakMap();
+
+/**
+ * The rectangles of a tile that hold its painted (not wholly clear) pixels, as x, y, w, h
+ * runs: the tile is cut into columns, each trimmed to its painted rows, and neighbouring
+ * columns are joined wherever one call costs less than the clear pixels it adds. Read from
+ * the tile once.
+ * @param {Sized} tile
+ * @returns {Int32Array}
+ */
+function paintedSpans(tile) {
+  let spans = spansOf.get(tile);
+  if (spans) return spans;
+  const w = tile.width;
+  const h = tile.height;
+  const data = /** @type {OffscreenCanvas} */ (tile).getContext('2d')?.getImageData(0, 0, w, h).data;
+  /** @type {number[]} */
+  const out = [];
+  let run = null;
+  for (let x0 = 0; x0 < w; x0 += SPAN_COLUMN) {
+    const x1 = Math.min(w, x0 + SPAN_COLUMN);
+    let top = h;
+    let bottom = -1;
+    for (let y = 0; y < h && data; y++) {
+      for (let x = x0; x < x1; x++) {
+        if (data[(y * w + x) * 4 + 3] !== 0) {
+          if (y < top) top = y;
+          bottom = y;
+          break;
+        }
+      }
+    }
+    if (!data) [top, bottom] = [0, h - 1];
+    if (bottom < 0) continue;
+    if (run && run.x + run.w === x0) {
+      const t = Math.min(run.y, top);
+      const b = Math.max(run.y + run.h, bottom + 1);
+      const joined = (x1 - run.x) * (b - t);
+      if (joined <= run.area + (x1 - x0) * (bottom + 1 - top) + SPAN_CALL_PX) {
+        Object.assign(run, { w: x1 - run.x, y: t, h: b - t, area: joined });
+        continue;
+      }
+    }
+    if (run) out.push(run.x, run.y, run.w, run.h);
+    run = { x: x0, y: top, w: x1 - x0, h: bottom + 1 - top, area: (x1 - x0) * (bottom + 1 - top) };
+  }
+  if (run) out.push(run.x, run.y, run.w, run.h);
+  spans = Int32Array.from(out);
+  spansOf.set(tile, spans);
+  return spans;
 }
 
 /**
