@@ -195,6 +195,46 @@ describe('race frames in Chromium', () => {
     }
   });
 
+  test('fog mixed into a segment\'s colours looks like a layer of fog over it, within a level but at edges', async () => {
+    const { worst, over1, values } = await page.evaluate(async () => {
+      const { Race } = window.engine;
+      let worst = 0;
+      let over1 = 0;
+      let values = 0;
+      for (let i = 0; i < 6; i++) {
+        const r = new Race(i, 0);
+        const th = r.theme;
+        for (const [dark, fog, checker] of [[0, 0.97, false], [1, 0.6, false], [0, 0.3, true], [1, 0.06, false]]) {
+          const s = {
+            index: 7, curve: 0, dark, checker, sprites: [], fog,
+            p1: { world: { y: 0, z: 0 }, camera: {}, screen: { x: 610.3, y: 300, w: 420.6, scale: 1 } },
+            p2: { world: { y: 0, z: 0 }, camera: {}, screen: { x: 633.8, y: 240, w: 300.2, scale: 1 } },
+          };
+          const mixed = new OffscreenCanvas(1280, 360).getContext('2d');
+          r.renderSegment(mixed, 1280, s);
+          // The same segment unfogged, then the fog's colour laid over its band.
+          const layered = new OffscreenCanvas(1280, 360).getContext('2d');
+          r.renderSegment(layered, 1280, { ...s, fog: 1 });
+          layered.globalAlpha = 1 - fog;
+          layered.fillStyle = th.fog;
+          layered.fillRect(-20, 240, 1320, 61);
+          const a = mixed.getImageData(0, 0, 1280, 360).data;
+          const b = layered.getImageData(0, 0, 1280, 360).data;
+          for (let k = 0; k < a.length; k++) {
+            const d = Math.abs(a[k] - b[k]);
+            if (d > 1) over1++;
+            if (d > worst) worst = d;
+          }
+          values += a.length;
+        }
+      }
+      return { worst, over1, values };
+    });
+    // Rounded once instead of twice, a few anti-aliased edge pixels differ by a little more.
+    assert.ok(worst <= 4, `largest difference ${worst} levels`);
+    assert.ok(over1 / values < 5e-4, `${over1} of ${values} channel values differ by more than a level`);
+  });
+
   test('a paused race rendered twice shows the same picture (clock and random numbers fixed)', async () => {
     const { same, differing, png } = await page.evaluate(async () => {
       const { Race, STEP } = window.engine;

@@ -6,7 +6,7 @@ import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
-import { Race, drawing, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
+import { Race, drawing, fogged, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
 
 // These tests read the calls each frame makes; a frame that copies the backdrop from the one
 // before makes other calls for the same picture (its own test is in render.test.js).
@@ -136,7 +136,7 @@ describe('road pass', () => {
 });
 
 describe('one segment', () => {
-  test('verge band, rumble strips, road and edge lines by stripe colour, then the fog over the band', () => {
+  test('verge band, rumble strips, road and edge lines by stripe colour, each mixed with the fog', () => {
     const r = raceAt(0);
     const th = r.theme;
     const W = 1000;
@@ -160,18 +160,19 @@ describe('one segment', () => {
     const y1 = 501; // one pixel of overlap below the near edge
     const e1 = 300 / 28;
     const e2 = 240 / 28;
+    // Fog 0.6: every colour is mixed 40 % (102 of 255) of the way to the fog's colour.
+    const fog = (c) => fogged(c, th.fog, 102);
     assert.deepEqual(shapes, [
-      ['rect', th.grass[1], 1, [-20, 480, W + 40, y1 - 480]],
-      ['path', th.rumble[1], [
+      ['rect', fog(th.grass[1]), 1, [-20, 480, W + 40, y1 - 480]],
+      ['path', fog(th.rumble[1]), [
         [250, y1], [300, y1], [380, 480], [340, 480],
         [950, y1], [900, y1], [860, 480], [900, 480],
       ]],
-      ['path', th.road[1], [[300, y1], [900, y1], [860, 480], [380, 480]]],
-      ['path', th.lane, [
+      ['path', fog(th.road[1]), [[300, y1], [900, y1], [860, 480], [380, 480]]],
+      ['path', fog(th.lane), [
         [300 + 0.6 * e1, y1], [300 + 1.6 * e1, y1], [380 + 1.6 * e2, 480], [380 + 0.6 * e2, 480],
         [900 - 0.6 * e1, y1], [900 - 1.6 * e1, y1], [860 - 1.6 * e2, 480], [860 - 0.6 * e2, 480],
       ]],
-      ['rect', th.fog, 1 - 0.6, [-20, 480, W + 40, y1 - 480]],
     ]);
     assert.equal(ctx.globalAlpha, 1);
   });
@@ -585,5 +586,20 @@ describe('the car, pickups, rivals and speed lines', () => {
     } finally {
       restore();
     }
+  });
+});
+
+describe('fog mixing', () => {
+  test('a colour mixed with the fog: none at level 0, all of it at 255, rounded between', () => {
+    const cases = [
+      ['#7fd04c', '#d4f0ff', 0, '#7fd04c'],
+      ['#7fd04c', '#d4f0ff', 255, '#d4f0ff'],
+      ['#000000', '#ffffff', 102, '#666666'],
+      ['#ff0000', '#0000ff', 128, '#7f0080'],
+      ['#ee4a3f', '#2a2050', 1, '#ed4a3f'],
+    ];
+    for (const [colour, fog, level, want] of cases) assert.equal(fogged(colour, fog, level), want, `${colour} ${fog} ${level}`);
+    // Asked again, the very same string comes back: nothing is made per frame.
+    assert.equal(fogged('#000000', '#ffffff', 102), fogged('#000000', '#ffffff', 102));
   });
 });

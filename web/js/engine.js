@@ -1063,12 +1063,17 @@ export class Race {
 
   /**
    * Draws one segment: verge band, rumble strips, road, edge lines, then the chequered line or
-   * the lane dashes, and the fog over the band.
+   * the lane dashes, each in its colour mixed with the fog as far as the segment is fogged.
    * @param {Ctx2D} ctx @param {number} W @param {Segment} s
    */
   renderSegment(ctx, W, s) {
     const th = this.theme;
     const d = s.dark;
+    // Fog so thin that it cannot change a pixel leaves the colours as they are. Thicker fog is
+    // mixed into every colour the band is drawn in, which is what a fog-coloured layer of that
+    // opacity over the band would give, without blending the band's pixels a second time.
+    const fl = Math.round((1 - s.fog) * 255);
+    const fog = th.fog;
     const a = s.p1.screen;
     const b = s.p2.screen;
     const x1 = a.x;
@@ -1078,32 +1083,32 @@ export class Race {
     const w2 = b.w;
     const y2 = b.y;
 
-    ctx.fillStyle = th.grass[d];
+    ctx.fillStyle = fogged(th.grass[d], fog, fl);
     ctx.fillRect(-20, y2, W + 40, y1 - y2);
 
     const r1 = w1 / 6;
     const r2 = w2 / 6;
-    ctx.fillStyle = th.rumble[d];
+    ctx.fillStyle = fogged(th.rumble[d], fog, fl);
     ctx.beginPath();
     quadPath(ctx, x1 - w1 - r1, x1 - w1, y1, x2 - w2, x2 - w2 - r2, y2);
     quadPath(ctx, x1 + w1 + r1, x1 + w1, y1, x2 + w2, x2 + w2 + r2, y2);
     ctx.fill();
 
-    ctx.fillStyle = th.road[d];
+    ctx.fillStyle = fogged(th.road[d], fog, fl);
     ctx.beginPath();
     quadPath(ctx, x1 - w1, x1 + w1, y1, x2 + w2, x2 - w2, y2);
     ctx.fill();
 
     const e1 = w1 / 28;
     const e2 = w2 / 28;
-    ctx.fillStyle = th.lane;
+    ctx.fillStyle = fogged(th.lane, fog, fl);
     ctx.beginPath();
     quadPath(ctx, x1 - w1 + 0.6 * e1, x1 - w1 + 1.6 * e1, y1, x2 - w2 + 1.6 * e2, x2 - w2 + 0.6 * e2, y2);
     quadPath(ctx, x1 + w1 - 0.6 * e1, x1 + w1 - 1.6 * e1, y1, x2 + w2 - 1.6 * e2, x2 + w2 - 0.6 * e2, y2);
     ctx.fill();
 
     if (s.checker) {
-      ctx.fillStyle = '#ffffff';
+      ctx.fillStyle = fogged('#ffffff', fog, fl);
       ctx.beginPath();
       for (let j = 0; j < 2; j++) {
         const fa = j / 2;
@@ -1124,7 +1129,7 @@ export class Race {
       }
       ctx.fill();
     } else if (d === 0) {
-      ctx.fillStyle = th.lane;
+      ctx.fillStyle = fogged(th.lane, fog, fl);
       ctx.beginPath();
       for (let j = 1; j < LANES; j++) {
         const c1 = x1 - w1 + (j * 2 * w1) / LANES;
@@ -1136,14 +1141,6 @@ export class Race {
       ctx.fill();
     }
 
-    // Fog so thin that it cannot change a pixel is left out.
-    const fogA = 1 - s.fog;
-    if (fogA * 255 >= 0.5) {
-      ctx.globalAlpha = fogA;
-      ctx.fillStyle = th.fog;
-      ctx.fillRect(-20, y2, W + 40, y1 - y2);
-      ctx.globalAlpha = 1;
-    }
   }
 
   /**
@@ -1524,6 +1521,36 @@ function paintSky(ctx, w, h, th) {
  */
 function paintScaled(ctx, w, h, img) {
   ctx.drawImage(img, 0, 0, w, h);
+}
+
+/** Colours mixed with a fog colour, by fog colour, colour and fog level: made as first asked for. */
+/** @type {Map<string, Map<string, string[]>>} */
+const FOGGED = new Map();
+
+/**
+ * colour ('#rrggbb') mixed with fog ('#rrggbb') level/255 of the way, as '#rrggbb'; colour
+ * itself at level 0. Looked up without making a string once each mix has been asked for.
+ * @param {string} colour @param {string} fog @param {number} level 0 to 255
+ * @returns {string}
+ */
+export function fogged(colour, fog, level) {
+  if (level <= 0) return colour;
+  let byColour = FOGGED.get(fog);
+  if (!byColour) FOGGED.set(fog, (byColour = new Map()));
+  let row = byColour.get(colour);
+  if (!row) byColour.set(colour, (row = new Array(256)));
+  const l = Math.min(255, level);
+  let mixed = row[l];
+  if (mixed === undefined) {
+    mixed = '#';
+    for (let i = 1; i < 7; i += 2) {
+      const c = parseInt(colour.slice(i, i + 2), 16);
+      const f = parseInt(fog.slice(i, i + 2), 16);
+      mixed += Math.round((c * (255 - l) + f * l) / 255).toString(16).padStart(2, '0');
+    }
+    row[l] = mixed;
+  }
+  return mixed;
 }
 
 /** The picture behind the road as last drawn, and what it was drawn for. */
