@@ -6,6 +6,10 @@
 // of JavaScript heap a frame allocates, and the time to paint the shared set and six themes.
 // Targets on a quiet machine: median under 4.5 ms, 95th percentile under 7 ms.
 //   ./bench render      or      FRAMES=600 HUD=0 node scripts/bench/render.js  (HUD=0: renderer alone)
+//   BENCH_BASELINE=/path/to/an/older/checkout ./bench render
+//       (draws every frame with both builds in turn, in the same worker, and prints this build's
+//        times against the older one's: a machine whose speed drifts from minute to minute
+//        weighs on both alike, which runs one after the other cannot promise)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,6 +23,9 @@ const SPLIT_FRAMES = Number(process.env.SPLIT_FRAMES ?? 200);
 const ALLOC_FRAMES = Number(process.env.ALLOC_FRAMES ?? 200);
 const PHASES = ['sky', 'layers', 'road', 'sprites', 'effects', 'hud'];
 const HUD = process.env.HUD !== '0';
+
+/** Ends the run early once the paired figures are out. */
+class Paired extends Error {}
 
 const pct = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -62,6 +69,16 @@ function cpuMs(stats) {
   return ticks * TICK_MS;
 }
 
+// The older checkout is served from inside this one, through a link in the test output.
+const BASELINE = process.env.BENCH_BASELINE ? path.resolve(process.env.BENCH_BASELINE) : '';
+const LINK = path.join(ROOT, 'test-results', 'bench-baseline');
+if (BASELINE) {
+  if (!fs.existsSync(path.join(BASELINE, 'web', 'js', 'engine.js'))) throw new Error(`no game under ${BASELINE}`);
+  fs.mkdirSync(path.dirname(LINK), { recursive: true });
+  fs.rmSync(LINK, { force: true });
+  fs.symlinkSync(BASELINE, LINK);
+}
+
 const server = await startServer(ROOT);
 const browser = await launchBrowser();
 try {
@@ -89,10 +106,25 @@ try {
         w.onerror = (e) => resolve({ ok: false, error: e.message });
         w.postMessage(opts);
       }),
-    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD }
+    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD, ...(BASELINE ? { baseline: '/test-results/bench-baseline' } : {}) }
   );
   if (!result.ok) throw new Error(result.error);
+  if (result.paired) {
+    const mine = [];
+    const theirs = [];
+    console.log(`render: 1280 x 720, ${FRAMES} frames per track, each drawn by this build and by ${BASELINE} in turn`);
+    for (const t of result.tracks) {
+      mine.push(...t.times);
+      theirs.push(...t.baseline);
+      console.log(`render: ${t.name.padEnd(14)} median ${pct(t.times, 0.5).toFixed(2)} against ${pct(t.baseline, 0.5).toFixed(2)} ms  p95 ${pct(t.times, 0.95).toFixed(2)} against ${pct(t.baseline, 0.95).toFixed(2)} ms`);
+    }
+    const ratio = (p) => pct(mine, p) / pct(theirs, p);
+    console.log(`render: all tracks     median ${pct(mine, 0.5).toFixed(2)} against ${pct(theirs, 0.5).toFixed(2)} ms (${ratio(0.5).toFixed(2)}x)  p95 ${pct(mine, 0.95).toFixed(2)} against ${pct(theirs, 0.95).toFixed(2)} ms (${ratio(0.95).toFixed(2)}x)`);
+    const sum = (xs) => xs.reduce((s, v) => s + v, 0);
+    console.log(`render: all tracks     mean ${(sum(mine) / mine.length).toFixed(2)} against ${(sum(theirs) / theirs.length).toFixed(2)} ms (${(sum(mine) / sum(theirs)).toFixed(2)}x)`);
+  }
 
+  if (result.paired) throw new Paired();
   // Heap allocated per frame, on the page's own thread, from V8's sampling heap profiler with
   // short-lived objects kept in the count: a drive that only steps the races is subtracted
   // from one that also draws them, which leaves what drawing allocates.
@@ -164,7 +196,10 @@ try {
   const top = alloc.top.slice(0, 6).map(([k, b]) => `${k} ${(b / 1024).toFixed(1)}`).join(', ');
   console.log(`render: heap allocated by drawing ${(alloc.perFrame / 1024).toFixed(1)} KiB per frame (sampled; KiB per frame by function: ${top})`);
   console.log(`render: painting the shared set and six themes took ${result.paintMs.toFixed(1)} ms`);
+} catch (e) {
+  if (!(e instanceof Paired)) throw e;
 } finally {
   await browser.close();
   await server.close();
+  if (BASELINE) fs.rmSync(LINK, { force: true });
 }

@@ -1355,13 +1355,19 @@ export class Race {
     if (this.snow.length === 0) return;
     ctx.fillStyle = 'rgba(255,255,255,0.9)';
     const slide = this.steer * 0.08 * this.speedPct;
+    // All the flakes are one path, filled once: a hundred and forty fills of a few pixels each
+    // cost more than the pixels do. Only where two flakes overlap is the white not doubled.
+    ctx.beginPath();
     for (const f of this.snow) {
       const y = f.y + f.v * ahead;
       let x = ahead === 0 ? f.x : f.x + flakeSway(y, slide) * ahead;
       if (x < 0) x += 1;
       else if (x > 1) x -= 1;
-      disc(ctx, x * W, y * H, f.s * k);
+      const r = f.s * k;
+      ctx.moveTo(x * W + r, y * H);
+      ctx.arc(x * W, y * H, r, 0, Math.PI * 2);
     }
+    ctx.fill();
   }
 
   /**
