@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, findWindow, grab, regionStats, sleep, descendants,
+  ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, findWindow, geometry, grab, regionStats, sleep, descendants,
 } from '../../tests/desktop/x11.js';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
@@ -111,10 +111,12 @@ async function runOnce(screen, bus, binary) {
   try {
     const id = await findWindow(screen);
     const mapped = performance.now() - t0;
-    // The first grab that is not one flat colour: the page has painted.
+    // The first grab that is not one flat colour: the page has painted. The window keeps its
+    // place and size meanwhile, so its geometry is read once and each grab is a single call.
+    const where = await geometry(screen, id);
     let firstFrame = null;
     while (firstFrame === null && performance.now() - t0 < 20000) {
-      const img = await grab(screen, id).catch(() => null);
+      const img = await grab(screen, id, where).catch(() => null);
       if (img && regionStats(img, { x: 0, y: 0, width: img.width, height: img.height }).spread > 8) firstFrame = performance.now() - t0;
     }
     if (firstFrame === null) throw new Error('no frame painted within 20 s');

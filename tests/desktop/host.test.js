@@ -89,6 +89,35 @@ async function windowIcons(screen, id) {
   return icons;
 }
 
+describe('while the page loads', () => {
+  test('the window shows dark, never the light grey or white of an empty window, until the page paints', async () => {
+    const screen = await startDisplay(1280, 800);
+    const appData = tempAppData('loading');
+    const host = startHost(screen, appData, GAME_BINARY);
+    try {
+      const id = await findWindow(screen);
+      const where = await geometry(screen, id);
+      const box = { x: 0, y: 0, width: where.client.width, height: where.client.height };
+      /** The flat colours shown before the page's first picture. */
+      const flat = [];
+      for (const end = Date.now() + 20000; Date.now() < end;) {
+        const img = await grab(screen, id, where).catch(() => null);
+        if (!img) continue;
+        const st = regionStats(img, box);
+        if (st.spread > 8) break;
+        flat.push([st.r, st.g, st.b].map(Math.round));
+      }
+      assert.ok(flat.length > 0, 'the page painted before the first look at the window');
+      const light = flat.filter((c) => c.some((v) => v > 60));
+      assert.deepEqual(light, [], `shown while loading: ${flat.map((c) => `rgb(${c})`).join(', ')}`);
+    } finally {
+      await host.kill();
+      await screen.close();
+      fs.rmSync(appData, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('the window icons', () => {
   // What a player sees in the task bar and the window list: the tile of the desktop entry.
   const samples = [

@@ -210,9 +210,12 @@ export async function geometry(screen, id) {
   };
 }
 
-/** Raw RGB pixels of the window's client area. */
-export async function grab(screen, id) {
-  const g = await geometry(screen, id);
+/**
+ * Raw RGB pixels of the window's client area. A caller grabbing the same window many times
+ * over, while it neither moves nor changes size, may pass its geometry to save reading it.
+ */
+export async function grab(screen, id, known = undefined) {
+  const g = known ?? (await geometry(screen, id));
   const rgb = await run('import', ['-silent', '-window', id, '-depth', '8', 'rgb:-'], { env: screen.env });
   return { width: g.client.width, height: g.client.height, rgb };
 }

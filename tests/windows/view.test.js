@@ -102,8 +102,13 @@ describe('a running game against the stand-in runtime', () => {
       AreBrowserAcceleratorKeysEnabled: 0,
     });
 
+    // Until the page paints, the view shows the page's dark edge, set before it navigates.
+    const tinted = log.findIndex((e) => e.m === 'put_DefaultBackgroundColor');
+    assert.equal(log[tinted]?.value, '#ff0b1430');
+
     const navigations = game.calls('Navigate');
     assert.deepEqual(navigations.map((n) => n.uri), [`${origin}/index.html`]);
+    assert.ok(tinted < log.findIndex((e) => e.m === 'Navigate'), 'the colour is set before the page loads');
     const added = log.findIndex((e) => e.ev === 'complete' && e.handler === 'ScriptAdded');
     const navigated = log.findIndex((e) => e.m === 'Navigate');
     assert.ok(added >= 0 && added < navigated, 'the script is in place before the page loads');
@@ -392,15 +397,16 @@ describe('a browser that dies ends the program with status 1', () => {
   });
 });
 
-test('a runtime without the browser-keys setting still runs the game, and says so', async (t) => {
+test('a runtime without the browser-keys setting or the view colour still runs the game, and says so', async (t) => {
   const screen = await startDisplay(1280, 720);
   t.after(() => screen.close());
-  const game = startGame(screen, { tag: 'old', fail: ['ICoreWebView2Settings3=absent'] });
+  const game = startGame(screen, { tag: 'old', fail: ['ICoreWebView2Settings3=absent', 'ICoreWebView2Controller2=absent'] });
   t.after(() => game.kill());
   const origin = await game.origin();
   await sleep(300);
   assert.match(game.stderr(), /browser keys/);
   assert.equal(settingsOf(game).AreBrowserAcceleratorKeysEnabled, undefined);
+  assert.deepEqual(game.calls('put_DefaultBackgroundColor'), []);
   await game.command('message', `${origin}/`, callText(1, 'goQuit', []));
   assertCleanEnd(game, await game.wait(30000));
 });

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct ViewSettings {
     std::filesystem::path viewDataDir;  // the browser view's profile: storage and cache
     bool debug = false;                 // context menu and developer tools
     std::string origin;                 // the only origin the view may show
+    // What the window shows until the page paints, 0xRRGGBB: the dark blue at the page's own
+    // edge, so that the window goes from dark to the game instead of flashing white.
+    std::uint32_t background = 0x0b1430;
 };
 
 // The game window with its browser view. Lives on the window thread, which is the thread that

@@ -40,10 +40,20 @@ bool pumpPending() {
 
 std::unique_ptr<TopWindow> makeWindow(WindowSize size, bool centred = true) {
     std::string error;
-    auto w = TopWindow::create("Kelvo Dashmere", size, centred, error);
+    auto w = TopWindow::create("Kelvo Dashmere", size, centred, 0x0b1430, error);
     EXPECT_TRUE(w) << error;
     pumpPending();
     return w;
+}
+
+TEST(Win32Window, FillsItsClientAreaWithTheColourAskedForUntilTheViewCoversIt) {
+    auto w = makeWindow(WindowSize{960, 570});
+    ASSERT_TRUE(w);
+    auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(w->hwnd(), GCLP_HBRBACKGROUND));
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObjectW(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));
+    EXPECT_EQ(lb.lbColor, RGB(0x0b, 0x14, 0x30));
 }
 
 TEST(Win32Window, IsSizedFromTheRealScreenMetricsAndCentred) {

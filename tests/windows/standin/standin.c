@@ -12,7 +12,8 @@
  *                           polled by a timer on the window thread (see runCommand).
  *   KELVO_STANDIN_FAIL      comma-separated failures: "Method=0xHRESULT" fails that call at
  *                           once, "Method@later=0xHRESULT" fails its completion, and
- *                           "ICoreWebView2Settings3=absent" makes the settings an older kind.
+ *                           "ICoreWebView2Settings3=absent" makes the settings an older kind,
+ *                           "ICoreWebView2Controller2=absent" the controller.
  *
  * Like the runtime, completions never run inside the call: they are posted to a message-only
  * window of the calling thread and run from its message loop. Methods this file does not
@@ -314,7 +315,7 @@ static Settings settings;
 static Controller controller;
 
 static ICoreWebView2EnvironmentVtbl environmentVtbl;
-static ICoreWebView2ControllerVtbl controllerVtbl;
+static ICoreWebView2Controller2Vtbl controllerVtbl;
 static ICoreWebView2Vtbl viewVtbl;
 static ICoreWebView2Settings3Vtbl settingsVtbl;
 static ICoreWebView2WebMessageReceivedEventArgsVtbl messageArgsVtbl;
@@ -436,13 +437,29 @@ static HRESULT STDMETHODCALLTYPE envBrowserVersion(ICoreWebView2Environment* sel
 /* ---- controller ------------------------------------------------------------------------- */
 
 static HRESULT STDMETHODCALLTYPE ctlQueryInterface(void* self, REFIID riid, void** out) {
-    if (IsEqualIID(riid, &IID_IUnknown) || IsEqualIID(riid, &IID_ICoreWebView2Controller)) {
+    if (IsEqualIID(riid, &IID_IUnknown) || IsEqualIID(riid, &IID_ICoreWebView2Controller) ||
+        (IsEqualIID(riid, &IID_ICoreWebView2Controller2) &&
+         failure("ICoreWebView2Controller2", 0) == S_OK)) {
         *out = self;
         objAddRef(self);
         return S_OK;
     }
     *out = NULL;
     return E_NOINTERFACE;
+}
+
+static HRESULT STDMETHODCALLTYPE ctlPutBackground(ICoreWebView2Controller2* self,
+                                                  COREWEBVIEW2_COLOR c) {
+    (void)self;
+    HRESULT hr = failure("put_DefaultBackgroundColor", 0);
+    char text[16];
+    snprintf(text, sizeof text, "#%02x%02x%02x%02x", c.A, c.R, c.G, c.B);
+    begin("call");
+    fstr("obj", "controller");
+    fstr("m", "put_DefaultBackgroundColor");
+    fstr("value", text);
+    end();
+    return hr;
 }
 
 static HRESULT STDMETHODCALLTYPE ctlGetVisible(ICoreWebView2Controller* self, BOOL* v) {
@@ -994,16 +1011,17 @@ static void setUp(void) {
 
     fillStubs(&controllerVtbl, sizeof controllerVtbl);
     controllerVtbl.QueryInterface = (void*)ctlQueryInterface;
-    controllerVtbl.get_IsVisible = ctlGetVisible;
-    controllerVtbl.put_IsVisible = ctlPutVisible;
-    controllerVtbl.get_Bounds = ctlGetBounds;
-    controllerVtbl.put_Bounds = ctlPutBounds;
-    controllerVtbl.MoveFocus = ctlMoveFocus;
-    controllerVtbl.NotifyParentWindowPositionChanged = ctlNotifyMoved;
-    controllerVtbl.get_ParentWindow = ctlParentWindow;
-    controllerVtbl.Close = ctlClose;
-    controllerVtbl.get_CoreWebView2 = ctlGetView;
-    controller.base.vtbl = &controllerVtbl;
+    controllerVtbl.get_IsVisible = (void*)ctlGetVisible;
+    controllerVtbl.put_IsVisible = (void*)ctlPutVisible;
+    controllerVtbl.get_Bounds = (void*)ctlGetBounds;
+    controllerVtbl.put_Bounds = (void*)ctlPutBounds;
+    controllerVtbl.MoveFocus = (void*)ctlMoveFocus;
+    controllerVtbl.NotifyParentWindowPositionChanged = (void*)ctlNotifyMoved;
+    controllerVtbl.get_ParentWindow = (void*)ctlParentWindow;
+    controllerVtbl.Close = (void*)ctlClose;
+    controllerVtbl.get_CoreWebView2 = (void*)ctlGetView;
+    controllerVtbl.put_DefaultBackgroundColor = (void*)ctlPutBackground;
+    controller.base.vtbl = (void*)&controllerVtbl;
     controller.visible = TRUE;
     track(&controller.base, "controller");
 

@@ -236,6 +236,19 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
                                     "user-content-manager", content_.get(), nullptr));
     if (!view_) return;
     traceStartup("view-made");
+    // Until the page paints, the window and the view show the page's dark edge, not the
+    // theme's grey and the view's white.
+    const GdkRGBA dark{((s.background >> 16) & 0xff) / 255.0, ((s.background >> 8) & 0xff) / 255.0,
+                       (s.background & 0xff) / 255.0, 1.0};
+    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &dark);
+    char css[64];
+    std::snprintf(css, sizeof css, "window { background-color: #%06x; }",
+                  static_cast<unsigned>(s.background & 0xffffff));
+    auto provider = adopt(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(win)),
+                                   GTK_STYLE_PROVIDER(provider.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
     webkit_settings_set_enable_developer_extras(ws, s.debug);
     webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);

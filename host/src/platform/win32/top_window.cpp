@@ -17,13 +17,16 @@ static_assert(sizeof(MONITORINFO) == 40);
 
 Rect fromRECT(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
-bool registerClass(HINSTANCE instance, WNDPROC proc, std::string& error) {
+bool registerClass(HINSTANCE instance, WNDPROC proc, std::uint32_t background,
+                   std::string& error) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    // The class keeps the brush for the life of the process.
+    wc.hbrBackground = CreateSolidBrush(RGB((background >> 16) & 0xff, (background >> 8) & 0xff,
+                                            background & 0xff));
     wc.lpszClassName = kWindowClass;
     if (RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return true;
     error = "cannot register the window class (error " + std::to_string(GetLastError()) + ")";
@@ -64,9 +67,10 @@ void Win32Frame::setPosition(const Rect& r, bool raise) {
 }
 
 std::unique_ptr<TopWindow> TopWindow::create(const std::string& title, WindowSize size,
-                                             bool centred, std::string& error) {
+                                             bool centred, std::uint32_t background,
+                                             std::string& error) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (!registerClass(instance, &TopWindow::windowProc, error)) return nullptr;
+    if (!registerClass(instance, &TopWindow::windowProc, background, error)) return nullptr;
 
     const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,10 +51,12 @@ class TopWindow {
     };
 
     // Makes the window (WS_OVERLAPPEDWINDOW, outer size `size`, centred on the primary screen
-    // from SM_CXSCREEN / SM_CYSCREEN when asked), sets icon resource 1 as its large and small
-    // icon, shows it and gives it the keyboard focus. Null with the reason in `error`.
+    // from SM_CXSCREEN / SM_CYSCREEN when asked, its client area filled with `background`,
+    // 0xRRGGBB, until the view covers it), sets icon resource 1 as its large and small icon,
+    // shows it and gives it the keyboard focus. Null with the reason in `error`.
     static std::unique_ptr<TopWindow> create(const std::string& title, WindowSize size,
-                                             bool centred, std::string& error);
+                                             bool centred, std::uint32_t background,
+                                             std::string& error);
     ~TopWindow();
     TopWindow(const TopWindow&) = delete;
     TopWindow& operator=(const TopWindow&) = delete;

@@ -186,7 +186,8 @@ bool Win32GameWindow::pumpUntil(Done done) {
 
 ViewStart Win32GameWindow::start() {
     std::string error;
-    window_ = TopWindow::create(settings_.title, settings_.size, settings_.centred, error);
+    window_ = TopWindow::create(settings_.title, settings_.size, settings_.centred,
+                                settings_.background, error);
     if (!window_) {
         logLine("%s", error.c_str());
         return ViewStart::Missing;
@@ -305,6 +306,19 @@ bool Win32GameWindow::configureSettings() {
 
 bool Win32GameWindow::configureView() {
     if (!configureSettings()) return false;
+
+    // Until the page paints, the view shows the page's dark edge rather than white. A runtime
+    // without the setting shows white: nothing worse.
+    ComPtr<ICoreWebView2Controller2> tinted;
+    if (SUCCEEDED(controller_->QueryInterface(IID_ICoreWebView2Controller2,
+                                              reinterpret_cast<void**>(tinted.GetAddressOf()))) &&
+        tinted) {
+        const std::uint32_t c = settings_.background;
+        const COREWEBVIEW2_COLOR dark{255, static_cast<BYTE>((c >> 16) & 0xff),
+                                      static_cast<BYTE>((c >> 8) & 0xff), static_cast<BYTE>(c & 0xff)};
+        if (FAILED(tinted->put_DefaultBackgroundColor(dark)))
+            logLine("the WebView2 view keeps its white background");
+    }
 
     if (HWND hwnd = window_->hwnd()) {
         RECT client{};
