@@ -112,11 +112,13 @@ async function runOnce(screen, bus, binary) {
     const id = await findWindow(screen);
     const mapped = performance.now() - t0;
     // The first grab that is not one flat colour: the page has painted. The window keeps its
-    // place and size meanwhile, so its geometry is read once and each grab is a single call.
-    const where = await geometry(screen, id);
+    // place and size meanwhile, so its geometry is read once (again only if it changes) and
+    // each grab is a single call.
+    let where = await geometry(screen, id);
     let firstFrame = null;
     while (firstFrame === null && performance.now() - t0 < 20000) {
       const img = await grab(screen, id, where).catch(() => null);
+      if (img) where = img.geometry;
       if (img && regionStats(img, { x: 0, y: 0, width: img.width, height: img.height }).spread > 8) firstFrame = performance.now() - t0;
     }
     if (firstFrame === null) throw new Error('no frame painted within 20 s');

@@ -96,14 +96,14 @@ describe('while the page loads', () => {
     const host = startHost(screen, appData, GAME_BINARY);
     try {
       const id = await findWindow(screen);
-      const where = await geometry(screen, id);
-      const box = { x: 0, y: 0, width: where.client.width, height: where.client.height };
+      let where = await geometry(screen, id);
       /** The flat colours shown before the page's first picture. */
       const flat = [];
       for (const end = Date.now() + 20000; Date.now() < end;) {
         const img = await grab(screen, id, where).catch(() => null);
         if (!img) continue;
-        const st = regionStats(img, box);
+        where = img.geometry;
+        const st = regionStats(img, { x: 0, y: 0, width: img.width, height: img.height });
         if (st.spread > 8) break;
         flat.push([st.r, st.g, st.b].map(Math.round));
       }

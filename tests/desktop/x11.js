@@ -212,12 +212,15 @@ export async function geometry(screen, id) {
 
 /**
  * Raw RGB pixels of the window's client area. A caller grabbing the same window many times
- * over, while it neither moves nor changes size, may pass its geometry to save reading it.
+ * over may pass the geometry the last grab returned, which saves reading it every time.
  */
 export async function grab(screen, id, known = undefined) {
-  const g = known ?? (await geometry(screen, id));
+  let g = known ?? (await geometry(screen, id));
   const rgb = await run('import', ['-silent', '-window', id, '-depth', '8', 'rgb:-'], { env: screen.env });
-  return { width: g.client.width, height: g.client.height, rgb };
+  // Resized since its geometry was read (the window manager's first placement, say): read it
+  // again, so that the pixels are not read with the wrong width.
+  if (known && rgb.length !== g.client.width * g.client.height * 3) g = await geometry(screen, id);
+  return { width: g.client.width, height: g.client.height, rgb, geometry: g };
 }
 
 export async function savePng(screen, id, file) {
