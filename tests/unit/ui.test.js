@@ -10,6 +10,7 @@ import {
   fmtTime, freshSave, saveText, parseSave, mergeSave, applyRace, garageAction, garageButton,
   resetClick, statFills, starTotal, DEFAULT, drawHUD, loadSave, writeSave, SAVE_KEY,
 } from '../../web/js/ui.js';
+import { drawHUD as paintHUD } from '../../web/js/hud.js';
 import { CARS, DIFFS } from '../../web/js/levels.js';
 import { Art } from '../../web/js/art.js';
 import { STEP, GATE_Z, SEG_LEN } from '../../web/js/engine.js';
@@ -610,15 +611,22 @@ describe('head-up display', () => {
       return rr(c, ...args);
     };
     try {
-      const widths = (nitro) => {
+      const widths = (nitro, direct) => {
         rrCalls.length = 0;
-        hud({ nitro });
+        const { c } = recorder();
+        paintHUD(/** @type {any} */ (fakeRace({ nitro })), /** @type {any} */ (c), 0, 0, direct);
         return rrCalls.filter((a) => a[0] === 988 && a[1] === 638).map((a) => a[2]);
       };
-      assert.deepEqual(widths(0.01), [250]);
-      assert.deepEqual(widths(0.02), [250, 26]);
-      assert.deepEqual(widths(0.5), [250, 125]);
-      assert.deepEqual(widths(1), [250, 250]);
+      // Painted afresh: the empty bar, then the fill over it.
+      assert.deepEqual(widths(0.01, true), [250]);
+      assert.deepEqual(widths(0.02, true), [250, 26]);
+      assert.deepEqual(widths(0.5, true), [250, 125]);
+      assert.deepEqual(widths(1, true), [250, 250]);
+      // Copied: the empty bar comes with the box's image (made by an earlier frame), so only
+      // the fill is drawn.
+      widths(0, false);
+      assert.deepEqual(widths(0.01, false), []);
+      assert.deepEqual(widths(0.5, false), [125]);
     } finally {
       Art.rr = rr;
     }
@@ -634,8 +642,9 @@ describe('head-up display', () => {
     close(needleEnd(7500), at(1.5 * Math.PI));
     close(needleEnd(15000), at(2.2 * Math.PI));
     close(needleEnd(16800), at(2.2 * Math.PI));
-    // A standing car still shows a dot of the dial's fill.
-    const fillArc = hud({ speed: 0 }).ops.filter((o) => o.op === 'arc' && o.args[2] === 80)[1];
+    // A standing car still shows a dot of the dial's fill (the faint track under it comes with
+    // the dial's image).
+    const fillArc = hud({ speed: 0 }).ops.filter((o) => o.op === 'arc' && o.args[2] === 80).at(-1);
     assert.ok(Math.abs(fillArc.args[4] - (0.8 * Math.PI + 0.001)) < 1e-12);
   });
 

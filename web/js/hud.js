@@ -4,10 +4,11 @@
 //
 // Speed: a shadow's blur is by far the dearest thing the display draws (about a millisecond a
 // box in software rendering, most of the display's time). The shadowed bodies never change, so
-// each is painted once, with its shadow, into an image and copied on every frame; the white
-// rims, the lettering and everything that moves are drawn live, exactly as before. Passing
-// `direct` draws every body afresh instead, the way the display always looked, so that tests
-// can hold the two side by side.
+// each is painted once, with its shadow, its white rim and whatever on it never changes (the
+// empty nitro bar, the dial's track and "km/h"), into an image that is
+// copied on every frame; the lettering and everything that moves are drawn live, exactly as
+// before. Passing `direct` draws every box afresh instead, the way the display always looked,
+// so that tests can hold the two side by side.
 
 import { Art, hgrad, vgrad } from './art.js';
 import { CARS, shared } from './levels.js';
@@ -59,6 +60,8 @@ const ROOM = 32;
  * @property {(c: Ctx, x: number, y: number, b: Body) => void} paint
  * @property {number} r corner radius (panels)
  * @property {Image | null} img
+ * @property {number} rimWidth
+ * @property {((c: Ctx) => void) | null} face what the box always shows, drawn over its rim
  */
 
 /**
@@ -104,43 +107,74 @@ function paintDial(c, x, y) {
 
 /**
  * @param {number} x @param {number} y @param {number} w @param {number} h @param {number} r
+ * @param {((c: Ctx) => void) | null} [face] what the box always shows, drawn over its rim
  * @returns {Body}
  */
-const panelBody = (x, y, w, h, r) => ({ x, y, w, h, r, paint: paintPanel, img: null });
+const panelBody = (x, y, w, h, r, face = null) => ({ x, y, w, h, r, paint: paintPanel, img: null, rimWidth: 4, face });
+
+/** The empty bar on the nitro box. @param {Ctx} c */
+function nitroFace(c) {
+  Art.rr(c, 988, 638, 250, 26, 13);
+  c.fillStyle = '#2b3460';
+  c.fill();
+}
+
+/** The dial's faint track, which the speed fills, and its unit. @param {Ctx} c */
+function dialFace(c) {
+  c.lineCap = 'round';
+  c.lineWidth = 12;
+  c.beginPath();
+  c.arc(DIAL_X, DIAL_Y, 80, DIAL_FROM, 2.2 * Math.PI);
+  c.strokeStyle = 'rgba(255,255,255,0.15)';
+  c.stroke();
+  c.lineCap = 'butt';
+  text(c, 'km/h', DIAL_X, 672, 16, '#9fb4e0');
+}
+
+/** The dial's centre and the angle its track starts at. */
+const DIAL_X = 124;
+const DIAL_Y = 606;
+const DIAL_FROM = 0.8 * Math.PI;
 
 const POS_BOX = panelBody(18, 16, 190, 92, 24);
 const LAP_BOX = panelBody(530, 16, 220, 92, 24);
 const COIN_BOX = panelBody(1050, 16, 140, 64, 32);
-const NITRO_BOX = panelBody(936, 616, 332, 72, 30);
+const NITRO_BOX = panelBody(936, 616, 332, 72, 30, nitroFace);
 const LIGHTS_BOX = panelBody(560, 150, 160, 60, 30);
 const BEST_BOX = panelBody(18, 16, 230, 92, 24);
 const GAP_BOX = panelBody(550, 150, 180, 60, 30);
 /** @type {Body} */
-const DIAL_BODY = { x: 22, y: 504, w: 204, h: 204, r: 0, paint: paintDial, img: null };
+const DIAL_BODY = { x: 22, y: 504, w: 204, h: 204, r: 0, paint: paintDial, img: null, rimWidth: 5, face: dialFace };
 
 /**
- * Puts a body on c: painted afresh when direct, else copied whole-pixel from its image, which
- * is painted the first time. Either way the body's own path is left current for its rim.
- * @param {Ctx} c @param {Body} b @param {boolean} direct
+ * A box whole: its shadowed body, its white rim and its face, in that order.
+ * @param {Ctx} c @param {Body} b
  */
-function body(c, b, direct) {
-  if (direct) {
-    b.paint(c, b.x, b.y, b);
-    return;
-  }
-  if (!b.img) b.img = Art.mk(b.w + 2 * ROOM, b.h + 2 * ROOM, (ic) => b.paint(ic, ROOM, ROOM, b));
-  c.drawImage(b.img, b.x - ROOM, b.y - ROOM);
+function paintBox(c, b) {
+  b.paint(c, b.x, b.y, b);
   if (b.paint === paintPanel) Art.rr(c, b.x, b.y, b.w, b.h, b.r);
   else Art.circ(c, b.x + b.w / 2, b.y + b.h / 2, b.w / 2);
+  rim(c, b.rimWidth);
+  if (b.face) b.face(c);
 }
 
 /**
- * The display's box: a rounded, softly shadowed gradient panel with a white rim.
+ * Puts a box on c: painted afresh when direct, else copied whole-pixel from its image, which
+ * is painted the first time (where it stands, moved onto the image by whole pixels).
  * @param {Ctx} c @param {Body} b @param {boolean} direct
  */
 function panel(c, b, direct) {
-  body(c, b, direct);
-  rim(c, 4);
+  if (direct) {
+    paintBox(c, b);
+    return;
+  }
+  if (!b.img) {
+    b.img = Art.mk(b.w + 2 * ROOM, b.h + 2 * ROOM, (ic) => {
+      ic.translate(ROOM - b.x, ROOM - b.y);
+      paintBox(ic, b);
+    });
+  }
+  c.drawImage(b.img, b.x - ROOM, b.y - ROOM);
 }
 
 // ---- lettering --------------------------------------------------------------------------------
@@ -260,7 +294,8 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
   disc(c, stripX(r.playerDist, span), 130, 11, '#fff');
   disc(c, stripX(r.playerDist, span), 130, 7, CARS[car].color);
 
-  // Coins.
+  // Coins. The pictures on the boxes are drawn live: scaled down, their soft edges would come
+  // out several levels off if copied from an image.
   const art = shared();
   panel(c, COIN_BOX, direct);
   c.drawImage(art.coin, 1056, 22, 52, 52);
@@ -384,20 +419,15 @@ const makeNitroFill = (c) => vgrad(c, 638, 664, [[0, '#b8f4ff'], [0.5, '#29b6f6'
 
 /** @param {Ctx} c @param {Race} r @param {boolean} direct */
 function drawSpeedo(c, r, direct) {
-  const cx = 124;
-  const cy = 606;
-  body(c, DIAL_BODY, direct);
-  rim(c, 5);
+  const cx = DIAL_X;
+  const cy = DIAL_Y;
+  panel(c, DIAL_BODY, direct);
 
   const pct = Math.min(1, r.speed / (1.25 * MAX_SPEED));
-  const a0 = 0.8 * Math.PI;
+  const a0 = DIAL_FROM;
   const a1 = a0 + 1.4 * Math.PI * pct;
   c.lineCap = 'round';
   c.lineWidth = 12;
-  c.beginPath();
-  c.arc(cx, cy, 80, a0, 2.2 * Math.PI);
-  c.strokeStyle = 'rgba(255,255,255,0.15)';
-  c.stroke();
   c.beginPath();
   c.arc(cx, cy, 80, a0, a1 + 0.001);
   c.strokeStyle = direct ? makeDialFill(c) : (dialFill ??= makeDialFill(c));
@@ -413,7 +443,6 @@ function drawSpeedo(c, r, direct) {
   disc(c, cx, cy, 9, '#fff');
 
   text(c, kmhText(Math.round(r.kmh), direct), cx, 646, 36, '#ffffff');
-  text(c, 'km/h', cx, 672, 16, '#9fb4e0');
 }
 
 /**
@@ -423,9 +452,6 @@ function drawSpeedo(c, r, direct) {
 function drawNitro(c, r, bottle, direct) {
   panel(c, NITRO_BOX, direct);
   c.drawImage(bottle, 942, 620, 38, 62);
-  Art.rr(c, 988, 638, 250, 26, 13);
-  c.fillStyle = '#2b3460';
-  c.fill();
   if (r.nitro > 0.01) {
     const g = direct ? makeNitroFill(c) : (nitroFill ??= makeNitroFill(c));
     // A nearly empty tank stays a small disc rather than a sliver.
