@@ -48,8 +48,9 @@ describe('a race from the track screen to the results', () => {
     await frames(page, 6);
     let t = await texts();
     let strings = new Set(t.map((x) => x.t));
-    // ("km/h" never changes: it comes with the dial's image, not lettered every frame.)
-    for (const s of ['POS', '6th', '/6', 'MEDIUM', 'LAP 1/3', '--:--', '0', 'NITRO · SPACE']) assert.ok(strings.has(s), s);
+    // ("POS", "/6" and "km/h" never change: they come with their boxes' images, not lettered
+    // every frame.)
+    for (const s of ['6th', 'MEDIUM', 'LAP 1/3', '--:--', '0', 'NITRO · SPACE']) assert.ok(strings.has(s), s);
     assert.ok(!strings.has('3') && !strings.has('GO!'));
     assert.equal(t.find((x) => x.t === '6th').fill, '#d0301a');
     assert.equal(await raceField(page, 'speed'), 0);

@@ -5,7 +5,7 @@
 // Speed: a shadow's blur is by far the dearest thing the display draws (about a millisecond a
 // box in software rendering, most of the display's time). The shadowed bodies never change, so
 // each is painted once, with its shadow, its white rim and whatever on it never changes (the
-// empty nitro bar, the dial's track and "km/h"), into an image that is
+// place box's "POS" and "/6", the empty nitro bar, the dial's track and "km/h"), into an image that is
 // copied on every frame; the lettering and everything that moves are drawn live, exactly as
 // before. Passing `direct` draws every box afresh instead, the way the display always looked,
 // so that tests can hold the two side by side.
@@ -112,6 +112,12 @@ function paintDial(c, x, y) {
  */
 const panelBody = (x, y, w, h, r, face = null) => ({ x, y, w, h, r, paint: paintPanel, img: null, rimWidth: 4, face });
 
+/** The place box's two fixed words. @param {Ctx} c */
+function posFace(c) {
+  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
+}
+
 /** The empty bar on the nitro box. @param {Ctx} c */
 function nitroFace(c) {
   Art.rr(c, 988, 638, 250, 26, 13);
@@ -136,7 +142,7 @@ const DIAL_X = 124;
 const DIAL_Y = 606;
 const DIAL_FROM = 0.8 * Math.PI;
 
-const POS_BOX = panelBody(18, 16, 190, 92, 24);
+const POS_BOX = panelBody(18, 16, 190, 92, 24, posFace);
 const LAP_BOX = panelBody(530, 16, 220, 92, 24);
 const COIN_BOX = panelBody(1050, 16, 140, 64, 32);
 const NITRO_BOX = panelBody(936, 616, 332, 72, 30, nitroFace);
@@ -362,9 +368,7 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
  */
 function drawPlace(c, r, place, direct) {
   panel(c, POS_BOX, direct);
-  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
   text(c, placeText(place, direct), 40, 80, 50, placeColor(place), 'left', '#fff', 6);
-  text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
 
   // Difficulty pill.
   Art.rr(c, 30, 114, 120, 30, 15);
