@@ -5,10 +5,10 @@
 // Speed: a shadow's blur is by far the dearest thing the display draws (about a millisecond a
 // box in software rendering, most of the display's time). The shadowed bodies never change, so
 // each is painted once, with its shadow, its white rim and whatever on it never changes (the
-// place box's "POS" and "/6", the empty nitro bar, the dial's track and "km/h"), into an image that is
-// copied on every frame; the lettering and everything that moves are drawn live, exactly as
-// before. Passing `direct` draws every box afresh instead, the way the display always looked,
-// so that tests can hold the two side by side.
+// place box's "POS" and "/6", the empty nitro bar, the dial's track and "km/h"), into an image
+// that is copied on every frame; the lettering and everything that moves are drawn live,
+// exactly as before. Passing `direct` draws every box afresh instead, the way the display
+// always looked, so that tests can hold the two side by side.
 
 import { Art, hgrad, vgrad } from './art.js';
 import { CARS, shared } from './levels.js';
