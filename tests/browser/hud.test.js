@@ -3,9 +3,10 @@
 // Both pictures of each state are saved under test-results/hud/.
 //
 // Chromium blends a shadowed fill onto the canvas with more precision than an 8-bit image
-// keeps, so a box copied from its image can differ from one painted in place by a level or two
-// of a colour channel (of 255). Everything else, the lettering, rims, dial, bars and markers
-// included, must come out bit for bit the same, also outside the boxes.
+// keeps, so a box copied from its image (with its rim and what on it never changes) can differ
+// from one painted in place by a level or two of a colour channel (of 255). Outside the boxes
+// and their shadows everything, the lettering, bars and markers included, must come out bit
+// for bit the same.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
