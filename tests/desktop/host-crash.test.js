@@ -34,10 +34,12 @@ test('killing two hosts started on one folder at random moments while they save 
       hosts = [startHost(screen, appData, FIXTURE_BINARY), startHost(screen, appData, FIXTURE_BINARY)];
       await findWindowOfType(screen, false);
       await waitFor('one of the two to find the game already running', () => hosts.some((h) => /already running/.test(h.stderr())), 20000, 20);
-      // Wait for the page to be saving, then kill it somewhere in the middle of that.
+      // Wait for the page to be saving, five saves in, then kill it somewhere in the middle of
+      // that. (Counted in each round: how many saves a round holds otherwise depends on how
+      // fast the machine is at the time.)
       await waitFor('the page to save', () => {
         const t = readText(file);
-        try { return t && JSON.parse(t).n > last; } catch { return false; }
+        try { return t && JSON.parse(t).n >= last + 5; } catch { return false; }
       }, 20000, 20);
       await sleep(Math.floor(random() * 400));
       await Promise.all(hosts.map((h) => h.kill()));
@@ -52,8 +54,6 @@ test('killing two hosts started on one folder at random moments while they save 
       assert.equal(record.pad.length, 400000 + (record.n % 50) * 10000, `round ${round}: the record is cut off`);
       last = record.n;
     }
-    // Enough saves happened for the kills to land among them.
-    assert.ok(last >= ROUNDS * 5, `only ${last} saves in ${ROUNDS} rounds`);
     // Each start clears what the crash before it left; only the last kill's may remain.
     const leftovers = fs.readdirSync(path.dirname(file)).filter((n) => n.startsWith('save.json.tmp'));
     assert.ok(leftovers.length <= 1, leftovers.join(' '));
