@@ -102,6 +102,9 @@ async function startSessionBus() {
   }
 }
 
+/** How long the grab that found each run's first frame took. */
+const grabMs = [];
+
 async function runOnce(screen, bus, binary) {
   const appData = tempAppData('bench');
   const t0 = performance.now();
@@ -116,12 +119,16 @@ async function runOnce(screen, bus, binary) {
     // each grab is a single call.
     let where = await geometry(screen, id);
     let firstFrame = null;
+    let lastGrab = 0;
     while (firstFrame === null && performance.now() - t0 < 20000) {
+      const from = performance.now();
       const img = await grab(screen, id, where).catch(() => null);
+      lastGrab = performance.now() - from;
       if (img) where = img.geometry;
       if (img && regionStats(img, { x: 0, y: 0, width: img.width, height: img.height }).spread > 8) firstFrame = performance.now() - t0;
     }
     if (firstFrame === null) throw new Error('no frame painted within 20 s');
+    grabMs.push(lastGrab);
     // Memory once the start screen is up and settled: PLAY shown (the page's trace has come,
     // when the build traces it) and 3 s more.
     for (const end = performance.now() + 30000; performance.now() < end && !/page-play-shown/.test(host.stderr());) await sleep(100);
@@ -196,4 +203,4 @@ if (BASELINE) {
   console.log(`CPU time to the start screen, this build / baseline: host ${(median(builds[1].hostCpu) / median(builds[0].hostCpu)).toFixed(2)}x, whole tree ${(median(builds[1].treeCpu) / median(builds[0].treeCpu)).toFixed(2)}x`);
 }
 console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
-console.log('(first frame is measured by grabbing the window until it stops being one flat colour; grabs take tens of ms, so figures are upper bounds)');
+console.log(`(first frame is measured by grabbing the window until it stops being one flat colour; the grab that saw it took ${median(grabMs).toFixed(0)} ms (median), so figures are upper bounds by up to that much)`);
