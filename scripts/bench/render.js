@@ -24,9 +24,6 @@ const ALLOC_FRAMES = Number(process.env.ALLOC_FRAMES ?? 200);
 const PHASES = ['sky', 'layers', 'road', 'sprites', 'effects', 'hud'];
 const HUD = process.env.HUD !== '0';
 
-/** Ends the run early once the paired figures are out. */
-class Paired extends Error {}
-
 const pct = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
   return s[Math.min(s.length - 1, Math.floor(p * s.length))];
@@ -69,62 +66,27 @@ function cpuMs(stats) {
   return ticks * TICK_MS;
 }
 
-// The older checkout is served from inside this one, through a link in the test output.
-const BASELINE = process.env.BENCH_BASELINE ? path.resolve(process.env.BENCH_BASELINE) : '';
-const LINK = path.join(ROOT, 'test-results', 'bench-baseline');
-if (BASELINE) {
-  if (!fs.existsSync(path.join(BASELINE, 'web', 'js', 'engine.js'))) throw new Error(`no game under ${BASELINE}`);
-  fs.mkdirSync(path.dirname(LINK), { recursive: true });
-  fs.rmSync(LINK, { force: true });
-  fs.symlinkSync(BASELINE, LINK);
+/** This build's frame times against the older build's, from a paired drive. */
+function reportPaired(result) {
+  const mine = [];
+  const theirs = [];
+  console.log(`render: 1280 x 720, ${FRAMES} frames per track, each drawn by this build and by ${BASELINE} in turn`);
+  for (const t of result.tracks) {
+    mine.push(...t.times);
+    theirs.push(...t.baseline);
+    console.log(`render: ${t.name.padEnd(14)} median ${pct(t.times, 0.5).toFixed(2)} against ${pct(t.baseline, 0.5).toFixed(2)} ms  p95 ${pct(t.times, 0.95).toFixed(2)} against ${pct(t.baseline, 0.95).toFixed(2)} ms`);
+  }
+  const ratio = (p) => pct(mine, p) / pct(theirs, p);
+  console.log(`render: all tracks     median ${pct(mine, 0.5).toFixed(2)} against ${pct(theirs, 0.5).toFixed(2)} ms (${ratio(0.5).toFixed(2)}x)  p95 ${pct(mine, 0.95).toFixed(2)} against ${pct(theirs, 0.95).toFixed(2)} ms (${ratio(0.95).toFixed(2)}x)`);
+  const sum = (xs) => xs.reduce((s, v) => s + v, 0);
+  console.log(`render: all tracks     mean ${(sum(mine) / mine.length).toFixed(2)} against ${(sum(theirs) / theirs.length).toFixed(2)} ms (${(sum(mine) / sum(theirs)).toFixed(2)}x)`);
 }
 
-const server = await startServer(ROOT);
-const browser = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  await page.goto(server.url + 'tests/fixtures/art-harness.html');
-  let threads = [];
-  let cpuAt = 0;
-  let cpuTotal = 0;
-  await page.exposeFunction('benchMark', (what) => {
-    if (what === 'start') {
-      threads = workerThreads();
-      cpuAt = cpuMs(threads);
-    } else cpuTotal += cpuMs(threads) - cpuAt;
-  });
-  const result = await page.evaluate(
-    (opts) =>
-      new Promise((resolve) => {
-        const w = new Worker('/tests/fixtures/render-bench-worker.js', { type: 'module' });
-        w.onmessage = async (e) => {
-          if (e.data.mark) {
-            await /** @type {any} */ (window).benchMark(e.data.mark);
-            w.postMessage('ack');
-          } else resolve(e.data);
-        };
-        w.onerror = (e) => resolve({ ok: false, error: e.message });
-        w.postMessage(opts);
-      }),
-    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD, ...(BASELINE ? { baseline: '/test-results/bench-baseline' } : {}) }
-  );
-  if (!result.ok) throw new Error(result.error);
-  if (result.paired) {
-    const mine = [];
-    const theirs = [];
-    console.log(`render: 1280 x 720, ${FRAMES} frames per track, each drawn by this build and by ${BASELINE} in turn`);
-    for (const t of result.tracks) {
-      mine.push(...t.times);
-      theirs.push(...t.baseline);
-      console.log(`render: ${t.name.padEnd(14)} median ${pct(t.times, 0.5).toFixed(2)} against ${pct(t.baseline, 0.5).toFixed(2)} ms  p95 ${pct(t.times, 0.95).toFixed(2)} against ${pct(t.baseline, 0.95).toFixed(2)} ms`);
-    }
-    const ratio = (p) => pct(mine, p) / pct(theirs, p);
-    console.log(`render: all tracks     median ${pct(mine, 0.5).toFixed(2)} against ${pct(theirs, 0.5).toFixed(2)} ms (${ratio(0.5).toFixed(2)}x)  p95 ${pct(mine, 0.95).toFixed(2)} against ${pct(theirs, 0.95).toFixed(2)} ms (${ratio(0.95).toFixed(2)}x)`);
-    const sum = (xs) => xs.reduce((s, v) => s + v, 0);
-    console.log(`render: all tracks     mean ${(sum(mine) / mine.length).toFixed(2)} against ${(sum(theirs) / theirs.length).toFixed(2)} ms (${(sum(mine) / sum(theirs)).toFixed(2)}x)`);
-  }
-
-  if (result.paired) throw new Paired();
+/**
+ * Frame times, phases, CPU time and heap allocated per frame, for this build alone.
+ * @param {import('playwright-core').Page} page @param {any} result @param {number} cpuTotal
+ */
+async function report(page, result, cpuTotal) {
   // Heap allocated per frame, on the page's own thread, from V8's sampling heap profiler with
   // short-lived objects kept in the count: a drive that only steps the races is subtracted
   // from one that also draws them, which leaves what drawing allocates.
@@ -196,8 +158,50 @@ try {
   const top = alloc.top.slice(0, 6).map(([k, b]) => `${k} ${(b / 1024).toFixed(1)}`).join(', ');
   console.log(`render: heap allocated by drawing ${(alloc.perFrame / 1024).toFixed(1)} KiB per frame (sampled; KiB per frame by function: ${top})`);
   console.log(`render: painting the shared set and six themes took ${result.paintMs.toFixed(1)} ms`);
-} catch (e) {
-  if (!(e instanceof Paired)) throw e;
+}
+
+// The older checkout is served from inside this one, through a link in the test output.
+const BASELINE = process.env.BENCH_BASELINE ? path.resolve(process.env.BENCH_BASELINE) : '';
+const LINK = path.join(ROOT, 'test-results', 'bench-baseline');
+if (BASELINE) {
+  if (!fs.existsSync(path.join(BASELINE, 'web', 'js', 'engine.js'))) throw new Error(`no game under ${BASELINE}`);
+  fs.mkdirSync(path.dirname(LINK), { recursive: true });
+  fs.rmSync(LINK, { force: true });
+  fs.symlinkSync(BASELINE, LINK);
+}
+
+const server = await startServer(ROOT);
+const browser = await launchBrowser();
+try {
+  const page = await browser.newPage();
+  await page.goto(server.url + 'tests/fixtures/art-harness.html');
+  let threads = [];
+  let cpuAt = 0;
+  let cpuTotal = 0;
+  await page.exposeFunction('benchMark', (what) => {
+    if (what === 'start') {
+      threads = workerThreads();
+      cpuAt = cpuMs(threads);
+    } else cpuTotal += cpuMs(threads) - cpuAt;
+  });
+  const result = await page.evaluate(
+    (opts) =>
+      new Promise((resolve) => {
+        const w = new Worker('/tests/fixtures/render-bench-worker.js', { type: 'module' });
+        w.onmessage = async (e) => {
+          if (e.data.mark) {
+            await /** @type {any} */ (window).benchMark(e.data.mark);
+            w.postMessage('ack');
+          } else resolve(e.data);
+        };
+        w.onerror = (e) => resolve({ ok: false, error: e.message });
+        w.postMessage(opts);
+      }),
+    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD, ...(BASELINE ? { baseline: '/test-results/bench-baseline' } : {}) }
+  );
+  if (!result.ok) throw new Error(result.error);
+  if (result.paired) reportPaired(result);
+  else await report(page, result, cpuTotal);
 } finally {
   await browser.close();
   await server.close();

@@ -5,9 +5,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pageLayout, centre, waitForButton } from './layout.js';
+import { atStartScreen, centre, waitForButton } from './layout.js';
 import {
-  ROOT, RESULTS, GAME_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindowOfType,
+  RESULTS, GAME_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindowOfType,
   geometry, savePng, key, click, activate, waitFor, readText, sleep, run,
 } from './x11.js';
 
@@ -24,12 +24,7 @@ test('Export writes the save\'s record to a dated file beside the save; Import t
   const host = startHost(screen, appData, GAME_BINARY);
   try {
     const id = await findWindowOfType(screen, false);
-    const g = await waitFor('the window size', async () => {
-      const g = await geometry(screen, id);
-      return g.outer.width === 1200 ? g : null;
-    });
-    const layout = await pageLayout(path.join(ROOT, 'web'), g.client.width, g.client.height);
-    await waitForButton(screen, id, layout, 'start', 30000);
+    const { layout } = await atStartScreen(screen, id);
     await key(screen, 'Return');
     await waitForButton(screen, id, layout, 'options');
     await click(screen, id, ...centre(layout.options));

@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pageLayout, centre, waitForButton } from './layout.js';
+import { atStartScreen, centre, waitForButton } from './layout.js';
 import {
-  ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindowOfType,
+  RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindowOfType,
   geometry, savePng, key, click, activate, descendants, waitFor, readText, sleep, run,
 } from './x11.js';
 
@@ -83,12 +83,7 @@ test('a FIFO at save.json does not hang the window: the game reaches its start s
   const host = startHost(screen, appData, GAME_BINARY);
   try {
     const id = await findWindowOfType(screen, false);
-    const g = await waitFor('the window size', async () => {
-      const g = await geometry(screen, id);
-      return g.outer.width === 1200 ? g : null;
-    });
-    const layout = await pageLayout(path.join(ROOT, 'web'), g.client.width, g.client.height);
-    await waitForButton(screen, id, layout, 'start', 30000);
+    const { layout } = await atStartScreen(screen, id);
     await savePng(screen, id, path.join(RESULTS, 'fifo-save-start-screen.png'));
     assert.match(host.stderr(), /cannot use the save file .*save\.json \(it is not a regular file\)/);
 

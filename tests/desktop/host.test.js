@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pageLayout, centre, colourDistance, waitForButton } from './layout.js';
+import { atStartScreen, centre, colourDistance, waitForButton } from './layout.js';
 import { CONTENT_SECURITY_POLICY } from '../../scripts/serve.js';
 import {
   ROOT, RESULTS, GAME_BINARY, FIXTURE_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow,
@@ -177,13 +177,9 @@ describe('playing in the window', { concurrency: false }, () => {
   async function startGame() {
     const host = launch();
     const id = await findWindow(screen);
-    const g = await waitFor('the window size', async () => {
-      const g = await geometry(screen, id);
-      return g.outer.width === 1200 ? g : null;
-    });
-    layout ??= await pageLayout(WEB_ROOT, g.client.width, g.client.height);
-    await waitForButton(screen, id, layout, 'start', 30000);
-    return { host, id, g };
+    const found = await atStartScreen(screen, id, layout);
+    layout = found.layout;
+    return { host, id, g: found.g };
   }
 
   test('shows the start screen, takes Enter without a click, and an options toggle writes the save', async () => {

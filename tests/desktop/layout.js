@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { launchBrowser } from '../fixtures/browser.js';
 import { startServer } from '../../scripts/serve.js';
-import { run, sleep, waitFor, grab, regionStats } from './x11.js';
+import { ROOT, run, sleep, waitFor, grab, regionStats, geometry } from './x11.js';
 
 const HOST_STUBS = () => {
   const w = /** @type {any} */ (window);
@@ -93,4 +93,19 @@ export async function waitForButton(screen, id, layout, name, timeout = 20000) {
     const img = await grab(screen, id);
     return colourDistance(regionStats(img, core(layout[name])), layout.colours[name]) < 40;
   }, timeout, 200);
+}
+
+/**
+ * Waits for the game's window to take its size on the 1600 x 900 test screen (1200 wide
+ * outside), works out where its buttons are (unless `known` already says) and waits for its
+ * start screen. Returns the window's geometry and the layout.
+ */
+export async function atStartScreen(screen, id, known = undefined) {
+  const g = await waitFor('the window size', async () => {
+    const g = await geometry(screen, id);
+    return g.outer.width === 1200 ? g : null;
+  });
+  const layout = known ?? (await pageLayout(path.join(ROOT, 'web'), g.client.width, g.client.height));
+  await waitForButton(screen, id, layout, 'start', 30000);
+  return { g, layout };
 }

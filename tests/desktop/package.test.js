@@ -9,9 +9,9 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pageLayout, waitForButton } from './layout.js';
+import { atStartScreen } from './layout.js';
 import {
-  ROOT, startDisplay, startHost, tempAppData, findWindow, geometry, grab, savePng, regionStats, waitFor, run, sleep,
+  ROOT, startDisplay, startHost, tempAppData, findWindow, grab, savePng, regionStats, run, sleep,
 } from './x11.js';
 
 const DEB = path.join(ROOT, 'build', 'dist', 'kelvo-dashmere_1.0.0_amd64.deb');
@@ -193,12 +193,7 @@ describe('the Debian package', { concurrency: false }, () => {
       const host = startHost(screen, appData, INSTALLED);
       try {
         const id = await findWindow(screen);
-        const g = await waitFor('the window size', async () => {
-          const g = await geometry(screen, id);
-          return g.outer.width === 1200 ? g : null;
-        });
-        const layout = await pageLayout(path.join(ROOT, 'web'), g.client.width, g.client.height);
-        await waitForButton(screen, id, layout, 'start', 30000);
+        await atStartScreen(screen, id);
         // The picture the metainfo's screenshot shows.
         await savePng(screen, id, path.join(SHOTS, 'start-screen.png'));
         const img = await grab(screen, id);

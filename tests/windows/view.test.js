@@ -50,6 +50,18 @@ async function windowState(game) {
 const sameFrame = (w, frame) => JSON.stringify([w.left, w.top, w.right, w.bottom]) === JSON.stringify(frame);
 
 /** What a clean end must leave: every object and handler let go, the view closed in time. */
+/**
+ * The game with the stand-in on a screen of its own, both ended after the test t.
+ * @param {any} t @param {{tag: string, fail?: string[]}} opts
+ */
+async function ownScreenGame(t, opts) {
+  const screen = await startDisplay(1280, 720);
+  t.after(() => screen.close());
+  const game = startGame(screen, opts);
+  t.after(() => { game.kill(); game.remove(); });
+  return { screen, game };
+}
+
 function assertCleanEnd(game, end) {
   // Every fault at once, so one run shows all that is wrong.
   const problems = [];
@@ -293,10 +305,7 @@ describe('closing the window', () => {
   ];
   for (const [what, command] of cases) {
     test(`${what}: the view is closed while its window exists, status 0, every reference let go`, async (t) => {
-      const screen = await startDisplay(1280, 720);
-      t.after(() => screen.close());
-      const game = startGame(screen, { tag: 'close' });
-      t.after(() => { game.kill(); game.remove(); });
+      const { game } = await ownScreenGame(t, { tag: 'close' });
       await game.origin();
       await game.command(...command);
       assertCleanEnd(game, await game.wait(30000));
@@ -322,10 +331,7 @@ describe('failures while the view is set up end the program with status 1 and no
   ];
   for (const fail of cases) {
     test(fail, async (t) => {
-      const screen = await startDisplay(1280, 720);
-      t.after(() => screen.close());
-      const game = startGame(screen, { tag: 'setup', fail: [fail] });
-      t.after(() => { game.kill(); game.remove(); });
+      const { game } = await ownScreenGame(t, { tag: 'setup', fail: [fail] });
       const end = await game.wait(30000);
       assert.equal(end.code, 1, `exit status; stderr: ${end.stderr}`);
       assert.deepEqual(game.calls('Navigate'), [], 'the page is never loaded');
@@ -349,10 +355,7 @@ describe('a runtime that is missing or refuses to start shows the runtime-missin
   ];
   for (const fail of cases) {
     test(fail, async (t) => {
-      const screen = await startDisplay(1280, 720);
-      t.after(() => screen.close());
-      const game = startGame(screen, { tag: 'env', fail: [fail] });
-      t.after(() => { game.kill(); game.remove(); });
+      const { screen, game } = await ownScreenGame(t, { tag: 'env', fail: [fail] });
       const box = await answerMessageBox(screen, game.env);
       assert.ok(box.includes(`\nStatic: ${RUNTIME_MISSING}\n`), box);
       const end = await game.wait(20000);
@@ -371,10 +374,7 @@ describe('a browser that dies ends the program with status 1', () => {
   ];
   for (const [what, loaded, kind] of cases) {
     test(what, async (t) => {
-      const screen = await startDisplay(1280, 720);
-      t.after(() => screen.close());
-      const game = startGame(screen, { tag: 'dies' });
-      t.after(() => { game.kill(); game.remove(); });
+      const { game } = await ownScreenGame(t, { tag: 'dies' });
       await game.origin();
       if (loaded) await game.command('loaded', 1);
       await game.command('process-failed', kind);
@@ -384,10 +384,7 @@ describe('a browser that dies ends the program with status 1', () => {
   }
 
   test('the renderer, lost again before the reloaded page has loaded', async (t) => {
-    const screen = await startDisplay(1280, 720);
-    t.after(() => screen.close());
-    const game = startGame(screen, { tag: 'dies' });
-    t.after(() => { game.kill(); game.remove(); });
+    const { game } = await ownScreenGame(t, { tag: 'dies' });
     await game.origin();
     await game.command('loaded', 1);
     await game.command('process-failed', KIND.RENDER_EXITED);
@@ -398,10 +395,7 @@ describe('a browser that dies ends the program with status 1', () => {
 });
 
 test('a runtime without the browser-keys setting or the view colour still runs the game, and says so', async (t) => {
-  const screen = await startDisplay(1280, 720);
-  t.after(() => screen.close());
-  const game = startGame(screen, { tag: 'old', fail: ['ICoreWebView2Settings3=absent', 'ICoreWebView2Controller2=absent'] });
-  t.after(() => game.kill());
+  const { game } = await ownScreenGame(t, { tag: 'old', fail: ['ICoreWebView2Settings3=absent', 'ICoreWebView2Controller2=absent'] });
   const origin = await game.origin();
   await sleep(300);
   assert.match(game.stderr(), /browser keys/);

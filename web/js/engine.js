@@ -1592,6 +1592,11 @@ function paintedSpans(tile) {
   const w = tile.width;
   const h = tile.height;
   const data = /** @type {OffscreenCanvas} */ (tile).getContext('2d')?.getImageData(0, 0, w, h).data;
+  if (!data) {
+    spans = Int32Array.of(0, 0, w, h);
+    spansOf.set(tile, spans);
+    return spans;
+  }
   /** @type {number[]} */
   const out = [];
   let run = null;
@@ -1599,7 +1604,7 @@ function paintedSpans(tile) {
     const x1 = Math.min(w, x0 + SPAN_COLUMN);
     let top = h;
     let bottom = -1;
-    for (let y = 0; y < h && data; y++) {
+    for (let y = 0; y < h; y++) {
       for (let x = x0; x < x1; x++) {
         if (data[(y * w + x) * 4 + 3] !== 0) {
           if (y < top) top = y;
@@ -1608,7 +1613,6 @@ function paintedSpans(tile) {
         }
       }
     }
-    if (!data) [top, bottom] = [0, h - 1];
     if (bottom < 0) continue;
     if (run && run.x + run.w === x0) {
       const t = Math.min(run.y, top);

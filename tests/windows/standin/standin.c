@@ -325,11 +325,16 @@ static ICoreWebView2ProcessFailedEventArgsVtbl failedArgsVtbl;
 static ICoreWebView2NavigationCompletedEventArgsVtbl completedArgsVtbl;
 
 /* Logs a call of the program; answers the failure configured for it, if any. */
-static HRESULT called(const char* obj, const char* method) {
-    HRESULT hr = failure(method, 0);
+/* Starts the log record of a call of obj.method; the caller adds its fields and ends it. */
+static void openCall(const char* obj, const char* method) {
     begin("call");
     fstr("obj", obj);
     fstr("m", method);
+}
+
+static HRESULT called(const char* obj, const char* method) {
+    HRESULT hr = failure(method, 0);
+    openCall(obj, method);
     if (FAILED(hr)) fhex("failedWith", hr);
     end();
     return hr;
@@ -413,9 +418,7 @@ static HRESULT STDMETHODCALLTYPE envCreateController(
     ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     (void)self;
     HRESULT hr = failure("CreateCoreWebView2Controller", 0);
-    begin("call");
-    fstr("obj", "environment");
-    fstr("m", "CreateCoreWebView2Controller");
+    openCall("environment", "CreateCoreWebView2Controller");
     fint("parentIsWindow", IsWindow(parent) ? 1 : 0);
     if (FAILED(hr)) fhex("failedWith", hr);
     end();
@@ -454,9 +457,7 @@ static HRESULT STDMETHODCALLTYPE ctlPutBackground(ICoreWebView2Controller2* self
     HRESULT hr = failure("put_DefaultBackgroundColor", 0);
     char text[16];
     snprintf(text, sizeof text, "#%02x%02x%02x%02x", c.A, c.R, c.G, c.B);
-    begin("call");
-    fstr("obj", "controller");
-    fstr("m", "put_DefaultBackgroundColor");
+    openCall("controller", "put_DefaultBackgroundColor");
     fstr("value", text);
     end();
     return hr;
@@ -471,9 +472,7 @@ static HRESULT STDMETHODCALLTYPE ctlGetVisible(ICoreWebView2Controller* self, BO
 static HRESULT STDMETHODCALLTYPE ctlPutVisible(ICoreWebView2Controller* self, BOOL v) {
     (void)self;
     HRESULT hr = failure("put_IsVisible", 0);
-    begin("call");
-    fstr("obj", "controller");
-    fstr("m", "put_IsVisible");
+    openCall("controller", "put_IsVisible");
     fint("value", v ? 1 : 0);
     end();
     if (FAILED(hr)) return hr;
@@ -489,9 +488,7 @@ static HRESULT STDMETHODCALLTYPE ctlGetBounds(ICoreWebView2Controller* self, REC
 
 static HRESULT STDMETHODCALLTYPE ctlPutBounds(ICoreWebView2Controller* self, RECT r) {
     (void)self;
-    begin("call");
-    fstr("obj", "controller");
-    fstr("m", "put_Bounds");
+    openCall("controller", "put_Bounds");
     fint("left", r.left);
     fint("top", r.top);
     fint("right", r.right);
@@ -504,9 +501,7 @@ static HRESULT STDMETHODCALLTYPE ctlPutBounds(ICoreWebView2Controller* self, REC
 static HRESULT STDMETHODCALLTYPE ctlMoveFocus(ICoreWebView2Controller* self,
                                               COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
     (void)self;
-    begin("call");
-    fstr("obj", "controller");
-    fstr("m", "MoveFocus");
+    openCall("controller", "MoveFocus");
     fint("reason", reason);
     end();
     return closedView();
@@ -532,9 +527,7 @@ static void releaseEventHandlers(void) {
 
 static HRESULT STDMETHODCALLTYPE ctlClose(ICoreWebView2Controller* self) {
     (void)self;
-    begin("call");
-    fstr("obj", "controller");
-    fstr("m", "Close");
+    openCall("controller", "Close");
     fint("parentIsWindow", IsWindow(parentWindow) ? 1 : 0);
     fint("alreadyClosed", viewClosed);
     end();
@@ -578,9 +571,7 @@ static HRESULT STDMETHODCALLTYPE viewGetSettings(ICoreWebView2* self, ICoreWebVi
 static HRESULT STDMETHODCALLTYPE viewNavigate(ICoreWebView2* self, LPCWSTR uri) {
     (void)self;
     HRESULT hr = failure("Navigate", 0);
-    begin("call");
-    fstr("obj", "view");
-    fstr("m", "Navigate");
+    openCall("view", "Navigate");
     fwstr("uri", uri);
     end();
     return FAILED(hr) ? hr : closedView();
@@ -639,9 +630,7 @@ static HRESULT STDMETHODCALLTYPE viewAddScript(
     ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
     (void)self;
     HRESULT hr = failure("AddScriptToExecuteOnDocumentCreated", 0);
-    begin("call");
-    fstr("obj", "view");
-    fstr("m", "AddScriptToExecuteOnDocumentCreated");
+    openCall("view", "AddScriptToExecuteOnDocumentCreated");
     fwstr("script", script);
     if (FAILED(hr)) fhex("failedWith", hr);
     end();
@@ -656,9 +645,7 @@ static HRESULT STDMETHODCALLTYPE viewExecuteScript(ICoreWebView2* self, LPCWSTR 
                                                    ICoreWebView2ExecuteScriptCompletedHandler* handler) {
     (void)self;
     HRESULT hr = failure("ExecuteScript", 0);
-    begin("call");
-    fstr("obj", "view");
-    fstr("m", "ExecuteScript");
+    openCall("view", "ExecuteScript");
     fwstr("script", script);
     end();
     if (FAILED(hr)) return hr;
@@ -698,9 +685,7 @@ static HRESULT putSetting(int i, BOOL v) {
     char method[64];
     snprintf(method, sizeof method, "put_%s", settingNames[i]);
     HRESULT hr = failure(method, 0);
-    begin("call");
-    fstr("obj", "settings");
-    fstr("m", method);
+    openCall("settings", method);
     fint("value", v ? 1 : 0);
     if (FAILED(hr)) fhex("failedWith", hr);
     end();
@@ -1088,9 +1073,7 @@ HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
     APTTYPEQUALIFIER qualifier;
     HRESULT apt = CoGetApartmentType(&type, &qualifier);
     HRESULT hr = failure("CreateCoreWebView2EnvironmentWithOptions", 0);
-    begin("call");
-    fstr("obj", "loader");
-    fstr("m", "CreateCoreWebView2EnvironmentWithOptions");
+    openCall("loader", "CreateCoreWebView2EnvironmentWithOptions");
     fwstr("browserFolder", browserFolder);
     fwstr("userDataFolder", userDataFolder);
     fint("options", options != NULL);
