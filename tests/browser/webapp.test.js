@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { launchProfile } from '../fixtures/browser.js';
 import { startServer, WEB_ROOT } from '../../scripts/serve.js';
+import { repairSettings } from '../../web/js/settings.js';
 import {
   setup, openGame, frames, shown, press, runUntilState, saveWith, settled,
 } from './ui-helpers.js';
@@ -162,7 +163,9 @@ describe('the progress file', () => {
     r.prog.easy.best = [88.5, 101.25, 140, 0, 0, 0];
     r.prog.easy.unlocked = 4;
     r.laterKey = { keep: 'unknown keys travel too' };
+    r.settings = repairSettings({ reducedMotion: true });
   });
+  const calm = (page) => page.evaluate(() => document.body.classList.contains('calm'));
   const stored = (page) => page.evaluate(() => localStorage.getItem('kelvo-dashmere-save'));
   const note = (page) => page.$eval('#pf-note', (e) => e.textContent);
   const askShown = (page) => page.isVisible('#pf-ask');
@@ -197,12 +200,14 @@ describe('the progress file', () => {
     assert.equal(await b.page.textContent('#pf-what'),
       'This file holds 8 stars, 2345 coins, 2 cars. Replace your progress with it?');
     assert.equal(await stored(b.page), null, 'nothing changes before the player confirms');
+    assert.equal(await calm(b.page), false);
     await b.page.screenshot({ path: `${SHOTS}/options-import-ask.png` });
 
     await b.page.click('#b-import-yes');
     assert.equal(await stored(b.page), exported);
     assert.equal(await b.page.evaluate(() => /** @type {any} */ (window).__game.save.coins), 2345);
     assert.equal(await note(b.page), 'Progress imported.');
+    assert.equal(await calm(b.page), true, 'the imported settings take effect at once');
     assert.equal(await askShown(b.page), false);
     await press(b.page, '[data-go="back"]');
     assert.equal(await b.page.textContent('#s-menu .coins-val'), '2345');

@@ -1140,7 +1140,6 @@ export class Race {
       }
       ctx.fill();
     }
-
   }
 
   /**
@@ -1529,8 +1528,10 @@ function paintScaled(ctx, w, h, img) {
   ctx.drawImage(img, 0, 0, w, h);
 }
 
-/** Colours mixed with a fog colour, by fog colour, colour and fog level: made as first asked for. */
-/** @type {Map<string, Map<string, string[]>>} */
+/**
+ * Colours mixed with a fog colour, by fog colour, colour and fog level: made as first asked for.
+ * @type {Map<string, Map<string, string[]>>}
+ */
 const FOGGED = new Map();
 
 /**

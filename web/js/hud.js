@@ -247,7 +247,6 @@ function disc(c, x, y, r, col) {
   c.fill();
 }
 
-/** @param {number} place */
 /** The nitro hint under the gauge: the player's nitro key, or a tap on a touch screen. */
 let nitroLabel = 'NITRO · SPACE';
 /** @param {string} text */
@@ -256,6 +255,7 @@ export function setNitroHint(text) {
 }
 
 // Deep enough to read at 3:1 on the light panel; the ordinal beside them says the place too.
+/** @param {number} place */
 const placeColor = (place) => (place === 1 ? '#b86e00' : place <= 3 ? '#1a6fd0' : '#d0301a');
 const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
 

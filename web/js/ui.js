@@ -1084,6 +1084,8 @@ async function boot(stored) {
       writeSave();
       Sound.setSfx(save.sfx);
       Sound.setMusic(save.music);
+      // The imported settings (volumes, reduced motion, the keys shown) take effect at once.
+      applySettings();
       syncToggles();
       updateCounters();
     },
