@@ -9,7 +9,9 @@ import {
   repairSettings, defaultSettings, settingsOf, bind, volumeGain, stepVolume, reducedMotion, assisted,
   keyName, actionOfKey, DEFAULT_KEYS, DEFAULT_PAD, ACTIONS,
 } from '../../web/js/settings.js';
-import { parseSave, saveText, freshSave, resetClick, loadSave, input } from '../../web/js/ui.js';
+import { parseSave, saveText, freshSave, resetClick } from '../../web/js/save.js';
+import { loadSave } from '../../web/js/store.js';
+import { input } from '../../web/js/input.js';
 import { STEP } from '../../web/js/engine.js';
 import { keys, racingRace } from '../fixtures/race.js';
 

@@ -11,7 +11,7 @@ import {
   TrialRun, GhostCar, replayLap, ghostImage, packInput, unpackInput, repairGhosts, storeGhost, dropGhost, encodeChallenge,
   decodeChallenge, fmtGap, flagsOf, MAX_LAP_STEPS, GHOST_CAP, CODE_MESSAGES, MAX_CODE_LENGTH, TRIAL_LAPS,
 } from '../../web/js/trial.js';
-import { parseSave, saveText, freshSave } from '../../web/js/ui.js';
+import { parseSave, saveText, freshSave } from '../../web/js/save.js';
 
 let sound;
 let restoreRandom = () => {};

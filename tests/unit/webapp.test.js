@@ -10,7 +10,7 @@ import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
 
 import { checkImport, hasProgress, exportName, describeSave, savedOnWeb, MAX_IMPORT_BYTES } from '../../web/js/webapp.js';
-import { freshSave, saveText, mergeSave, repairSave, starTotal } from '../../web/js/ui.js';
+import { freshSave, saveText, mergeSave, repairSave, starTotal } from '../../web/js/save.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const repair = (stored) => repairSave(mergeSave(stored));

@@ -1,13 +1,15 @@
-// Controls beyond the keyboard's driving keys: a visible focus that the arrow keys move
-// through the menus, a gamepad for driving and menus, and on-screen buttons on touch
-// screens. They all feed the same driving input as the keyboard (`moreInput`, which the
-// shell's input state reads beside its keys) and press the same buttons a click presses.
-// The pure pieces (dead zone, reading a pad, button edges, menu repeat, focus geometry,
-// the touch layout) are plain functions; the document is touched only from `initInput`,
-// which the shell calls when the page starts.
+// Every driving and menu input of the game, in one place: the keyboard by physical key code
+// through the player's bindings, the pads, the touch controls and the accelerate assist, all
+// feeding one set of driving flags per player; the visible focus that the arrow keys and the
+// pad move through the menus; and the one listener per kind of event, which hands a key first
+// to the screen on top (binding a key, typing in a field) and then to the race or the menus.
+// The pure pieces (dead zone, reading a pad, button edges, menu repeat, focus geometry, the
+// touch layout) are plain functions; the document is touched only from `initInput`, which the
+// shell calls when the page starts, and from the calls the shell makes each frame.
 
 import { Sound } from './audio.js';
-import { DEFAULT_PAD } from './settings.js';
+import { DEFAULT_PAD, settingsOf, assisted } from './settings.js';
+import { getSave } from './store.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {'up' | 'down' | 'left' | 'right'} Dir */
@@ -29,14 +31,16 @@ import { DEFAULT_PAD } from './settings.js';
  */
 
 /**
- * What the shell lends us: its live state and the race operations.
+ * What the shell lends us: its live state, the race operations and the screens' keys.
  * @typedef {object} ShellHooks
  * @property {'menu' | 'race' | 'paused' | 'results'} mode
- * @property {string} current
+ * @property {string} current the screen on top
  * @property {{crashCD: number} | null} race
  * @property {() => void} pause
  * @property {() => void} resume
- * @property {Record<Action, (number | null)[]>} padMap the player's pad button bindings
+ * @property {() => void} toggleFull
+ * @property {(e: KeyboardEvent) => boolean} screenKey hands a key to the screen on top first; true when it took it
+ * @property {(byPad: boolean) => void} back Escape or the pad's B on the screen on top
  */
 
 /** A stick closer to the centre than this counts as centred: worn sticks drift. */
@@ -47,8 +51,9 @@ export const NAV_ZONE = 0.6;
 export const TRIGGER_ON = 0.3;
 /** Button indexes of the browser's standard pad layout. */
 export const PAD = { A: 0, B: 1, X: 2, Y: 3, LB: 4, RB: 5, LT: 6, RT: 7, BACK: 8, START: 9, UP: 12, DOWN: 13, LEFT: 14, RIGHT: 15 };
-/** Menu focus repeat while a direction is held: first repeat after, then every (seconds). */
+/** Menu focus repeat while a direction is held: the first repeat comes after this (seconds)... */
 export const REPEAT_DELAY = 0.4;
+/** ...and then one every so often (seconds). */
 export const REPEAT_EVERY = 0.15;
 
 /** @param {number} v @param {number} [dz] */
@@ -309,7 +314,10 @@ export function touchLayout(vw, vh) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Live state: what the pads and the touch controls hold down right now.
+// Live state: what the keyboard, the pads and the touch controls hold down right now.
+
+/** Keys held down, by physical key code. @type {Record<string, boolean>} */
+export const keys = {};
 
 const pad = idlePad();
 /** @type {Record<'up' | 'down' | 'left' | 'right' | 'nitro', boolean>} */
@@ -324,6 +332,31 @@ export const moreInput = {
   get nitro() { return pad.nitro || touch.nitro; },
 };
 
+/** The player's settings, or the defaults until they change one. */
+const prefs = () => settingsOf(getSave());
+
+/** Whether a key bound to the action is held. @param {Action} a */
+const keyHeld = (a) => prefs().keys[a].some((c) => c !== null && keys[c] === true);
+
+/**
+ * The first player's driving flags, read from the live key map, the pads and the touch
+ * controls whenever the race asks, through the player's bindings and with the assist applied.
+ * @type {InputState}
+ */
+export const input = {
+  get up() { return assisted(keyHeld('up') || moreInput.up, input.down, prefs().autoAccel); },
+  get down() { return keyHeld('down') || moreInput.down; },
+  get left() { return keyHeld('left') || moreInput.left; },
+  get right() { return keyHeld('right') || moreInput.right; },
+  get nitro() { return keyHeld('nitro') || moreInput.nitro; },
+};
+
+/** Each player's driving flags, by player number from 0. @type {InputState[]} */
+const players = [input];
+
+/** The driving flags of a player, which the race session reads every step. @param {number} [player] */
+export const drivingInput = (player = 0) => players[player];
+
 // ---------------------------------------------------------------------------------------
 // Everything below runs only in a page, from initInput.
 
@@ -331,7 +364,6 @@ export const moreInput = {
 let shell = null;
 /** The screen shown when the key now being handled went down, before the shell acted on it. */
 let screenAtKey = '';
-let lastScreen = '';
 let padsSeen = 0;
 let padPrev = idlePad();
 const navRepeat = new NavRepeat();
@@ -340,6 +372,8 @@ let lastRace = null;
 let lastCD = 0;
 /** @type {HTMLElement | null} */
 let touchLayer = null;
+/** @type {Element | null} */
+let lastHover = null;
 /** @type {Record<string, HTMLElement>} */
 const touchButtons = {};
 /** Pointers held on each touch control. @type {Record<string, Set<number>>} */
@@ -406,30 +440,11 @@ function moveFocus(dir) {
   if (to !== from) focusOn(list[to]);
 }
 
-/**
- * The button that leaves a screen the way it came, which Escape and the pad's B press: Back,
- * OK, Got it!, Resume, and B's Menu on the results. Escape on the pause screen is the shell's.
- * @param {boolean} byPad
- */
-function backButton(byPad) {
-  const scr = shell.current;
-  if (scr === 'pause') return byPad ? document.getElementById('b-resume') : null;
-  // Escape, pressed to pause just as the results open, must not throw them away: B only.
-  if (scr === 'results') return byPad ? document.getElementById('b-r-menu') : null;
-  return document.querySelector(`#s-${scr} [data-back]`);
-}
-
-/** @param {KeyboardEvent} e */
-function noteKey(e) {
-  screenAtKey = shell.current;
-  if (e.code === 'Tab') setNav(true);
-}
-
 const ARROWS = /** @type {Record<string, Dir>} */ ({ ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right' });
 
 /**
- * Menu keys, after the shell's own key handler has run: arrows move the focus, Enter and
- * Space press the focused button or card, Escape takes Back.
+ * Menu keys, after the race's keys: arrows move the focus, Enter and Space press the focused
+ * button or card, Escape takes Back.
  * @param {KeyboardEvent} e
  */
 function onMenuKey(e) {
@@ -458,10 +473,45 @@ function onMenuKey(e) {
     }
     return;
   }
-  if (e.code === 'Escape' && !e.repeat && screenAtKey === shell.current) {
-    const b = backButton(false);
-    if (b instanceof HTMLElement) b.click();
+  if (e.code === 'Escape' && !e.repeat && screenAtKey === shell.current) shell.back(false);
+}
+
+const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space']);
+
+/**
+ * The one key listener. The screen on top sees a key first (a binding that waits, a field being
+ * typed in); then the driving keys, pause, full screen and PLAY; then the menus.
+ * @param {KeyboardEvent} e
+ */
+function onKeyDown(e) {
+  screenAtKey = shell.current;
+  if (e.code === 'Tab') setNav(true);
+  if (shell.screenKey(e)) return;
+  keys[e.code] = true;
+  if (NO_SCROLL.has(e.code)) e.preventDefault();
+  if ((e.code === 'Escape' || prefs().keys.pause.includes(e.code)) && !e.repeat) {
+    if (shell.mode === 'race') shell.pause();
+    else if (shell.mode === 'paused' && shell.current === 'pause') shell.resume();
   }
+  if ((e.code === 'F11' || (e.code === 'Enter' && e.altKey)) && !e.repeat) {
+    e.preventDefault();
+    shell.toggleFull();
+    return;
+  }
+  const play = document.getElementById('b-start');
+  if (e.code === 'Enter' && shell.current === 'splash' && play && !play.classList.contains('hidden')) play.click();
+  onMenuKey(e);
+}
+
+/** @param {KeyboardEvent} e */
+function onKeyUp(e) {
+  keys[e.code] = false;
+}
+
+/** The window lost the keyboard: no key stays held, and a race pauses. */
+function onBlur() {
+  for (const k of Object.keys(keys)) keys[k] = false;
+  if (shell.mode === 'race') shell.pause();
 }
 
 /** The item last focused on each screen, and the screen each was opened from. */
@@ -488,10 +538,11 @@ function firstItem(from, list) {
 
 /**
  * A new screen opened: while the keyboard or a pad drives the menus its first item takes
- * the focus, so Enter or A always acts.
+ * the focus, so Enter or A always acts. The router calls this once the screen is filled.
  * @param {string} from the screen just left
  */
-function screenChanged(from) {
+export function screenChanged(from) {
+  if (!shell) return;
   if (shell.current !== 'hud' && from !== 'hud') cameFrom[shell.current] = from;
   if (shell.current === 'hud' && document.activeElement instanceof HTMLElement) document.activeElement.blur();
   if (!document.body.classList.contains('nav')) return;
@@ -559,7 +610,7 @@ function pollPads(t) {
   rawPrev = raw;
   if (captureFn) {
     // While a binding waits, the pad presses nothing else; its buttons count as seen.
-    padPrev = mergePads(pads.map((gp) => readPad(gp, shell.padMap)));
+    padPrev = mergePads(pads.map((gp) => readPad(gp, prefs().pad)));
     if (fresh.length > 0) {
       const fn = captureFn;
       captureFn = null;
@@ -567,7 +618,7 @@ function pollPads(t) {
     }
     return;
   }
-  const now = mergePads(pads.map((gp) => readPad(gp, shell.padMap)));
+  const now = mergePads(pads.map((gp) => readPad(gp, prefs().pad)));
   for (const k of /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro'])) pad[k] = now[k];
   const hit = pressedNow(padPrev, now);
   padPrev = now;
@@ -593,8 +644,7 @@ function pollPads(t) {
       if (el) el.click();
       else moveFocus('down');
     } else if (hit.b) {
-      const b = backButton(true);
-      if (b instanceof HTMLElement) b.click();
+      shell.back(true);
     }
   }
 
@@ -706,48 +756,41 @@ function syncTouchLayer() {
 
 // ---- start --------------------------------------------------------------------------------
 
-/** Track cards take the focus and say what they are; locked ones say they are locked. */
-function markCards() {
-  for (const card of document.querySelectorAll('#level-grid .lvl')) {
-    const el = /** @type {HTMLElement} */ (card);
-    if (el.tabIndex === 0) continue;
-    el.tabIndex = 0;
-    el.setAttribute('role', 'button');
-    if (el.classList.contains('locked')) el.setAttribute('aria-disabled', 'true');
-  }
-}
-
-/** @param {number} now */
-function tick(now) {
-  if (shell.current !== lastScreen) {
-    const from = lastScreen;
-    lastScreen = shell.current;
-    screenChanged(from);
-  }
+/**
+ * The pads and the touch layer, once per displayed frame: the shell's frame loop calls this
+ * before it steps the race.
+ * @param {number} now the frame's time in milliseconds
+ */
+export function pollInput(now) {
+  if (!shell) return;
   pollPads(now / 1000);
   syncTouchLayer();
-  requestAnimationFrame(tick);
 }
 
 /**
- * Wires the extra controls into the page. Called once by the shell when the page starts.
+ * Wires the controls into the page. Called once by the shell when the page starts.
  * @param {ShellHooks} hooks
  */
 export function initInput(hooks) {
   shell = hooks;
-  lastScreen = shell.current;
-  window.addEventListener('keydown', noteKey, true);
-  window.addEventListener('keydown', onMenuKey);
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', onBlur);
   // The ring shows for the keyboard and pads, never for the mouse or a finger.
   window.addEventListener('pointerdown', () => setNav(false), true);
   window.addEventListener('pointermove', (e) => {
     if (e.pointerType === 'mouse' && (e.movementX || e.movementY)) setNav(false);
   });
+  document.addEventListener('mouseover', (e) => {
+    const el = e.target instanceof Element ? e.target.closest(HOVER_SOUND) : null;
+    if (!el || el === lastHover) return;
+    lastHover = el;
+    Sound.hover();
+  });
   window.addEventListener('gamepaddisconnected', padLost);
   document.addEventListener('focusin', (e) => {
     if (e.target instanceof HTMLElement && shell.current !== 'hud') lastFocus[shell.current] = e.target;
   });
-  new MutationObserver(markCards).observe(document.getElementById('level-grid'), { childList: true });
 
   const query = window.matchMedia('(pointer: coarse)');
   coarse = query.matches;
@@ -758,5 +801,4 @@ export function initInput(hooks) {
   });
   buildTouch();
   window.addEventListener('resize', placeTouch);
-  requestAnimationFrame(tick);
 }

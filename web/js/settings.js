@@ -4,6 +4,8 @@
 // settings keeps exactly the record, the picture and the sound of before. Every function
 // here is pure (no document, no audio), so the shell and the tests share them.
 
+import { isObj } from './util.js';
+
 /** The six things a player does in a race, in the order the controls screen lists them. */
 export const ACTIONS = /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro', 'pause']);
 /** @typedef {typeof ACTIONS[number]} Action */
@@ -85,9 +87,6 @@ function copyMap(m) {
   for (const a of ACTIONS) out[a] = m[a].slice();
   return /** @type {Record<Action, T[]>} */ (out);
 }
-
-/** @param {unknown} v @returns {v is Record<string, any>} */
-const isObj = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 
 /** A volume level: a number, rounded to the nearest step and kept in 0 to 100. @param {unknown} v */
 export function repairVolume(v) {

@@ -1,0 +1,68 @@
+// The track card of the track and time trial screens: the track's picture, its number, its
+// name and a line under it; a button for the keyboard, the pads and assistive technology.
+
+import { LEVELS } from '../levels.js';
+
+/**
+ * @typedef {object} CardLook
+ * @property {CanvasImageSource} picture the track's thumbnail, 400 by 225
+ * @property {string} best the line under the name
+ * @property {boolean} [locked]
+ * @property {number} [stars] stars earned, shown under the name when given
+ * @property {number} [delay] seconds before the card flies in
+ * @property {() => void} onClick
+ */
+
+/**
+ * The card of track i.
+ * @param {number} i @param {CardLook} look
+ * @returns {HTMLElement}
+ */
+export function trackCard(i, look) {
+  const card = document.createElement('div');
+  card.className = look.locked ? 'lvl locked' : 'lvl';
+  if (look.delay !== undefined) card.style.animationDelay = look.delay.toFixed(2) + 's';
+  card.tabIndex = 0;
+  card.setAttribute('role', 'button');
+  if (look.locked) card.setAttribute('aria-disabled', 'true');
+  const cv = document.createElement('canvas');
+  cv.width = 400;
+  cv.height = 225;
+  cv.getContext('2d')?.drawImage(look.picture, 0, 0);
+  const num = document.createElement('div');
+  num.className = 'num';
+  num.textContent = String(i + 1);
+  const ln = document.createElement('div');
+  ln.className = 'ln';
+  const best = document.createElement('div');
+  best.className = 'best';
+  best.textContent = look.best;
+  if (look.stars === undefined) {
+    ln.textContent = LEVELS[i].name;
+    card.setAttribute('aria-label', LEVELS[i].name + ', ' + look.best);
+  } else {
+    const name = document.createElement('span');
+    name.textContent = LEVELS[i].name;
+    const stars = document.createElement('div');
+    stars.className = 'stars3';
+    for (let k = 0; k < 3; k++) {
+      const st = document.createElement('i');
+      if (k < look.stars) st.className = 'on';
+      stars.append(st);
+    }
+    // Read out as "Palm Beach, track 2, locked, Best time: --:--": the badge's bare number is not.
+    num.setAttribute('aria-hidden', 'true');
+    const said = document.createElement('span');
+    said.className = 'sr-only';
+    said.textContent = `, track ${i + 1}, ${look.locked ? 'locked' : look.stars + ' of 3 stars'}, `;
+    ln.append(name, said, stars);
+  }
+  card.append(cv, num, ln, best);
+  if (look.locked) {
+    const lock = document.createElement('div');
+    lock.className = 'lock';
+    card.append(lock);
+  }
+  card.addEventListener('click', look.onClick);
+  return card;
+}

@@ -1,0 +1,81 @@
+// The track screen: a card per track at the selected difficulty (stars, best time, locked or
+// not), the difficulty row, and the way to the time trials.
+
+import { Sound } from '../audio.js';
+import { LEVELS } from '../levels.js';
+import { fmtTime } from '../hud.js';
+import { progOf } from '../save.js';
+import { getSave, writeSave } from '../store.js';
+import { $ } from '../dom.js';
+import { trackCard } from './cards.js';
+
+const TRACKS = LEVELS.length;
+/** @type {import('../router.js').Shell} */
+let shell = null;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let lockTimer;
+
+/** The difficulty row shows the selected one. */
+export function syncDiff() {
+  const sv = getSave();
+  for (const b of document.querySelectorAll('.diff button[data-diff]')) {
+    const on = Number(/** @type {HTMLElement} */ (b).dataset.diff) === sv.diff;
+    b.classList.toggle('on', on);
+    b.setAttribute('aria-pressed', String(on));
+  }
+}
+
+/** Fills the track grid for the selected difficulty. */
+export function buildLevels() {
+  syncDiff();
+  const grid = $('level-grid');
+  grid.replaceChildren();
+  const p = progOf(getSave());
+  for (let i = 0; i < TRACKS; i++) {
+    const locked = i >= p.unlocked;
+    grid.append(trackCard(i, {
+      picture: shell.thumb(i),
+      best: 'Best time: ' + fmtTime(p.best[i]),
+      locked,
+      stars: p.stars[i],
+      delay: 0.05 * i,
+      onClick: locked ? () => lockedCard(i) : () => {
+        Sound.click();
+        shell.startRace(i);
+      },
+    }));
+  }
+}
+
+/** A locked card says why it cannot start a race. @param {number} i */
+function lockedCard(i) {
+  Sound.nope();
+  const el = $('lvl-note');
+  el.textContent = `Finish in the top 3 on ${LEVELS[i - 1].name} to unlock ${LEVELS[i].name}`;
+  el.classList.add('show');
+  clearTimeout(lockTimer);
+  lockTimer = setTimeout(() => el.classList.remove('show'), 3000);
+}
+
+/** @param {number} i */
+function setDiff(i) {
+  const sv = getSave();
+  if (sv.diff === i) return;
+  sv.diff = i;
+  writeSave();
+  Sound.click();
+  syncDiff();
+  buildLevels();
+}
+
+/** @type {import('../router.js').Screen} */
+export const levels = {
+  id: 'levels',
+  init(s) {
+    shell = s;
+    for (const b of document.querySelectorAll('.diff button[data-diff]')) {
+      b.addEventListener('click', () => setDiff(Number(/** @type {HTMLElement} */ (b).dataset.diff)));
+    }
+  },
+  open: buildLevels,
+};

@@ -1,0 +1,189 @@
+// Options: the sound switches and volumes, reduced motion, the accelerate assist, the way to the
+// Controls screen, full screen, the progress reset (armed by a first click), and the progress
+// file: Export hands over the save's own text; Import reads a file, checks it, says what it
+// holds, and only "Replace" puts it in play.
+
+import { Sound } from '../audio.js';
+import { motion } from '../engine.js';
+import { settingsOf, repairVolume } from '../settings.js';
+import { resetClick, saveText, starTotal, repairSave, mergeSave } from '../save.js';
+import {
+  getSave, writeSave, replaceSave, checkImport, describeSave, deliver, exportName, refuseTooBig, MAX_IMPORT_BYTES,
+} from '../store.js';
+import { $, on, clicked } from '../dom.js';
+
+/** @typedef {import('../save.js').SaveData} SaveData */
+
+/** @type {import('../router.js').Shell} */
+let shell = null;
+/** The armed reset waits no longer than this, and never across visits of the options. */
+const RESET_ARMED_MS = 5000;
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let resetTimer;
+let confirmReset = false;
+
+/** @param {string} id @param {boolean} on */
+function setSwitch(id, on) {
+  const el = $(id);
+  el.classList.toggle('on', on);
+  el.setAttribute('aria-checked', String(on));
+}
+
+/** @param {string} id @param {number} level */
+function setSlider(id, level) {
+  const el = /** @type {HTMLInputElement} */ ($(id));
+  el.value = String(level);
+  el.setAttribute('aria-valuetext', level + ' %');
+  el.style.setProperty('--fill', level + '%');
+}
+
+/** The Options rows as the settings are now. */
+export function syncToggles() {
+  const sv = getSave();
+  const s = settingsOf(sv);
+  setSwitch('t-sfx', sv.sfx);
+  setSwitch('t-music', sv.music);
+  setSwitch('t-motion', motion.reduced);
+  setSwitch('t-assist', s.autoAccel);
+  setSlider('v-sfx', s.sfx);
+  setSlider('v-music', s.music);
+}
+
+/** @param {'sfx' | 'music'} which */
+function flip(which) {
+  const sv = getSave();
+  sv[which] = !sv[which];
+  if (which === 'sfx') Sound.setSfx(sv.sfx);
+  else Sound.setMusic(sv.music);
+  syncToggles();
+  writeSave();
+  Sound.click();
+}
+
+/** A volume slider moved: the new level is heard at once, in a click. @param {'sfx' | 'music'} which @param {number} level */
+function setVolume(which, level) {
+  const s = settingsOf(getSave(), true);
+  if (s[which] === level) return;
+  s[which] = level;
+  shell.applySettings();
+  syncToggles();
+  Sound.click();
+}
+
+/** @param {'reducedMotion' | 'autoAccel'} which */
+function flipSetting(which) {
+  const s = settingsOf(getSave(), true);
+  if (which === 'reducedMotion') s.reducedMotion = !motion.reduced;
+  else s.autoAccel = !s.autoAccel;
+  shell.applySettings();
+  writeSave();
+  syncToggles();
+  Sound.click();
+}
+
+function disarmReset() {
+  clearTimeout(resetTimer);
+  confirmReset = false;
+  $('b-reset').textContent = 'Reset';
+}
+
+function resetPressed() {
+  const step = resetClick(confirmReset, getSave());
+  confirmReset = step.armed;
+  $('b-reset').textContent = step.label;
+  clearTimeout(resetTimer);
+  if (step.armed) resetTimer = setTimeout(disarmReset, RESET_ARMED_MS);
+  if (!step.reset) return;
+  replaceSave(step.save);
+}
+
+/** Wires the progress file's row. */
+function wireProgressFile() {
+  const note = $('pf-note');
+  const row = $('pf');
+  const picker = /** @type {HTMLInputElement} */ ($('pf-file'));
+  /** @type {SaveData | null} */
+  let pending = null;
+
+  /** @param {string} text @param {boolean} [bad] */
+  const tell = (text, bad = false) => {
+    note.textContent = text;
+    note.classList.toggle('bad', bad);
+  };
+  const closeAsk = () => {
+    pending = null;
+    row.classList.remove('asking');
+  };
+
+  on('b-export', async () => {
+    Sound.click();
+    closeAsk();
+    try {
+      tell(await deliver(exportName(new Date()), saveText(getSave()), shell.host));
+    } catch {
+      tell('The progress file could not be saved.', true);
+    }
+  });
+  on('b-import', () => {
+    Sound.click();
+    closeAsk();
+    tell('');
+    picker.value = '';
+    picker.click();
+  });
+  picker.addEventListener('change', async () => {
+    const file = picker.files?.[0];
+    if (!file) return;
+    // A huge file is refused by its size, before the page reads it all.
+    const check = file.size > MAX_IMPORT_BYTES
+      ? refuseTooBig()
+      : checkImport(await file.text().catch(() => ''), repairStored);
+    if (check.message) {
+      tell(check.message, true);
+      return;
+    }
+    pending = check.save;
+    $('pf-what').textContent = `This file holds ${describeSave(check.save, starTotal)}. ` +
+      'Replace your progress with it?';
+    tell('');
+    row.classList.add('asking');
+    $('b-import-yes').focus();
+  });
+  on('b-import-yes', () => {
+    if (!pending) return;
+    Sound.win();
+    replaceSave(pending);
+    closeAsk();
+    tell('Progress imported.');
+  });
+  on('b-import-no', () => {
+    Sound.click();
+    closeAsk();
+    tell('Nothing was changed.');
+  });
+}
+
+/** A parsed file made whole, as a loaded save is. @param {Record<string, any>} stored */
+const repairStored = (stored) => repairSave(mergeSave(stored));
+
+/** @type {import('../router.js').Screen} */
+export const options = {
+  id: 'options',
+  init(s) {
+    shell = s;
+    on('t-sfx', () => flip('sfx'));
+    on('t-music', () => flip('music'));
+    on('t-motion', () => flipSetting('reducedMotion'));
+    on('t-assist', () => flipSetting('autoAccel'));
+    for (const which of /** @type {const} */ (['sfx', 'music'])) {
+      const el = /** @type {HTMLInputElement} */ ($('v-' + which));
+      el.addEventListener('input', () => setVolume(which, repairVolume(Number(el.value))));
+      el.addEventListener('change', () => writeSave());
+    }
+    on('b-full', clicked(() => shell.toggleFull()));
+    on('b-reset', resetPressed);
+    wireProgressFile();
+  },
+  open: syncToggles,
+  close: disarmReset,
+};

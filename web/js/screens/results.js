@@ -1,0 +1,85 @@
+// The results of a race: place, time, coins and bonus, the stars as they light up, what the
+// race unlocked, and Menu, Retry and Next Track.
+
+import { Sound } from '../audio.js';
+import { DIFFS, LEVELS } from '../levels.js';
+import { U } from '../engine.js';
+import { fmtTime } from '../hud.js';
+import { progOf } from '../save.js';
+import { getSave } from '../store.js';
+import { $, on, clicked, announce } from '../dom.js';
+import { show } from '../router.js';
+
+/** @typedef {import('../save.js').RaceResult} RaceResult */
+
+const TRACKS = LEVELS.length;
+/** The difficulties' colours deepened for text on the light panel (at least 3:1 for its size). */
+const DIFF_TEXT = ['#2b7a0f', '#a85a00', '#c02a14'];
+
+/** @type {import('../router.js').Shell} */
+let shell = null;
+
+/** Whether the track after the last one raced is there and unlocked. */
+const nextPlayable = () => shell.levelIndex + 1 < TRACKS && shell.levelIndex + 1 < progOf(getSave()).unlocked;
+
+/** Fills the results of the race just finished. */
+function fill() {
+  const race = /** @type {import('../engine.js').Race} */ (shell.race);
+  const res = /** @type {RaceResult} */ (race.result);
+  const sv = getSave();
+  const levelIndex = shell.levelIndex;
+  const rank = res.rank;
+  $('r-title').textContent = rank <= 3 ? U.ord(rank) + ' Place!' : 'Race Over';
+  $('r-pos').textContent = U.ord(rank) + ' of 6';
+  const d = DIFFS[sv.diff];
+  $('r-diff').textContent = d.name;
+  $('r-diff').style.color = DIFF_TEXT[sv.diff];
+  $('r-time').textContent = fmtTime(race.finishTime);
+  // The count paid at the finish line, not what the car picks up while it drives on.
+  $('r-coins').textContent = '+' + res.coins;
+  $('r-bonus').textContent = '+' + res.bonus;
+  const big = document.querySelectorAll('.bigstar');
+  for (const s of big) s.classList.remove('on');
+  for (let i = 0; i < res.stars; i++) {
+    setTimeout(() => {
+      big[i].classList.add('on');
+      Sound.star(i);
+    }, 400 + 350 * i);
+  }
+  let line = '';
+  if (res.newTrack) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
+  else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
+  else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
+  $('r-unlock').textContent = line;
+  $('b-r-next').classList.toggle('hidden', !nextPlayable());
+  // Enter goes on to the track a podium just unlocked, else races this one again.
+  $('s-results').dataset.first = res.newTrack && nextPlayable() ? 'b-r-next' : 'b-r-retry';
+  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
+  if (res.stars > 0) Sound.win();
+  else Sound.lose();
+}
+
+/** @type {import('../router.js').Screen} */
+export const results = {
+  id: 'results',
+  init(s) {
+    shell = s;
+    on('b-r-menu', clicked(() => {
+      shell.attract();
+      show('menu');
+    }));
+    on('b-r-retry', clicked(() => shell.startRace(shell.levelIndex)));
+    on('b-r-next', clicked(() => {
+      if (nextPlayable()) shell.startRace(shell.levelIndex + 1);
+      else {
+        shell.attract();
+        show('levels');
+      }
+    }));
+  },
+  open: fill,
+  // Escape, pressed to pause just as the results open, must not throw them away: B only.
+  back(byPad) {
+    if (byPad) $('b-r-menu').click();
+  },
+};

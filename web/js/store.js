@@ -1,0 +1,242 @@
+// The save record in play: loading it at start, writing it after every change and replacing it
+// (a reset, an import), through the desktop host's functions or the browser's storage; asking
+// the browser to keep that storage; a short note when the host could not write; and the
+// progress file that Options exports and imports (the desktop window uses it too).
+//
+// In the desktop window the save is a file of the host's, not the browser's storage, so the
+// persistence request does not apply there; the progress file works in both.
+
+import { freshSave, parseSave, saveText, SAVE_KEY } from './save.js';
+import { isObj } from './util.js';
+
+/** @typedef {import('./save.js').SaveData} SaveData */
+
+/** The host functions, when the desktop host has given them to the page. */
+const host = /** @type {Record<string, any>} */ (globalThis);
+
+/** What the player's browser keeps the exported file as, before the date. */
+const FILE_STEM = 'kelvo-dashmere-progress';
+/** Far beyond any save; a bigger file is not one, and reading it would only stall the page. */
+export const MAX_IMPORT_BYTES = 4 * 1024 * 1024;
+
+/** @param {Record<string, any>} host */
+export const inDesktopHost = (host) => typeof host.goLoad === 'function' || typeof host.goSave === 'function';
+
+/**
+ * Whether a record holds anything the player would miss: coins, stars, a bought car or a
+ * track unlocked.
+ * @param {SaveData} sv
+ */
+export function hasProgress(sv) {
+  if (sv.coins > 0 || sv.owned.slice(1).some(Boolean)) return true;
+  return Object.values(sv.prog).some((p) => p.unlocked > 1 || p.stars.some((s) => s > 0));
+}
+
+/**
+ * The progress file's name for a day: the date keeps several exports apart in a downloads folder.
+ * @param {Date} when
+ */
+export function exportName(when) {
+  const pad = (/** @type {number} */ n) => String(n).padStart(2, '0');
+  return `${FILE_STEM}-${when.getFullYear()}-${pad(when.getMonth() + 1)}-${pad(when.getDate())}.json`;
+}
+
+/**
+ * @typedef {object} ImportCheck a checked file: its record, or why it was refused
+ * @property {SaveData} [save]
+ * @property {string} [message]
+ */
+
+const NOT_OURS = 'That file is not a Kelvo Dashmere progress file.';
+const TOO_BIG = 'That file is far too big to be a progress file.';
+/** @param {string} message @returns {ImportCheck} */
+const refusal = (message) => ({ message });
+
+/** The refusal of a file too big to read at all. @returns {ImportCheck} */
+export const refuseTooBig = () => refusal(TOO_BIG);
+
+/**
+ * Reads a progress file the way a stored save is loaded: damaged values are repaired, but a
+ * file that is not a save of this game at all (not JSON, not a record, no progress in it) is
+ * refused with a message for the player, where a load would quietly start afresh.
+ * @param {unknown} text the file's text
+ * @param {(stored: Record<string, any>) => SaveData} repair
+ * @returns {ImportCheck}
+ */
+export function checkImport(text, repair) {
+  if (typeof text !== 'string' || text.trim() === '') return refusal('That file is empty.');
+  if (text.length > MAX_IMPORT_BYTES) return refusal(TOO_BIG);
+  let stored;
+  try {
+    stored = JSON.parse(text);
+  } catch {
+    return refusal(NOT_OURS);
+  }
+  // Progress per difficulty, or the older single list of stars: a save always has one of them.
+  if (!isObj(stored) || !(isObj(stored.prog) || Array.isArray(stored.stars))) return refusal(NOT_OURS);
+  return { save: repair(stored) };
+}
+
+/**
+ * What the confirmation says a checked file holds, so the player knows what they would get.
+ * @param {SaveData} sv @param {(sv: SaveData) => number} starTotal
+ */
+export function describeSave(sv, starTotal) {
+  const cars = sv.owned.filter(Boolean).length;
+  const stars = starTotal(sv);
+  return `${stars} star${stars === 1 ? '' : 's'}, ${sv.coins} coin${sv.coins === 1 ? '' : 's'}, ` +
+    `${cars} car${cars === 1 ? '' : 's'}`;
+}
+
+// ---------------------------------------------------------------------------------------
+// Persistent storage
+
+let persistAsked = false;
+
+/**
+ * Asks the browser once per visit to keep the game's storage under storage pressure, as soon
+ * as the save holds progress: before that there is nothing to lose, and browsers answer such a
+ * request by how much the site is used.
+ * @param {SaveData} sv @param {Record<string, any>} host
+ */
+export function savedOnWeb(sv, host) {
+  const storage = host.navigator?.storage;
+  if (persistAsked || inDesktopHost(host) || typeof storage?.persist !== 'function' || !hasProgress(sv)) return;
+  persistAsked = true;
+  Promise.resolve()
+    .then(() => (typeof storage.persisted === 'function' ? storage.persisted() : false))
+    .then((already) => (already ? true : storage.persist()))
+    .catch(() => {});
+}
+
+// ---------------------------------------------------------------------------------------
+// Handing over the progress file
+
+/**
+ * Hands the player a file through the browser's download. In the desktop window the host
+ * writes it (goExport) and answers where it went, as the window has no downloads of its own.
+ * @param {string} name @param {string} text @param {Record<string, any>} host
+ * @returns {Promise<string>} what to tell the player
+ */
+export async function deliver(name, text, host) {
+  if (typeof host.goExport === 'function') {
+    const where = await host.goExport(name, text);
+    return `Progress saved to ${where}`;
+  }
+  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  // The download has its own copy once it starts; the address is only needed until then.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  return `Progress saved as ${name} with your downloads`;
+}
+
+// ---------------------------------------------------------------------------------------
+// The record in play
+
+/** @type {SaveData} */
+let record = freshSave();
+/** @type {((sv: SaveData) => void) | null} */
+let replaced = null;
+
+/** The record in play. */
+export const getSave = () => record;
+
+/**
+ * The stored save text: the host's, else the browser's storage; empty when none can be read.
+ * @returns {Promise<string>}
+ */
+export async function readStored() {
+  try {
+    if (typeof host.goLoad === 'function') return await host.goLoad();
+    return host.localStorage?.getItem(SAVE_KEY) ?? '';
+  } catch {
+    return '';
+  }
+}
+
+/**
+ * Puts the stored record in play.
+ * @param {Promise<string>} [stored] the stored text, when reading it has begun already
+ */
+export async function loadSave(stored = readStored()) {
+  record = parseSave(await stored);
+}
+
+// A save the host could not write is not passed over in silence: a short note tells the player
+// on the menu or results screen (at once when one is up, else when one opens next), at most
+// once per visit of a screen, and fades by itself.
+const NOTE_SCREENS = ['menu', 'results'];
+const NOTE_MS = 4000;
+let saveFailed = false;
+let screenVisit = 0;
+let notedVisit = -1;
+let noteScreen = '';
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let noteTimer;
+
+/** @param {boolean} on */
+function showNote(on) {
+  clearTimeout(noteTimer);
+  document.getElementById('save-note')?.classList.toggle('show', on);
+  if (on) noteTimer = setTimeout(() => showNote(false), NOTE_MS);
+}
+
+function noteSaveFailure() {
+  if (!saveFailed || !NOTE_SCREENS.includes(noteScreen) || notedVisit === screenVisit) return;
+  saveFailed = false;
+  notedVisit = screenVisit;
+  showNote(true);
+}
+
+/**
+ * A screen opened: a note still up goes, and one still owed shows if this screen takes notes.
+ * @param {string} name
+ */
+export function screenOpened(name) {
+  noteScreen = name;
+  screenVisit++;
+  showNote(false);
+  noteSaveFailure();
+}
+
+/** Writes the record in play. A failed write loses nothing: the next write sends it all. */
+export function writeSave() {
+  const text = saveText(record);
+  try {
+    if (typeof host.goSave === 'function') {
+      const answer = host.goSave(text);
+      if (answer && typeof answer.catch === 'function') {
+        answer.catch(() => {
+          saveFailed = true;
+          noteSaveFailure();
+        });
+      }
+    } else {
+      host.localStorage?.setItem(SAVE_KEY, text);
+      savedOnWeb(record, host);
+    }
+  } catch {
+    // The record in memory is whole and the next write sends it all.
+  }
+}
+
+/**
+ * Puts another record in play (a reset, an import) and writes it; the shell hears of it to put
+ * its settings into effect.
+ * @param {SaveData} sv
+ */
+export function replaceSave(sv) {
+  record = sv;
+  writeSave();
+  replaced?.(sv);
+}
+
+/** Who hears of a replaced record. @param {(sv: SaveData) => void} fn */
+export function onReplace(fn) {
+  replaced = fn;
+}
