@@ -166,6 +166,8 @@ export const drawing = { reuseBackdrop: true };
  * @property {number} [diff] difficulty index, Medium when absent
  * @property {boolean} [rivals] false for a road without rivals (the time trial)
  * @property {boolean} [silent] makes no sound (a race replayed out of sight)
+ * @property {readonly number[]} [skillBump] extra skill per rival, as a fraction of the track's
+ *   rival skill range (a championship's leader drives a little harder); none when absent
  */
 
 /**
@@ -272,8 +274,11 @@ export class Race {
     /** @type {Rival[]} */
     this.rivals = [];
     const rivalCount = options.rivals === false ? 0 : RIVAL_COUNT;
+    const bump = options.skillBump;
     for (let i = 0; i < rivalCount; i++) {
       const base = this.attract ? 0.72 : (lo + ((hi - lo) * i) / 4) * this.diff.rival;
+      // Added after the random spread, so a race without a bump keeps its skills to the bit.
+      const extra = (bump?.[i] ?? 0) * (hi - lo) * MAX_SPEED;
       this.rivals.push({
         name: RIVAL_NAMES[i],
         img: images.rivalCars[i],
@@ -281,7 +286,7 @@ export class Race {
         offset: GRID_LANES[i],
         lane: GRID_LANES[i],
         speed: 0,
-        skill: base * MAX_SPEED * (0.98 + Math.random() * 0.04),
+        skill: base * MAX_SPEED * (0.98 + Math.random() * 0.04) + extra,
         finished: false,
         finishTime: 0,
         wasDist: 0,
