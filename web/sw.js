@@ -21,6 +21,7 @@ const FILES = [
   'manifest.webmanifest',
   'js/art.js',
   'js/audio.js',
+  'js/championship.js',
   'js/clock.js',
   'js/codes.js',
   'js/dom.js',

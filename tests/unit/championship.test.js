@@ -12,7 +12,7 @@ import {
   trophyFor, trophyBonus, keepTrophy, closeSeason, lockReason, repairSeason, repairTrophies, repairChampSave,
   seasonOver,
 } from '../../web/js/championship.js';
-import { freshSave, parseSave, saveText, applyRace, garageAction } from '../../web/js/ui.js';
+import { freshSave, parseSave, saveText, applyRace, garageAction } from '../../web/js/save.js';
 import { Race, STEP, MAX_SPEED } from '../../web/js/engine.js';
 import { DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/levels.js';
 

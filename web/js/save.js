@@ -7,6 +7,7 @@ import { CARS, DIFFS, LEVELS } from './levels.js';
 import { MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
 import { repairSettings } from './settings.js';
 import { repairGhosts } from './ghost.js';
+import { repairChampSave } from './championship.js';
 import { isObj, isNum, wholeIn, listOf } from './util.js';
 
 /**
@@ -184,6 +185,8 @@ export function repairSave(rec) {
   if (typeof rec.music !== 'boolean') rec.music = true;
   if ((rec.settings = repairSettings(rec.settings)) === undefined) delete rec.settings;
   rec.ghosts = repairGhosts(rec.ghosts);
+  // A championship in progress and the trophies: after the cars, since a season's car must be owned.
+  repairChampSave(rec);
   return /** @type {SaveData} */ (rec);
 }
 
