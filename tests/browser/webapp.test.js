@@ -181,7 +181,7 @@ describe('the progress file', () => {
     await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
   }
 
-  test('export, then import into a fresh profile, gives the same progress', async () => {
+  test('export, then import into another profile, gives the same progress and keeps that profile\'s settings', async () => {
     const a = await openGame(env, { host: false, stored: played });
     await toOptions(a.page);
     const [download] = await Promise.all([a.page.waitForEvent('download'), a.page.click('#b-export')]);
@@ -192,22 +192,29 @@ describe('the progress file', () => {
     await a.page.screenshot({ path: `${SHOTS}/options-export.png` });
     await a.context.close();
 
-    const b = await openGame(env, { host: false });
+    // The other browser has its own way of playing: quieter, with the assist on.
+    const own = repairSettings({ sfx: 60, music: 70, autoAccel: true });
+    const b = await openGame(env, { host: false, stored: saveWith((r) => { r.settings = own; }) });
     await toOptions(b.page);
-    assert.equal(await stored(b.page), null);
+    const beforeImport = await stored(b.page);
     await importFile(b.page, 'kelvo-dashmere-progress-2026-03-01.json', exported);
     await b.page.waitForSelector('#pf-ask', { state: 'visible' });
     assert.equal(await b.page.textContent('#pf-what'),
-      'This file holds 8 stars, 2345 coins, 2 cars. Replace your progress with it?');
-    assert.equal(await stored(b.page), null, 'nothing changes before the player confirms');
+      'This file holds 8 stars, 2345 coins, 2 cars. Replace your coins, stars, cars, best times and best laps with it? Your settings stay.');
+    assert.equal(await stored(b.page), beforeImport, 'nothing changes before the player confirms');
     assert.equal(await calm(b.page), false);
     await b.page.screenshot({ path: `${SHOTS}/options-import-ask.png` });
 
     await b.page.click('#b-import-yes');
-    assert.equal(await stored(b.page), exported);
+    const now = JSON.parse(await stored(b.page));
+    const want = JSON.parse(exported);
+    want.settings = own;
+    assert.deepEqual(now, want, 'the file\'s progress, unknown keys included, with this browser\'s settings');
     assert.equal(await b.page.evaluate(() => /** @type {any} */ (window).__game.save.coins), 2345);
     assert.equal(await note(b.page), 'Progress imported.');
-    assert.equal(await calm(b.page), true, 'the imported settings take effect at once');
+    assert.equal(await calm(b.page), false, 'the file\'s reduced motion does not come along');
+    assert.deepEqual(await b.page.$$eval('#v-sfx, #v-music', (els) => els.map((e) => /** @type {HTMLInputElement} */ (e).value)), ['60', '70']);
+    assert.equal(await b.page.getAttribute('#t-assist', 'aria-checked'), 'true');
     assert.equal(await askShown(b.page), false);
     await press(b.page, '[data-go="back"]');
     assert.equal(await b.page.textContent('#s-menu .coins-val'), '2345');

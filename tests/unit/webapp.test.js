@@ -57,6 +57,46 @@ describe('checking a progress file', () => {
     assert.equal(save.coins, 40);
   });
 
+  test('an import puts the file\'s progress in play and keeps this device\'s sound switches and settings', () => {
+    const device = /** @type {any} */ (freshSave());
+    device.sfx = false;
+    device.settings = { sfx: 60, music: 70, autoAccel: true };
+    device.coins = 3;
+    const file = /** @type {any} */ (playedSave());
+    file.music = false;
+    file.settings = { sfx: 100, music: 100, autoAccel: false, keys: { up: ['KeyI', null] } };
+    file.ghosts = { 0: { track: 0 } };
+    file.champ = { diff: 1 };
+    const { save } = checkImport(saveText(file), (stored) => /** @type {any} */ (stored), device);
+    assert.equal(save.coins, 1234);
+    assert.deepEqual(save.owned, [true, false, true, false]);
+    assert.deepEqual(save.prog.medium.best, [95.5, 120.25, 130, 0, 0, 0]);
+    assert.deepEqual(save.ghosts, file.ghosts, 'best laps are progress');
+    assert.deepEqual(save.champ, file.champ, 'so is a championship in progress');
+    assert.deepEqual([save.sfx, save.music, save.settings], [false, true, device.settings]);
+    const none = checkImport(saveText(file), (stored) => /** @type {any} */ (stored), freshSave()).save;
+    assert.equal('settings' in none, false, 'a device without settings of its own keeps the defaults');
+  });
+
+  test('an import keeps a small unknown key, drops a big one, and never leads to a save past the cap', () => {
+    const file = /** @type {any} */ (playedSave());
+    file.laterKey = { keep: 'unknown keys travel too' };
+    file.junk = 'x'.repeat(4 * 1000 * 1000);
+    const text = saveText(file);
+    assert.ok(text.length > 4e6 && text.length < MAX_IMPORT_BYTES);
+    const { save, message } = checkImport(text, repair, freshSave());
+    assert.equal(message, undefined);
+    assert.equal('junk' in save, false);
+    assert.deepEqual(save.laterKey, file.laterKey);
+    assert.ok(saveText(save).length < 2000, 'the save stays small');
+    // Known keys too big for a save are refused whole rather than half kept.
+    const huge = /** @type {any} */ (playedSave());
+    huge.prog.medium.notes = 'y'.repeat(900 * 1024);
+    const refused = checkImport(saveText(huge), repair, freshSave());
+    assert.equal(refused.save, undefined);
+    assert.match(refused.message, /cannot be imported/);
+  });
+
   test('what is not a save of this game is refused with a message for the player', () => {
     const notOurs = 'That file is not a Kelvo Dashmere progress file.';
     const cases = [
@@ -87,6 +127,8 @@ describe('checking a progress file', () => {
     one.coins = 1;
     one.prog.easy.stars[0] = 1;
     assert.equal(describeSave(one, starTotal), '1 star, 1 coin, 1 car');
+    one.ghosts = { 0: {}, 3: {} };
+    assert.equal(describeSave(one, starTotal), '1 star, 1 coin, 1 car, best laps on 2 tracks', 'the best laps it would replace');
   });
 });
 

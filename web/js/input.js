@@ -460,11 +460,8 @@ function onMenuKey(e) {
   if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
     // The browser would press a focused button a second time; we press it once, here.
     e.preventDefault();
-    if (e.code === 'Enter' && screenAtKey === 'splash') {
-      // The shell pressed PLAY: the menu opens for the keyboard, with its ring.
-      if (shell.current !== 'splash') setNav(true);
-      return;
-    }
+    // PLAY was pressed above.
+    if (e.code === 'Enter' && screenAtKey === 'splash') return;
     if (e.repeat) return;
     const el = focused();
     if (el) {
@@ -499,7 +496,11 @@ function onKeyDown(e) {
     return;
   }
   const play = document.getElementById('b-start');
-  if (e.code === 'Enter' && shell.current === 'splash' && play && !play.classList.contains('hidden')) play.click();
+  if (e.code === 'Enter' && shell.current === 'splash' && play && !play.classList.contains('hidden')) {
+    // PLAY pressed from the keyboard: the menu opens for the keyboard, with its ring.
+    setNav(true);
+    play.click();
+  }
   onMenuKey(e);
 }
 

@@ -105,7 +105,7 @@ export function show(name) {
   const from = current;
   if (from !== name) table[from]?.close?.(name);
   current = name;
-  if (name !== 'hud') screenOpened(name);
+  screenOpened(name);
   table[name]?.open?.(from);
   if (name !== 'hud') updateCounters();
   if (from !== name) screenChanged(from);

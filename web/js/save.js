@@ -283,6 +283,45 @@ export function resetClick(armed, sv) {
 }
 
 /**
+ * Keys this version writes besides the record's first seven. Any other key is kept as it was
+ * stored, so that an older version keeps what a newer one wrote.
+ */
+const LATER_KNOWN = ['settings', 'ghosts', 'champ', 'trophies'];
+/** An imported file's key that this version does not know keeps at most this much text. */
+export const IMPORT_KEY_CAP = 64 * 1024;
+/** The longest save text an import may lead to: well inside the desktop host's 1 MiB cap. */
+export const SAVE_TEXT_CAP = 768 * 1024;
+
+/**
+ * The record an imported file puts in play: the file's progress (coins, stars, cars, best times,
+ * ghosts, a championship and its trophies) with this device's sound switches and settings, as a
+ * reset keeps them. A key this version does not know is kept only while it is small, so that a
+ * file carrying megabytes of something else does not leave the save that big.
+ * @param {SaveData} file the checked, repaired record of the file
+ * @param {SaveData} device the record in play
+ * @returns {SaveData}
+ */
+export function importedProgress(file, device) {
+  /** @type {Record<string, any>} */
+  const rec = { ...file };
+  for (const k of Object.keys(rec)) {
+    if (KNOWN.includes(k) || LATER_KNOWN.includes(k)) continue;
+    let size = Infinity;
+    try {
+      size = JSON.stringify(rec[k])?.length ?? 0;
+    } catch {
+      size = Infinity;
+    }
+    if (size > IMPORT_KEY_CAP) delete rec[k];
+  }
+  rec.sfx = device.sfx;
+  rec.music = device.music;
+  if (device.settings) rec.settings = device.settings;
+  else delete rec.settings;
+  return /** @type {SaveData} */ (rec);
+}
+
+/**
  * The garage's action button look for car g.
  * @param {SaveData} sv @param {number} g
  * A car the player cannot afford yet looks unavailable, unlike the selected one, and says

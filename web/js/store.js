@@ -6,7 +6,7 @@
 // In the desktop window the save is a file of the host's, not the browser's storage, so the
 // persistence request does not apply there; the progress file works in both.
 
-import { freshSave, parseSave, saveText, SAVE_KEY } from './save.js';
+import { freshSave, parseSave, saveText, importedProgress, SAVE_KEY, SAVE_TEXT_CAP } from './save.js';
 import { isObj } from './util.js';
 
 /** @typedef {import('./save.js').SaveData} SaveData */
@@ -55,15 +55,20 @@ const refusal = (message) => ({ message });
 /** The refusal of a file too big to read at all. @returns {ImportCheck} */
 export const refuseTooBig = () => refusal(TOO_BIG);
 
+const TOO_MUCH = 'That file holds more than a progress file can, so it cannot be imported.';
+
 /**
  * Reads a progress file the way a stored save is loaded: damaged values are repaired, but a
  * file that is not a save of this game at all (not JSON, not a record, no progress in it) is
- * refused with a message for the player, where a load would quietly start afresh.
+ * refused with a message for the player, where a load would quietly start afresh. Given the
+ * record in play, the answer is the record the import would put in play: the file's progress
+ * with this device's settings; one whose text would not fit a save is refused.
  * @param {unknown} text the file's text
  * @param {(stored: Record<string, any>) => SaveData} repair
+ * @param {SaveData} [device] the record in play
  * @returns {ImportCheck}
  */
-export function checkImport(text, repair) {
+export function checkImport(text, repair, device) {
   if (typeof text !== 'string' || text.trim() === '') return refusal('That file is empty.');
   if (text.length > MAX_IMPORT_BYTES) return refusal(TOO_BIG);
   let stored;
@@ -74,7 +79,10 @@ export function checkImport(text, repair) {
   }
   // Progress per difficulty, or the older single list of stars: a save always has one of them.
   if (!isObj(stored) || !(isObj(stored.prog) || Array.isArray(stored.stars))) return refusal(NOT_OURS);
-  return { save: repair(stored) };
+  const rec = repair(stored);
+  if (!device) return { save: rec };
+  const save = importedProgress(rec, device);
+  return saveText(save).length > SAVE_TEXT_CAP ? refusal(TOO_MUCH) : { save };
 }
 
 /**
@@ -84,9 +92,13 @@ export function checkImport(text, repair) {
 export function describeSave(sv, starTotal) {
   const cars = sv.owned.filter(Boolean).length;
   const stars = starTotal(sv);
+  const laps = Object.keys(sv.ghosts ?? {}).length;
   return `${stars} star${stars === 1 ? '' : 's'}, ${sv.coins} coin${sv.coins === 1 ? '' : 's'}, ` +
-    `${cars} car${cars === 1 ? '' : 's'}`;
+    `${cars} car${cars === 1 ? '' : 's'}` + (laps ? `, best laps on ${laps} track${laps === 1 ? '' : 's'}` : '');
 }
+
+/** What the import's question says it replaces, and what it keeps. */
+export const IMPORT_QUESTION = 'Replace your coins, stars, cars, best times and best laps with it? Your settings stay.';
 
 // ---------------------------------------------------------------------------------------
 // Persistent storage
@@ -195,10 +207,12 @@ function noteSaveFailure() {
 
 /**
  * A screen opened: a note still up goes, and one still owed shows if this screen takes notes.
+ * The race's head-up display is no visit: a note owed waits for the results.
  * @param {string} name
  */
 export function screenOpened(name) {
   noteScreen = name;
+  if (name === 'hud') return;
   screenVisit++;
   showNote(false);
   noteSaveFailure();

@@ -9,6 +9,7 @@ import { settingsOf, repairVolume } from '../settings.js';
 import { resetClick, saveText, starTotal, repairSave, mergeSave } from '../save.js';
 import {
   getSave, writeSave, replaceSave, checkImport, describeSave, deliver, exportName, refuseTooBig, MAX_IMPORT_BYTES,
+  IMPORT_QUESTION,
 } from '../store.js';
 import { $, on, clicked } from '../dom.js';
 
@@ -137,14 +138,13 @@ function wireProgressFile() {
     // A huge file is refused by its size, before the page reads it all.
     const check = file.size > MAX_IMPORT_BYTES
       ? refuseTooBig()
-      : checkImport(await file.text().catch(() => ''), repairStored);
+      : checkImport(await file.text().catch(() => ''), repairStored, getSave());
     if (check.message) {
       tell(check.message, true);
       return;
     }
     pending = check.save;
-    $('pf-what').textContent = `This file holds ${describeSave(check.save, starTotal)}. ` +
-      'Replace your progress with it?';
+    $('pf-what').textContent = `This file holds ${describeSave(check.save, starTotal)}. ${IMPORT_QUESTION}`;
     tell('');
     row.classList.add('asking');
     $('b-import-yes').focus();
