@@ -162,6 +162,9 @@ async function toResults(page) {
   await page.waitForTimeout(500);
 }
 
+/** The labels of the trial results' buttons that show. */
+const buttonsOf = (page) => page.$$eval('#s-tresults .panel-foot .btn', (els) => els.filter((e) => e.getClientRects().length > 0).map((e) => e.textContent));
+
 describe('results, challenge codes and racing a friend\'s lap', () => {
   test('laps with the best marked, the code copied (or shown to copy by hand), a pasted code raced', async () => {
     const { page, context, errors } = await atMenu(env);
@@ -256,17 +259,30 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.ok((await ghostPixels(page)).n > 500);
     await page.screenshot({ path: `${SHOTS}/trial-challenge.png` });
 
-    // Its results offer the same challenge again; Retry races your own best instead.
+    // Its results offer the same challenge again, first for Enter; the other button races your
+    // own best lap instead. Each says which.
     await driveToFinish(page);
     await toResults(page);
-    assert.equal(await page.textContent('#b-tr-ghost'), 'Race the challenge again');
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap', 'Retry the challenge']);
+    assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-ghost');
     assert.match(await page.textContent('#tr-record'), /challenge/i);
+    await page.screenshot({ path: `${SHOTS}/trial-results-challenge.png` });
     await press(page, '#b-tr-ghost');
-    assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).__game.trial.challenge), true);
+    const raced = () => page.evaluate(() => {
+      const t = /** @type {any} */ (window).__game.trial;
+      return [t.challenge, t.ghost.steps];
+    });
+    assert.deepEqual(await raced(), [true, best]);
     await driveToFinish(page);
     await toResults(page);
     await press(page, '#b-tr-retry');
-    assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).__game.trial.challenge), false);
+    const own = JSON.parse((await saves(page)).at(-1)).ghosts[0].steps;
+    assert.deepEqual(await raced(), [false, own]);
+    // After your own laps there is no challenge to retry.
+    await driveToFinish(page);
+    await toResults(page);
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap']);
+    assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-retry');
     assert.deepEqual(errors, []);
     await page.close();
   });
