@@ -152,7 +152,7 @@ test('the installer welcomes with name, version and picture, and its ticked last
   await expectSidePicture(screen, id, pictureBox(finish), path.join(RESULTS, 'installer-finish.png'));
   assert.deepEqual(filesBelow(INSTALL_DIR), [...FILES, 'Uninstall.exe'].sort());
   const early = await wine([READ_DIALOG, 'Kelvo Dashmere'], env, 20000);
-  assert.equal(early.code, 1, `the game waits for Finish: ${early.stdout}`);
+  assert.equal(early.code, 1, `no game before Finish: ${early.stdout}`);
 
   // Finish with the box ticked: the installer ends and the installed game starts, which under
   // Wine (no WebView2 runtime) says so in its own box.
