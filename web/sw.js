@@ -34,6 +34,7 @@ const FILES = [
   'js/save.js',
   'js/screens/cards.js',
   'js/screens/controls.js',
+  'js/screens/copy-code.js',
   'js/screens/counters.js',
   'js/screens/garage.js',
   'js/screens/howto.js',

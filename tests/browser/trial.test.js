@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames } from './ui-helpers.js';
+import { setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames, settled } from './ui-helpers.js';
 
 let env;
 before(async () => {
@@ -285,5 +285,72 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-retry');
     assert.deepEqual(errors, []);
     await page.close();
+  });
+});
+
+describe('the keyboard in the time trial\'s fields', () => {
+  const focusedId = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.className || null);
+
+  test('arrows and Escape lead out of the code fields; a second Escape leaves the screen', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('trial'));
+    await settled(page, '#s-trial .panel');
+    await page.focus('#c-code');
+    await page.evaluate(() => document.body.classList.add('nav'));
+    await page.keyboard.type('KD1-abc');
+    // Left and Right move the caret in the text; at its end Right goes on to the button.
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await focusedId(page), 'c-code');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focusedId(page), 'c-code');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focusedId(page), 'b-challenge');
+    // Up from the field goes to the cards above it; Escape in the field leaves the field only.
+    await page.focus('#c-code');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await focusedId(page), 'lvl');
+    await page.focus('#c-code');
+    await page.keyboard.press('Escape');
+    assert.equal(await focusedId(page), 'b-challenge');
+    assert.deepEqual(await shown(page), ['s-trial']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-levels']);
+    assert.equal(await page.inputValue('#c-code'), 'KD1-abc', 'typing went to the field, not the menus');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('after Copy challenge code, Escape leaves the code, then the results', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
+    await driveToFinish(page);
+    await toResults(page);
+    await page.evaluate(() => document.body.classList.add('nav'));
+    await press(page, '#b-tr-copy');
+    await page.waitForFunction(() => document.getElementById('tr-copied').textContent !== '');
+    assert.equal(await focusedId(page), 'tr-code');
+    await page.keyboard.press('Escape');
+    assert.notEqual(await focusedId(page), 'tr-code');
+    assert.deepEqual(await shown(page), ['s-hud', 's-tresults']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-trial']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('two laps of the same best time: only the first is marked best', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
+    await driveToFinish(page);
+    await page.evaluate(() => {
+      const t = /** @type {any} */ (window).__game.trial;
+      t.laps = [t.laps[0] + 200, t.laps[0], t.laps[0]];
+    });
+    await toResults(page);
+    const marked = await page.$$eval('#tr-laps > div', (rows) => rows.map((d) => d.classList.contains('best-lap')));
+    assert.deepEqual(marked, [false, true, false, false]);
+    assert.deepEqual(errors, []);
+    await context.close();
   });
 });
