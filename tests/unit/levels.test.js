@@ -6,6 +6,7 @@ import { fileURLToPath } from 'node:url';
 import '../fixtures/fake-canvas.js';
 import { close } from '../fixtures/close.js';
 import { recordArt } from '../fixtures/art-recorder.js';
+import { reachedFrom } from '../fixtures/module-graph.js';
 
 // The painters are swapped for recorders before levels.js is even loaded, so the tests see
 // every picture the catalog asks for, with its arguments and in order.
@@ -17,6 +18,7 @@ const { SEG_LEN, ROAD_W, GATE_SEG, MAX_SPEED } = await import('../../web/js/engi
 const paintedAtImport = art.log.length;
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
+const WEB_ROOT = fileURLToPath(new URL('../../web', import.meta.url));
 
 describe('catalog', () => {
   test('cars, with the race values they give', () => {
@@ -540,9 +542,8 @@ describe('track builder', () => {
 });
 
 describe('module loading', () => {
-  // levels.js and engine.js import each other; each must load first in a fresh process,
-  // which fails if either starts using the other's bindings at load time.
-  for (const first of ['levels.js', 'engine.js']) {
+  // Each module of the race loads first in a fresh process, and a race runs after it.
+  for (const first of ['levels.js', 'engine.js', 'road.js', 'render.js']) {
     test(`${first} loads first and a race runs`, () => {
       const code = `
         await import('./tests/fixtures/fake-canvas.js');
@@ -556,4 +557,19 @@ describe('module loading', () => {
       assert.equal(out.trim(), '1608 3.5833');
     });
   }
+
+  test('the road, the builder, the effects and the renderer never import the race back', () => {
+    // module, modules it must never reach by its static imports (all: it imports nothing)
+    const cases = [
+      ['js/road.js', 'all'],
+      ['js/effects.js', 'all'],
+      ['js/levels.js', ['js/engine.js', 'js/render.js']],
+      ['js/render.js', ['js/engine.js']],
+    ];
+    for (const [mod, never] of cases) {
+      const reached = [...reachedFrom(WEB_ROOT, mod)];
+      if (never === 'all') assert.deepEqual(reached, [], mod);
+      else assert.deepEqual(reached.filter((m) => never.includes(m)), [], `${mod} reaches ${reached.join(', ')}`);
+    }
+  });
 });

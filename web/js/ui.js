@@ -8,6 +8,7 @@ import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, DIFFS, LEVELS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z, motion } from './engine.js';
+import { RaceView, viewOf } from './render.js';
 import { Clock } from './clock.js';
 import { initInput, moreInput, padCapture } from './input.js';
 import { drawHUD as paintHUD, fmtTime, setNitroHint } from './hud.js';
@@ -495,7 +496,7 @@ function frame(now) {
         else race.update(STEP, input);
       }
     }
-    race.render(ctx, W, H, Clock.alpha(clock));
+    viewOf(race).draw(ctx, 0, 0, W, H, Clock.alpha(clock));
     if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
@@ -675,7 +676,7 @@ export function thumb(i) {
       rv.dist = r.playerDist + (6 + 5 * k) * SEG_LEN;
       rv.offset = offsets[k];
     });
-    r.render(c, w, h);
+    new RaceView(r).draw(c, 0, 0, w, h);
   });
   thumbs[i] = img;
   return img;
