@@ -287,6 +287,23 @@ describe('track builder', () => {
     });
   });
 
+  test('a level record builds as its index does; another seed or other figures give another road', () => {
+    const level = LEVELS[2];
+    assert.deepEqual(buildTrack({ ...level }), { ...TRACKS[2], level: { ...level } });
+    const curvesOf = (t) => t.segments.map((s) => s.curve);
+    const cases = [
+      ['seed', { seed: level.seed + 1 }],
+      ['curves', { curves: [1, 2, 3] }],
+      ['hills', { hills: [5, 60] }],
+      ['length', { length: 900 }],
+    ];
+    for (const [what, change] of cases) {
+      const t = buildTrack({ ...level, ...change });
+      assert.notDeepEqual([curvesOf(t), t.segments.map((s) => s.p2.world.y)], [curvesOf(TRACKS[2]), TRACKS[2].segments.map((s) => s.p2.world.y)], what);
+      assert.ok(Math.abs(t.segments.at(-1).p2.world.y) < 1, `${what}: the loop closes level, at ${t.segments.at(-1).p2.world.y}`);
+    }
+  });
+
   test('two builds are identical, and each has its own segment list', () => {
     for (let i = 0; i < TRACKS.length; i++) {
       const again = buildTrack(i);

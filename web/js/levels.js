@@ -370,11 +370,11 @@ const PICKUP_LANES = [-0.62, 0, 0.62];
 /**
  * Builds the closed road loop of one track, with gate, scenery, chevrons and pickups.
  * Every choice comes from the track's seeded generator, drawn in a fixed order.
- * @param {number} levelIndex track number 0 to 5
+ * @param {number | Level} levelIndex track number 0 to 5, or a track's record of its own
  * @returns {Track}
  */
 export function buildTrack(levelIndex) {
-  const level = LEVELS[levelIndex];
+  const level = typeof levelIndex === 'number' ? LEVELS[levelIndex] : levelIndex;
   const theme = getTheme(level.theme);
   const images = shared();
   const R = seededRandom(level.seed * 9973);
