@@ -85,6 +85,7 @@ const AP_LANES = [-0.55, 0, 0.55];
 const FLAME_COLS = ['#5fe1ff', '#ffffff', '#ffb21a'];
 const SNOW_FLAKES = 140;
 
+/** One race: the player's car, the rivals, pickups, laps and effects, stepped 60 times a second. */
 export class Race {
   /**
    * @param {number} levelIndex track number 0 to 5
