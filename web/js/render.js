@@ -76,7 +76,7 @@ import { flakeSway } from './effects.js';
 
 /**
  * Something else drawn on the road by depth, such as the time trial's ghost car: the sprite
- * pass hands it every segment it visits, far to near, just before the player's car.
+ * pass hands it every segment it visits, far to near, just before the viewed car.
  * @typedef {object} RoadExtra
  * @property {(view: RaceView, ctx: Ctx2D, W: number, s: Segment) => void} drawOn
  */
@@ -375,7 +375,7 @@ export class RaceView {
 
   /**
    * Projects the road ahead near to far and draws the segments not hidden behind a nearer
-   * one. Returns the segment under the player's car.
+   * one. Returns the segment under the viewed car.
    * @param {Ctx2D} ctx @param {number} W @param {number} H
    * @returns {Segment}
    */
@@ -499,7 +499,7 @@ export class RaceView {
   }
 
   /**
-   * Draws scenery, pickups and rivals far to near, and the player's car on its own segment.
+   * Draws scenery, pickups and rivals far to near, and the viewed car on its own segment.
    * @param {Ctx2D} ctx @param {number} W @param {number} H @param {Segment} pSeg
    */
   spritePass(ctx, W, H, pSeg) {
@@ -631,7 +631,7 @@ export class RaceView {
   }
 
   /**
-   * Draws the player's car at its fixed place at the bottom of the picture, leaning into
+   * Draws the viewed car at its fixed place at the bottom of the picture, leaning into
    * steering and stretched by the slope, with tail-light glows when braking or at night.
    * @param {Ctx2D} ctx @param {number} W @param {number} H @param {Segment} pSeg
    */
