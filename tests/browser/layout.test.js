@@ -21,6 +21,7 @@ const MEASURED = [
   '.panel', '.ribbon', '.coinbox', '.starsbox', '.btn', '.roundbtn', '.arrow', '.bigstar', '.lvl', '.diff',
   '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
+  '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
 ].join(', ');
 
 /**
@@ -136,13 +137,24 @@ async function toResults(page) {
 }
 
 describe('nothing off the stage and nothing on top of anything else, at 1280 x 720', () => {
-  // A rich player with a long coin count makes the widest coin and star boxes.
+  // A rich player with a long coin count makes the widest coin and star boxes; a championship
+  // one race from its end and a trophy on each difficulty fill the menu's corners.
   const stored = saveWith((r) => {
     r.coins = 98765;
     r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
+    r.prog.easy.unlocked = 6;
+    r.trophies = { easy: 'gold', medium: 'silver', hard: 'bronze' };
+    r.champ = {
+      diff: 0, car: 0, next: 5,
+      points: { you: 42, rival0: 46, rival1: 32, rival2: 20, rival3: 10, rival4: 5 },
+      places: {
+        you: [2, 1, 3, 1, 2], rival0: [1, 2, 1, 2, 1], rival1: [3, 3, 2, 3, 3],
+        rival2: [4, 4, 4, 4, 4], rival3: [5, 5, 5, 5, 5], rival4: [6, 6, 6, 6, 6],
+      },
+    };
   });
 
-  test('every screen, from the start screen to the results', async () => {
+  test('every screen, from the start screen to the results and the championship\'s podium', async () => {
     const { page, context, errors } = await openGame(env, { stored });
     const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
     const found = {};
@@ -167,6 +179,19 @@ describe('nothing off the stage and nothing on top of anything else, at 1280 x 7
     await toResults(page);
     assert.deepEqual(await shown(page), ['s-hud', 's-results']);
     found.results = faults(await look(page, 'results'));
+
+    // The championship's last race: its table before and after, its results and the podium.
+    await press(page, '#b-r-menu');
+    await press(page, '#b-m-continue');
+    found.standings = faults(await look(page, 'standings'));
+    await press(page, '#b-st-next');
+    await toResults(page);
+    found['championship results'] = faults(await look(page, 'champ-results'));
+    await press(page, '#b-r-next');
+    found['final standings'] = faults(await look(page, 'final-standings'));
+    await press(page, '#b-st-next');
+    assert.deepEqual(await shown(page), ['s-podium']);
+    found.podium = faults(await look(page, 'podium'));
 
     for (const list of Object.values(found)) list.sort();
     assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));

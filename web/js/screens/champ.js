@@ -178,14 +178,16 @@ export function syncChampButton() {
   else b.removeAttribute('aria-disabled');
   setCup($('champ-cup'), trophy, '');
   $('champ-cup').classList.toggle('hidden', !trophy);
-  $('champ-main').textContent = season ? 'Continue Championship' : 'Championship';
   let sub = 'Six races';
-  if (season) sub = `${DIFFS[season.diff].name}: race ${season.next + 1} of ${RACES}`;
+  if (season) sub = `Continue: race ${season.next + 1} of ${RACES}`;
   else if (locked) sub = 'Locked';
   else if (trophy) sub = `Best: ${trophyName(trophy)}`;
   $('champ-sub').textContent = sub;
-  // The trophy in words when the line under the name speaks of something else.
-  $('champ-said').textContent = trophy && (season || locked) ? `, best on ${d.name}: ${trophy} trophy` : '';
+  // In words what the picture and the short line leave out: the season's difficulty, and the
+  // trophy when the line speaks of something else.
+  let said = season ? ` on ${DIFFS[season.diff].name}` : '';
+  if (trophy && (season || locked)) said += `, best on ${d.name}: ${trophy} trophy`;
+  $('champ-said').textContent = said;
 }
 
 /**

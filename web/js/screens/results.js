@@ -48,7 +48,8 @@ function fill() {
     }, 400 + 350 * i);
   }
   let line = '';
-  if (res.newTrack) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
+  // (A championship's last track unlocks nothing after it, even where it was not yet open.)
+  if (res.newTrack && levelIndex + 1 < TRACKS) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
   else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
   else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
   $('r-unlock').textContent = line;
