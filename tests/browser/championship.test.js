@@ -164,7 +164,7 @@ describe('a championship on Easy', () => {
     await booted(page);
     await press(page, '#b-start');
     assert.equal(await page.textContent('#b-m-continue'), 'Continue Championship: race 4 of 6');
-    assert.equal(await page.textContent('#m-champ-title'), 'Championship on Easy');
+    assert.equal(await page.textContent('#m-champ-title'), 'Difficulty: Easy');
     await press(page, '#b-m-continue');
     assert.deepEqual(await table(page), SEASON[2].table, 'the table as it was before the reload');
 
@@ -242,6 +242,9 @@ describe('leaving a championship', () => {
     assert.equal(await page.textContent('#b-m-continue'), 'Continue Championship: race 2 of 6');
     assert.deepEqual(await page.$$eval('#m-trophies .t-item', (els) => els.map((e) => e.textContent)),
       ['EasyNone yet', 'MediumNone yet', 'HardBronze']);
+    // The offer sits level with Play: Right reaches it.
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focusedId(page), 'b-m-continue');
 
     // The track screen offers the same season, whatever difficulty is selected.
     await press(page, '[data-go="levels"]');
@@ -282,6 +285,8 @@ describe('leaving a championship', () => {
     await press(page, '#b-m-abandon');
     assert.equal(await page.textContent('#m-champ-note'), 'Your standings will be lost');
     assert.equal(await page.textContent('#b-m-abandon'), 'Sure?');
+    await settled(page, '#m-champ');
+    await shot(page, `${SHOTS}/menu-abandon-armed.png`);
     assert.ok((await lastSave(page)).champ, 'nothing lost on the first press');
     await press(page, '[data-go="options"]');
     await press(page, '#s-options [data-back]');

@@ -238,7 +238,7 @@ export function syncMenuSeason() {
   abandonBtn?.disarm();
   $('m-champ').classList.toggle('hidden', !season);
   if (season) {
-    $('m-champ-title').textContent = `Championship on ${DIFFS[season.diff].name}`;
+    $('m-champ-title').textContent = `Difficulty: ${DIFFS[season.diff].name}`;
     $('b-m-continue').textContent = continueLabel(season);
   }
   const row = $('m-trophies');
