@@ -3,11 +3,12 @@
 #   build/dist/KelvoDashmere-win64.zip   the game's folder: KelvoDashmere.exe, WebView2Loader.dll,
 #                                        README.txt and the licences of the fonts and the SDK
 #   build/dist/KelvoDashmere-setup.exe   an installer of the same files, per user, with a
-#                                        Start-menu shortcut and an uninstaller
+#                                        Start-menu shortcut and an uninstaller, opening on a
+#                                        welcome page and ending on one that starts the game
+#                                        (scripts/make-installer.sh)
 # Builds what is missing first (scripts/build-win.sh); needs scripts/setup.sh run once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 scripts/build-win.sh KelvoDashmere
 exe=build/host-win64/KelvoDashmere.exe
@@ -37,8 +38,5 @@ done
 rm -f "$dist/KelvoDashmere-win64.zip"
 (cd "$dist" && zip -q -X -r KelvoDashmere-win64.zip KelvoDashmere)
 
-rm -f "$dist/KelvoDashmere-setup.exe"
-makensis -V2 -WX -DDIST="$root/$stage" -DOUTFILE="$root/$dist/KelvoDashmere-setup.exe" \
-  -DICON="$root/$ico" host/data/windows/installer.nsi >"$dist/makensis.log" 2>&1 \
-  || { cat "$dist/makensis.log" >&2; exit 1; }
+scripts/make-installer.sh "$stage" "$dist/KelvoDashmere-setup.exe"
 echo "package-win: $dist/KelvoDashmere-win64.zip and $dist/KelvoDashmere-setup.exe"

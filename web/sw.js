@@ -35,6 +35,7 @@ const FILES = [
   'js/screens/cards.js',
   'js/screens/champ.js',
   'js/screens/controls.js',
+  'js/screens/copy-code.js',
   'js/screens/counters.js',
   'js/screens/garage.js',
   'js/screens/howto.js',

@@ -1,11 +1,12 @@
 // Every screen at the game's own 1280 x 720: each titled panel, ribbon, coin and star box,
 // button, card and result star is measured, must lie wholly on the stage, and must not sit
-// on top of another one (an element may only overlap what it lies inside). Screenshots of
-// every screen go to test-results/layout/.
+// on top of another one (an element may only overlap what it lies inside); and no button's
+// label may be wider than the button. Screenshots of every screen go to test-results/layout/.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { setup, openGame, frames, shown, press, settled, raceField, saveWith } from './ui-helpers.js';
+import { storedGhosts } from '../fixtures/ghost-save.js';
 
 const SHOTS = 'test-results/layout';
 
@@ -25,8 +26,9 @@ const MEASURED = [
 ].join(', ');
 
 /**
- * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[] }} Box
- * `path` lists the indexes of the measured boxes the element lies inside.
+ * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[], text?: number, room?: number }} Box
+ * `path` lists the indexes of the measured boxes the element lies inside; a button's `text` is
+ * the width of its label and `room` the width its padding leaves for it.
  */
 
 /** The boxes of every measured element on the shown screens, in stage pixels. @returns {Promise<Box[]>} */
@@ -58,7 +60,8 @@ function measure(page) {
       const r = e.classList.contains('logo') ? logoBox(e) : e.getBoundingClientRect();
       // A panel's blue ring is drawn 4 pixels outside its border.
       const ring = e.classList.contains('panel') ? 4 : 0;
-      return {
+      /** @type {Record<string, any>} */
+      const box = {
         name: name(e),
         x: (r.x - s.x) / k - ring,
         y: (r.y - s.y) / k - ring,
@@ -66,6 +69,16 @@ function measure(page) {
         h: r.height / k + 2 * ring,
         path: els.map((o, j) => (o !== e && o.contains(e) ? j : -1)).filter((j) => j >= 0),
       };
+      if (e.classList.contains('btn')) {
+        // The label's own width, line by line, against the button's width less its padding.
+        const range = document.createRange();
+        range.selectNodeContents(e);
+        const lines = Array.from(range.getClientRects());
+        const st = getComputedStyle(e);
+        box.text = Math.max(0, ...lines.map((l) => l.width)) / k;
+        box.room = (r.width - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight) - parseFloat(st.borderLeftWidth) - parseFloat(st.borderRightWidth)) / k;
+      }
+      return box;
     });
   }, MEASURED);
 }
@@ -91,6 +104,9 @@ function faults(boxes) {
     if (b.x < -E || b.y < -E || b.x + b.w > 1280 + E || b.y + b.h > 720 + E) {
       out.push(`${b.name} leaves the stage: ${[b.x, b.y, b.w, b.h].map(Math.round)}`);
     }
+  }
+  for (const b of boxes) {
+    if (b.text !== undefined && b.text > b.room + E) out.push(`${b.name}: its label (${Math.round(b.text)} px) is wider than the button (${Math.round(b.room)} px)`);
   }
   for (let i = 0; i < boxes.length; i++) {
     for (let j = i + 1; j < boxes.length; j++) {
@@ -136,12 +152,28 @@ async function toResults(page) {
   await page.clock.runFor(1200);
 }
 
-describe('nothing off the stage and nothing on top of anything else, at 1280 x 720', () => {
+/** Drives the time trial on the road to its finish at once, then runs frames to its results. */
+async function trialToResults(page) {
+  await page.evaluate(() => {
+    const t = /** @type {any} */ (window).__game.trial;
+    const r = t.race;
+    for (let n = 0; n < 60 * 600 && r.state !== 'finished'; n++) {
+      const aim = r.seg((r.position + 839.1) % r.L).curve * 0.04;
+      t.step({ up: true, down: false, left: r.playerX > aim + 0.05, right: r.playerX < aim - 0.05, nitro: r.nitro > 0.5 });
+    }
+  });
+  for (let n = 0; n < 400 && !(await shown(page)).includes('s-tresults'); n++) await frames(page, 1);
+}
+
+describe('nothing off the stage, nothing on top of anything else, no label wider than its button, at 1280 x 720', () => {
   // A rich player with a long coin count makes the widest coin and star boxes; a championship
   // one race from its end and a trophy on each difficulty fill the menu's corners.
   const stored = saveWith((r) => {
     r.coins = 98765;
     r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
+    // Every track open to time trials, each with a kept lap and its Copy code button.
+    r.prog.hard.unlocked = 6;
+    r.ghosts = storedGhosts([2700, 2880, 3000, 3100, 2950, 3300]);
     r.prog.easy.unlocked = 6;
     r.trophies = { easy: 'gold', medium: 'silver', hard: 'bronze' };
     r.champ = {
@@ -154,7 +186,7 @@ describe('nothing off the stage and nothing on top of anything else, at 1280 x 7
     };
   });
 
-  test('every screen, from the start screen to the results and the championship\'s podium', async () => {
+  test('every screen, from the start screen to the results, the championship\'s podium and the time trials', async () => {
     const { page, context, errors } = await openGame(env, { stored });
     const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
     const found = {};
@@ -193,8 +225,98 @@ describe('nothing off the stage and nothing on top of anything else, at 1280 x 7
     assert.deepEqual(await shown(page), ['s-podium']);
     found.podium = faults(await look(page, 'podium'));
 
+    // The time trials: the screen with a card and a code for every track, the results of your
+    // own laps, and those of a friend's challenge.
+    await game('show', 'trial');
+    found.trial = faults(await look(page, 'trial'));
+    await game('startTrial', 0);
+    await trialToResults(page);
+    found['trial results'] = faults(await look(page, 'trial-results'));
+    await page.evaluate(() => {
+      const g = /** @type {any} */ (window).__game;
+      g.startTrial(0, g.save.ghosts[0]);
+    });
+    await trialToResults(page);
+    assert.equal(await page.isVisible('#b-tr-ghost'), true);
+    found['trial results of a challenge'] = faults(await look(page, 'trial-results-challenge'));
+
     for (const list of Object.values(found)) list.sort();
     assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('a focus ring keeps clear of the words around it', () => {
+  /**
+   * Focuses each button of the screen as the keyboard would, and lists the texts of `around`
+   * that its ring (the outline past its border, and the glow's edge) touches.
+   */
+  async function touched(page, screen, around) {
+    return page.evaluate(([screen, around]) => {
+      document.body.classList.add('nav');
+      const out = [];
+      const root = document.getElementById('s-' + screen);
+      const texts = Array.from(root.querySelectorAll(around)).filter((e) => e.getClientRects().length > 0 && e.textContent.trim());
+      for (const b of Array.from(root.querySelectorAll('.btn')).filter((e) => e.getClientRects().length > 0)) {
+        b.focus();
+        const st = getComputedStyle(b);
+        // The white outline, then the orange edge and the first of the glow around it.
+        const reach = parseFloat(st.outlineOffset) + parseFloat(st.outlineWidth) + 6;
+        const r = b.getBoundingClientRect();
+        for (const t of texts) {
+          const range = document.createRange();
+          range.selectNodeContents(t);
+          for (const q of range.getClientRects()) {
+            if (q.left < r.right + reach && q.right > r.left - reach && q.top < r.bottom + reach && q.bottom > r.top - reach) {
+              out.push(`${b.textContent.trim()} touches "${t.textContent.trim().slice(0, 30)}"`);
+              break;
+            }
+          }
+        }
+      }
+      return out;
+    }, [screen, around]);
+  }
+
+  test('on the track screen and by the progress file', async () => {
+    const { page, context, errors } = await openGame(env, { host: false });
+    await press(page, '#b-start');
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('levels'));
+    await settled(page, '#s-levels .panel');
+    assert.deepEqual(await touched(page, 'levels', '.hint, .lvl-note'), []);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('options'));
+    await settled(page, '#s-options .panel');
+    await page.evaluate(() => {
+      document.getElementById('pf-note').textContent = 'Progress saved as kelvo-dashmere-progress-2026-03-01.json with your downloads';
+    });
+    assert.deepEqual(await touched(page, 'options', '.pf-note'), []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('by the championship\'s warnings, while they show', async () => {
+    const season = {
+      diff: 0, car: 0, next: 3,
+      points: { you: 22, rival0: 30, rival1: 18, rival2: 14, rival3: 6, rival4: 3 },
+      places: {
+        you: [2, 3, 2], rival0: [1, 1, 1], rival1: [3, 2, 4], rival2: [4, 4, 3], rival3: [5, 5, 5], rival4: [6, 6, 6],
+      },
+    };
+    const stored = saveWith((r) => {
+      r.prog.easy.unlocked = 6;
+      r.champ = season;
+    });
+    const { page, context, errors } = await openGame(env, { host: false, stored });
+    await press(page, '#b-start');
+    await press(page, '#b-m-abandon');
+    await settled(page, '#m-champ');
+    assert.deepEqual(await touched(page, 'menu', '.cc-title, .cc-note'), []);
+    await press(page, '#b-m-continue');
+    await press(page, '#b-st-quit');
+    await settled(page, '#s-standings .panel');
+    assert.equal(await page.textContent('#st-note'), 'Your standings will be lost');
+    assert.deepEqual(await touched(page, 'standings', '.st-info, .st-note, .st-table'), []);
     assert.deepEqual(errors, []);
     await context.close();
   });

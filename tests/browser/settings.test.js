@@ -148,6 +148,32 @@ describe('touch wording', () => {
   });
 });
 
+describe('How to Play shows the player\'s own keys and buttons', () => {
+  test('rebound pause keys and pad buttons appear, Escape always among the pause keys', async () => {
+    const stored = saveWith((r) => {
+      r.settings = {
+        keys: { up: ['KeyI', null], down: ['KeyK', null], left: ['KeyJ', null], right: ['KeyL', null], nitro: ['KeyN', null], pause: ['KeyQ', null] },
+        pad: { up: [0, null], down: [1, null], left: [4, null], right: [5, null], nitro: [3, null], pause: [8, null] },
+      };
+    });
+    const { page, context, errors } = await atMenu(env, { stored });
+    await press(page, '[data-go="howto"]');
+    await settled(page, '#s-howto .panel');
+    const row = (i) => page.$eval(`#s-howto .howto .row:nth-child(${i + 2})`, (r) => [
+      Array.from(r.querySelector('.keys').children, (e) => e.textContent).join(' '),
+      Array.from(r.querySelector('.pads').children, (e) => e.textContent).join(' '),
+    ]);
+    assert.deepEqual(await row(0), ['I', 'A']);
+    assert.deepEqual(await row(1), ['K', 'B']);
+    assert.deepEqual(await row(2), ['J L', 'L or LB RB']);
+    assert.deepEqual(await row(3), ['N', 'Y']);
+    assert.deepEqual(await row(4), ['ESC or Q', 'BACK']);
+    await page.screenshot({ path: `${SHOTS}/howto-own-keys.png` });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 describe('controls', () => {
   test('accelerate rebound to I drives; the swap is shown; Escape cancels; Reset brings the defaults back', async () => {
     const { page, context, errors } = await atMenu(env);

@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames } from './ui-helpers.js';
+import { setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames, settled } from './ui-helpers.js';
 
 let env;
 before(async () => {
@@ -162,6 +162,9 @@ async function toResults(page) {
   await page.waitForTimeout(500);
 }
 
+/** The labels of the trial results' buttons that show. */
+const buttonsOf = (page) => page.$$eval('#s-tresults .panel-foot .btn', (els) => els.filter((e) => e.getClientRects().length > 0).map((e) => e.textContent));
+
 describe('results, challenge codes and racing a friend\'s lap', () => {
   test('laps with the best marked, the code copied (or shown to copy by hand), a pasted code raced', async () => {
     const { page, context, errors } = await atMenu(env);
@@ -256,18 +259,98 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.ok((await ghostPixels(page)).n > 500);
     await page.screenshot({ path: `${SHOTS}/trial-challenge.png` });
 
-    // Its results offer the same challenge again; Retry races your own best instead.
+    // Its results offer the same challenge again, first for Enter; the other button races your
+    // own best lap instead. Each says which.
     await driveToFinish(page);
     await toResults(page);
-    assert.equal(await page.textContent('#b-tr-ghost'), 'Race the challenge again');
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap', 'Retry the challenge']);
+    assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-ghost');
     assert.match(await page.textContent('#tr-record'), /challenge/i);
+    await page.screenshot({ path: `${SHOTS}/trial-results-challenge.png` });
     await press(page, '#b-tr-ghost');
-    assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).__game.trial.challenge), true);
+    const raced = () => page.evaluate(() => {
+      const t = /** @type {any} */ (window).__game.trial;
+      return [t.challenge, t.ghost.steps];
+    });
+    assert.deepEqual(await raced(), [true, best]);
     await driveToFinish(page);
     await toResults(page);
     await press(page, '#b-tr-retry');
-    assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).__game.trial.challenge), false);
+    const own = JSON.parse((await saves(page)).at(-1)).ghosts[0].steps;
+    assert.deepEqual(await raced(), [false, own]);
+    // After your own laps there is no challenge to retry.
+    await driveToFinish(page);
+    await toResults(page);
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap']);
+    assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-retry');
     assert.deepEqual(errors, []);
     await page.close();
+  });
+});
+
+describe('the keyboard in the time trial\'s fields', () => {
+  const focusedId = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.className || null);
+
+  test('arrows and Escape lead out of the code fields; a second Escape leaves the screen', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('trial'));
+    await settled(page, '#s-trial .panel');
+    await page.focus('#c-code');
+    await page.evaluate(() => document.body.classList.add('nav'));
+    await page.keyboard.type('KD1-abc');
+    // Left and Right move the caret in the text; at its end Right goes on to the button.
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await focusedId(page), 'c-code');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focusedId(page), 'c-code');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await focusedId(page), 'b-challenge');
+    // Up from the field goes to the cards above it; Escape in the field leaves the field only.
+    await page.focus('#c-code');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await focusedId(page), 'lvl');
+    await page.focus('#c-code');
+    await page.keyboard.press('Escape');
+    assert.equal(await focusedId(page), 'b-challenge');
+    assert.deepEqual(await shown(page), ['s-trial']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-levels']);
+    assert.equal(await page.inputValue('#c-code'), 'KD1-abc', 'typing went to the field, not the menus');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('after Copy challenge code, Escape leaves the code, then the results', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
+    await driveToFinish(page);
+    await toResults(page);
+    await page.evaluate(() => document.body.classList.add('nav'));
+    await press(page, '#b-tr-copy');
+    await page.waitForFunction(() => document.getElementById('tr-copied').textContent !== '');
+    assert.equal(await focusedId(page), 'tr-code');
+    await page.keyboard.press('Escape');
+    assert.notEqual(await focusedId(page), 'tr-code');
+    assert.deepEqual(await shown(page), ['s-hud', 's-tresults']);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-trial']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('two laps of the same best time: only the first is marked best', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
+    await driveToFinish(page);
+    await page.evaluate(() => {
+      const t = /** @type {any} */ (window).__game.trial;
+      t.laps = [t.laps[0] + 200, t.laps[0], t.laps[0]];
+    });
+    await toResults(page);
+    const marked = await page.$$eval('#tr-laps > div', (rows) => rows.map((d) => d.classList.contains('best-lap')));
+    assert.deepEqual(marked, [false, true, false, false]);
+    assert.deepEqual(errors, []);
+    await context.close();
   });
 });

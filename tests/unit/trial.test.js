@@ -3,6 +3,9 @@
 import { test, describe, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
+import { FakeContext2D } from '../fixtures/fake-canvas.js';
+import { drawHUD } from '../../web/js/hud.js';
+import { SHARED } from '../../web/js/levels.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
 import { STEP, PLAYER_Z, GATE_Z } from '../../web/js/engine.js';
@@ -172,10 +175,11 @@ describe('the mode', () => {
     assert.deepEqual(bests.map((g) => g.steps), trial.laps.filter((s, i) => s < Math.min(Infinity, ...trial.laps.slice(0, i))));
     assert.equal(trial.best, Math.min(...trial.laps));
     assert.equal(trial.recordFell, true);
-    assert.equal(trial.gapAt, 4);
-    // The gap at the last line is the lap time against the ghost's (the best before it).
+    // The gap at the last line is the lap time against the ghost's (the best before it); the
+    // bubble itself is cleared at the line.
     const ghostBefore = Math.min(trial.laps[0], trial.laps[1]);
-    assert.ok(Math.abs(trial.gap - (trial.laps[2] - ghostBefore) * STEP) < 1e-9);
+    assert.ok(Math.abs(trial.lineGap - (trial.laps[2] - ghostBefore) * STEP) < 1e-9);
+    assert.deepEqual([trial.gap, trial.gapAt], [null, 0]);
   });
 
   test('coins are collected but never paid: the save is untouched by a whole trial', () => {
@@ -427,4 +431,59 @@ test('the ghost lap starts on the line: its first state is just past it', () => 
   const car = new GhostCar(g, unpackInput(g.input));
   assert.ok(car.lapDist >= 0 && car.lapDist < 300);
   assert.ok(car.race.playerDist >= GATE_Z);
+});
+
+describe('what the display shows at the line and at the finish', () => {
+  /** Steps a trial with the test driver until cond holds. @param {any} trial @param {(t: any) => boolean} cond */
+  function driveUntil(trial, cond) {
+    const drive = makeDriver();
+    for (let n = 0; n < 60 * 60 * 8 && !cond(trial); n++) trial.step(drive(trial.race));
+    assert.ok(cond(trial), 'never happened');
+  }
+  /** The texts one head-up frame of the trial draws, with the results wait at timer. */
+  function hudTexts(trial, timer) {
+    const c = new FakeContext2D();
+    drawHUD(trial.race, c, timer, 0, true, trial.hud());
+    return { texts: c.log.filter((e) => e[0] === 'fillText').map((e) => e[1]), images: c.log.filter((e) => e[0] === 'drawImage').map((e) => e[1]) };
+  }
+
+  test('a new lap starts without the last lap\'s gap; its first quarter gives the next one', () => {
+    const trial = new TrialRun(0, 0);
+    // Two lines crossed: the second lap ran beside the first lap's ghost.
+    driveUntil(trial, (t) => t.race.lapIndex === 2);
+    assert.equal(typeof trial.lineGap, 'number');
+    assert.deepEqual([trial.gap, trial.hud().gap, trial.hud().gapText], [null, null, '']);
+    assert.ok(!hudTexts(trial, 0).texts.some((t) => /^[\u2212+±]\d/.test(t)), 'a gap bubble at the line');
+    driveUntil(trial, (t) => t.gapAt === 1);
+    assert.equal(typeof trial.gap, 'number');
+  });
+
+  test('a best lap on the last lap: FINISH! first, then NEW BEST LAP! in its place, never both', () => {
+    const trial = new TrialRun(0, 0);
+    driveUntil(trial, (t) => t.race.lapIndex === 2);
+    const floaters = trial.race.floaters.length;
+    trial.best = 1e9; // whatever the last lap takes is a new best
+    driveUntil(trial, (t) => t.race.state === 'finished');
+    assert.equal(trial.bestAtFinish, true);
+    assert.equal(trial.race.floaters.filter((f) => f.text === 'NEW BEST LAP!').length, 0, 'no floater over FINISH!');
+    assert.ok(trial.race.floaters.length <= floaters + 1);
+    const cases = [[1.5, 'FINISH!'], [0.5, 'FINISH!'], [0.3, 'NEW BEST LAP!'], [-0.7, 'NEW BEST LAP!']];
+    for (const [timer, want] of cases) {
+      const { texts } = hudTexts(trial, timer);
+      const shown = texts.filter((t) => t === 'FINISH!' || t === 'NEW BEST LAP!');
+      assert.deepEqual(shown, [want], `at ${timer}`);
+      assert.ok(!texts.some((t) => /^[\u2212+±]\d/.test(t)), 'no gap bubble under the banner');
+    }
+  });
+
+  test('a trial counts no coins on the display; a race does', () => {
+    const trial = new TrialRun(0, 0);
+    driveUntil(trial, (t) => t.race.coins > 0);
+    const { texts, images } = hudTexts(trial, 0);
+    assert.ok(!texts.includes(String(trial.race.coins)));
+    assert.ok(!images.includes(SHARED.coin));
+    const c = new FakeContext2D();
+    drawHUD(trial.race, c, 0, 0, true);
+    assert.ok(c.log.some((e) => e[0] === 'fillText' && e[1] === String(trial.race.coins)));
+  });
 });

@@ -28,7 +28,11 @@ import { U, MAX_SPEED, GATE_Z, motion } from './engine.js';
  * @property {number | null} gap seconds behind the ghost at the last quarter passed (negative: ahead)
  * @property {string} gapText the gap with its sign
  * @property {number | null} ghostDist where the ghost is on the road (world distance), null when not running
+ * @property {boolean} bestAtFinish the lap that finished the trial was a new best lap
  */
+
+/** How long a best lap set on a trial's last lap is said, after FINISH! and before the results (seconds). */
+export const BEST_AFTER_FINISH = 1.2;
 
 /**
  * A time as m:ss.hh, to the nearest hundredth (halves up); no time reads "--:--", and so
@@ -303,9 +307,12 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
   // Coins. The pictures on the boxes are drawn live: scaled down, their soft edges would come
   // out several levels off if copied from an image.
   const art = shared();
-  panel(c, COIN_BOX, direct);
-  c.drawImage(art.coin, 1056, 22, 52, 52);
-  text(c, coinText(r.coins, direct), 1170, 50, 36, '#c97a00', 'right', '#fff', 6);
+  // A time trial pays no coins, so it counts none.
+  if (!trial) {
+    panel(c, COIN_BOX, direct);
+    c.drawImage(art.coin, 1056, 22, 52, 52);
+    text(c, coinText(r.coins, direct), 1170, 50, 36, '#c97a00', 'right', '#fff', 6);
+  }
 
   drawSpeedo(c, r, direct);
   drawNitro(c, r, art.nitro, direct);
@@ -348,11 +355,14 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
   }
 
   if (finished) {
-    const s = motion.reduced ? 1 : Math.min(1, (1.6 - timer) * 4);
+    // FINISH! first; a best lap set on the last lap is said after it, in its place, never over it.
+    const best = trial?.bestAtFinish === true && timer <= 0.4;
+    const s = motion.reduced ? 1 : Math.min(1, (best ? 0.4 - timer : 1.6 - timer) * 4);
     c.save();
     c.translate(640, 260);
     c.scale(s, s);
-    text(c, 'FINISH!', 0, 0, 130, '#ffe23f', 'center', '#b8221a', 16);
+    if (best) text(c, 'NEW BEST LAP!', 0, 0, 100, '#ffe23f', 'center', '#b8221a', 14);
+    else text(c, 'FINISH!', 0, 0, 130, '#ffe23f', 'center', '#b8221a', 16);
     c.restore();
   }
 

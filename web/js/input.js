@@ -473,6 +473,41 @@ function onMenuKey(e) {
   if (e.code === 'Escape' && !e.repeat && screenAtKey === shell.current) shell.back(false);
 }
 
+/** Whether a key goes to a field the player types in. @param {EventTarget | null} el */
+const isTextField = (el) => el instanceof HTMLInputElement && el.type === 'text';
+
+/**
+ * Keys in a text field are the field's (letters, the caret, copy and paste), except the ways
+ * out: Up and Down move to the row above or below, Left and Right at the end of the text go on
+ * to the neighbour, and Escape leaves the field for the button beside it (a second Escape then
+ * leaves the screen, as everywhere).
+ * @param {KeyboardEvent} e @param {HTMLInputElement} field
+ */
+function fieldKey(e, field) {
+  if (e.altKey || e.ctrlKey || e.metaKey) return;
+  const start = field.selectionStart ?? 0;
+  const end = field.selectionEnd ?? 0;
+  const atEnd = start === end && end === field.value.length;
+  const atStart = start === end && start === 0;
+  /** @type {Dir | null} */
+  let dir = null;
+  if (e.code === 'ArrowUp') dir = 'up';
+  else if (e.code === 'ArrowDown') dir = 'down';
+  else if (e.code === 'ArrowRight' && atEnd) dir = 'right';
+  else if (e.code === 'ArrowLeft' && atStart) dir = 'left';
+  if (dir) {
+    e.preventDefault();
+    setNav(true);
+    moveFocus(dir);
+  } else if (e.code === 'Escape' && !e.repeat) {
+    e.preventDefault();
+    setNav(true);
+    moveFocus('right');
+    if (document.activeElement === field) moveFocus('left');
+    if (document.activeElement === field) field.blur();
+  }
+}
+
 const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space']);
 
 /**
@@ -484,6 +519,10 @@ function onKeyDown(e) {
   screenAtKey = shell.current;
   if (e.code === 'Tab') setNav(true);
   if (shell.screenKey(e)) return;
+  if (isTextField(e.target)) {
+    fieldKey(e, /** @type {HTMLInputElement} */ (e.target));
+    return;
+  }
   keys[e.code] = true;
   if (NO_SCROLL.has(e.code)) e.preventDefault();
   if ((e.code === 'Escape' || prefs().keys.pause.includes(e.code)) && !e.repeat) {

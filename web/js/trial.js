@@ -77,6 +77,10 @@ export class TrialRun {
     /** @type {number[]} each finished lap in steps */
     this.laps = [];
     this.newBest = false;
+    /** The last lap, the one that finished the trial, was a new best: the display says so after FINISH!. */
+    this.bestAtFinish = false;
+    /** @type {number | null} seconds behind the ghost at the last line crossed (negative: ahead) */
+    this.lineGap = null;
     this.tooLong = false;
     /** @type {Ghost | null} the best lap of this run, as a ghost */
     this.lastGhost = null;
@@ -95,7 +99,7 @@ export class TrialRun {
     /** Quarter of the lap the gap was taken at (1 to 4). */
     this.gapAt = 0;
     /** @type {import('./hud.js').TrialHud} what the head-up display shows, refilled by hud() */
-    this.hudInfo = { lapTime: 0, best: 0, ghost: 0, challenge: false, gap: null, gapText: '', ghostDist: null };
+    this.hudInfo = { lapTime: 0, best: 0, ghost: 0, challenge: false, gap: null, gapText: '', ghostDist: null, bestAtFinish: false };
   }
 
   /**
@@ -186,6 +190,10 @@ export class TrialRun {
   crossLine() {
     const r = this.race;
     if (this.line) this.endLap();
+    // The gap of the lap just done is kept, but the bubble clears: the next lap's first quarter
+    // gives the next gap, and nothing stale stands over the finish.
+    this.gap = null;
+    this.gapAt = 0;
     this.lap = r.lapIndex;
     if (r.state === 'finished') {
       this.line = null;
@@ -204,11 +212,15 @@ export class TrialRun {
   endLap() {
     const steps = this.n;
     this.laps.push(steps);
+    this.lineGap = null;
     this.takeGap(4);
+    if (this.gapAt === 4) this.lineGap = this.gap;
     if (this.best !== 0 && steps >= this.best) return;
     this.best = steps;
     this.newBest = true;
-    this.race.floaters.push({ text: 'NEW BEST LAP!', x: 640, y: 210, life: 2, col: '#ffe23f', big: true });
+    // On the last lap FINISH! comes first, and the display then says it in its place.
+    if (this.race.state === 'finished') this.bestAtFinish = true;
+    else this.race.floaters.push({ text: 'NEW BEST LAP!', x: 640, y: 210, life: 2, col: '#ffe23f', big: true });
     if (steps > MAX_LAP_STEPS) {
       this.tooLong = true;
       return;
@@ -254,6 +266,7 @@ export class TrialRun {
     h.best = this.best * STEP;
     h.ghost = (this.ghost ? this.ghost.steps : 0) * STEP;
     h.challenge = this.challenge;
+    h.bestAtFinish = this.bestAtFinish;
     if (h.gap !== this.gap) {
       h.gap = this.gap;
       h.gapText = this.gap === null ? '' : fmtGap(this.gap);

@@ -11,7 +11,7 @@ import { CARS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, SEG_LEN, motion } from './engine.js';
 import { Clock } from './clock.js';
 import { initInput, pollInput, drivingInput, keys } from './input.js';
-import { drawHUD as paintHUD, setNitroHint } from './hud.js';
+import { drawHUD as paintHUD, setNitroHint, BEST_AFTER_FINISH } from './hud.js';
 import { registerWorker } from './webapp.js';
 import { settingsOf, reducedMotion, volumeGain } from './settings.js';
 import * as Trial from './trial.js';
@@ -107,7 +107,8 @@ function frame(now) {
     if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
-      if (resultsTimer <= 0) showResults();
+      // A best lap on a trial's last lap is said after FINISH!, before the results.
+      if (resultsTimer <= (trial?.bestAtFinish ? -BEST_AFTER_FINISH + 0.4 : 0)) showResults();
     }
   }
   requestAnimationFrame(frame);

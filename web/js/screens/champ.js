@@ -183,11 +183,12 @@ export function syncChampButton() {
   else if (locked) sub = 'Locked';
   else if (trophy) sub = `Best: ${trophyName(trophy)}`;
   $('champ-sub').textContent = sub;
-  // In words what the picture and the short line leave out: the season's difficulty, and the
-  // trophy when the line speaks of something else.
-  let said = season ? ` on ${DIFFS[season.diff].name}` : '';
-  if (trophy && (season || locked)) said += `, best on ${d.name}: ${trophy} trophy`;
-  $('champ-said').textContent = said;
+  // In words, as the button's description, what the picture and the short line leave out: the
+  // season's difficulty and the best trophy of the selected one.
+  const said = [];
+  if (season) said.push(`The season under way is on ${DIFFS[season.diff].name}.`);
+  if (trophy) said.push(`Best on ${d.name}: ${trophy} trophy.`);
+  $('champ-said').textContent = said.join(' ');
 }
 
 /**

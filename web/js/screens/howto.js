@@ -1,7 +1,7 @@
 // How to Play, whose key caps show the player's own keys, and the other places the game shows a
 // key: the start screen's hint and the nitro hint of the head-up display.
 
-import { SLOTS, keyName } from '../settings.js';
+import { SLOTS, keyName, buttonName } from '../settings.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 
@@ -34,20 +34,55 @@ export function showKeys(own) {
   if (!own) return;
   for (const el of document.querySelectorAll('.howto [data-keys]')) {
     const acts = /** @type {Action[]} */ ((/** @type {HTMLElement} */ (el)).dataset.keys.split(' '));
-    /** @type {Node[]} */
-    const out = [];
+    // Escape always pauses, whatever else is bound to it.
+    const groups = acts[0] === 'pause' ? [caps(['Escape'])] : [];
     for (let i = 0; i < SLOTS; i++) {
       const codes = acts.map((a) => own.keys[a][i]);
-      if (codes.every((c) => c === null)) continue;
-      if (out.length) {
-        const or = document.createElement('span');
-        or.textContent = 'or';
-        out.push(or);
-      }
-      out.push(...caps(codes.filter((c) => c !== null)));
+      if (codes.some((c) => c !== null)) groups.push(caps(codes.filter((c) => c !== null)));
     }
-    el.replaceChildren(...out);
+    el.replaceChildren(...joined(groups));
   }
+  for (const el of document.querySelectorAll('.howto [data-pads]')) {
+    const acts = /** @type {Action[]} */ ((/** @type {HTMLElement} */ (el)).dataset.pads.split(' '));
+    // The left stick always steers; the d-pad's two sides show as the one cross they are.
+    const groups = acts[0] === 'left' ? [[padCap('L', 'stick')]] : [];
+    for (let i = 0; i < SLOTS; i++) {
+      const bs = acts.map((a) => own.pad[a][i]);
+      if (bs.every((b) => b === null)) continue;
+      if (acts[0] === 'left' && bs[0] === D_LEFT && bs[1] === D_RIGHT) groups.push([padCap('✚')]);
+      else groups.push(bs.filter((b) => b !== null).map((b) => padCap(buttonName(b), FACES[/** @type {number} */ (b)])));
+    }
+    el.replaceChildren(...joined(groups));
+  }
+}
+
+/** The d-pad's left and right in the standard layout. */
+const D_LEFT = 14;
+const D_RIGHT = 15;
+/** The face buttons' colours, by button. */
+const FACES = ['face a', 'face b', 'face x', 'face y'];
+
+/** A pad button's cap. @param {string} name @param {string} [kind] */
+function padCap(name, kind) {
+  const b = document.createElement('span');
+  b.className = 'pb' + (kind ? ' ' + kind : name.length > 3 ? ' wide' : '');
+  b.textContent = name;
+  return b;
+}
+
+/** Groups of caps with "or" between them. @param {HTMLElement[][]} groups @returns {Node[]} */
+function joined(groups) {
+  /** @type {Node[]} */
+  const out = [];
+  for (const g of groups) {
+    if (out.length) {
+      const or = document.createElement('span');
+      or.textContent = 'or';
+      out.push(or);
+    }
+    out.push(...g);
+  }
+  return out;
 }
 
 /** The nitro hint of the head-up display: the player's key, or a tap on a touch screen. @param {Settings} s */

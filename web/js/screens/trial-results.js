@@ -1,6 +1,6 @@
 // The results of a time trial: every lap with the best marked, the total, whether a record
-// fell, the challenge code of the track's best lap, and Track Select, Retry and a race against
-// the ghost again.
+// fell, the challenge code of the track's best lap, and Track Select, a race against your best
+// lap, and after a friend's challenge that challenge again.
 
 import { Sound } from '../audio.js';
 import { CARS, LEVELS } from '../levels.js';
@@ -9,6 +9,7 @@ import { fmtSteps, fmtGap, ghostOf, encodeChallenge } from '../trial.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { show } from '../router.js';
+import { copyCode } from './copy-code.js';
 
 /** @typedef {import('../trial.js').TrialRun} TrialRun */
 
@@ -43,7 +44,9 @@ function showTrialResults(run) {
     div.append(name, b);
     rows.append(div);
   };
-  run.laps.forEach((steps, i) => row('Lap ' + (i + 1), fmtSteps(steps), steps === best));
+  // Two laps of the same time: the first one set it.
+  const bestAt = run.laps.indexOf(best);
+  run.laps.forEach((steps, i) => row('Lap ' + (i + 1), fmtSteps(steps), i === bestAt));
   row('Total', fmtSteps(run.laps.reduce((a, b) => a + b, 0)));
 
   let line;
@@ -64,42 +67,18 @@ function showTrialResults(run) {
   copy.classList.toggle('gray', !own);
   $('tr-code').classList.add('hidden');
   $('tr-copied').textContent = own ? '' : 'No lap kept on this track yet.';
-  $('b-tr-ghost').textContent = run.challenge ? 'Race the challenge again' : 'Race the ghost again';
+  // One button per thing to do: your own best lap, the friend's lap again, another track.
+  $('b-tr-retry').textContent = own ? 'Race your best lap' : 'Retry';
+  $('b-tr-ghost').classList.toggle('hidden', !run.challenge);
+  $('s-tresults').dataset.first = run.challenge ? 'b-tr-ghost' : 'b-tr-retry';
 }
 
-/**
- * Puts the track's best lap on the clipboard as a challenge code. Where the page may not
- * write the clipboard, the code is shown selected in a field to copy by hand; it is shown
- * either way, so the player can see what was copied.
- */
-async function copyCode() {
-  if (!shownRun) return;
-  const own = ghostOf(getSave(), shownRun.track);
+/** Puts the track's best lap on the clipboard as a challenge code, and shows it. */
+function copyOwn() {
+  const own = shownRun ? ghostOf(getSave(), shownRun.track) : null;
   if (!own) return;
-  const code = encodeChallenge(own);
-  const field = /** @type {HTMLInputElement} */ ($('tr-code'));
-  const status = $('tr-copied');
-  field.value = code;
-  field.classList.remove('hidden');
-  let copied = false;
-  try {
-    await navigator.clipboard.writeText(code);
-    copied = true;
-  } catch {
-    copied = false;
-  }
-  field.focus();
-  field.select();
-  if (!copied) {
-    try {
-      copied = document.execCommand('copy');
-    } catch {
-      copied = false;
-    }
-  }
-  status.textContent = copied
-    ? 'Challenge code copied! Send it to a friend.'
-    : 'Copying is not allowed here: press Ctrl+C to copy the selected code.';
+  copyCode(encodeChallenge(own), /** @type {HTMLInputElement} */ ($('tr-code')), $('tr-copied'),
+    'Challenge code copied! Send it to a friend.');
 }
 
 /** @type {import('../router.js').Screen} */
@@ -109,7 +88,7 @@ export const tresults = {
     shell = s;
     $('b-tr-copy').addEventListener('click', () => {
       Sound.click();
-      copyCode();
+      copyOwn();
     });
     const codeOut = /** @type {HTMLInputElement} */ ($('tr-code'));
     codeOut.addEventListener('focus', () => codeOut.select());
@@ -124,12 +103,10 @@ export const tresults = {
     });
     $('b-tr-ghost').addEventListener('click', () => {
       Sound.click();
-      if (shownRun) shell.startTrial(shownRun.track, shownRun.challenge ? shownRun.startGhost : null);
+      if (shownRun?.challenge) shell.startTrial(shownRun.track, shownRun.startGhost);
     });
   },
   open() {
     if (shell.trial) showTrialResults(shell.trial);
   },
-  // The code's field keeps its keys to itself.
-  key: (e) => e.target === $('tr-code'),
 };

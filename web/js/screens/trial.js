@@ -1,18 +1,21 @@
-// The time trial screen: a card for every track open to trials with its best lap, and the
-// field where a friend's challenge code is pasted and raced.
+// The time trial screen: a card for every track open to trials with its best lap and the
+// button that copies that lap's challenge code, and the field where a friend's code is pasted
+// and raced.
 
 import { Sound } from '../audio.js';
 import { CARS, LEVELS } from '../levels.js';
-import { trialTracks, fmtSteps, ghostOf, decodeChallenge, CODE_MESSAGES } from '../trial.js';
+import { trialTracks, fmtSteps, ghostOf, decodeChallenge, encodeChallenge, CODE_MESSAGES } from '../trial.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
+import { copyCode } from './copy-code.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** @param {string} msg */
+/** Says why a code cannot be raced (or clears the line). @param {string} msg */
 function challengeMessage(msg) {
+  $('c-msg').classList.remove('ok');
   $('c-msg').textContent = msg;
 }
 
@@ -51,7 +54,9 @@ export function buildTrialScreen() {
   const n = trialTracks(sv);
   for (let i = 0; i < n; i++) {
     const g = ghostOf(sv, i);
-    grid.append(trackCard(i, {
+    const place = document.createElement('div');
+    place.className = 'tcard';
+    place.append(trackCard(i, {
       picture: shell.thumb(i),
       best: 'Best lap: ' + (g ? fmtSteps(g.steps) + ' · ' + CARS[g.car].name : 'none yet'),
       onClick: () => {
@@ -59,6 +64,24 @@ export function buildTrialScreen() {
         shell.startTrial(i, null);
       },
     }));
+    // The code of a kept lap can be had here at any time, not only after a trial.
+    if (g) {
+      const copy = document.createElement('button');
+      copy.className = 'btn purple tiny';
+      copy.textContent = 'Copy code';
+      copy.setAttribute('aria-label', 'Copy the challenge code of your best lap on ' + LEVELS[i].name);
+      copy.addEventListener('click', () => {
+        Sound.click();
+        const own = ghostOf(getSave(), i);
+        if (own) {
+          $('c-msg').classList.add('ok');
+          copyCode(encodeChallenge(own), /** @type {HTMLInputElement} */ ($('c-code')), $('c-msg'),
+            `Code of your ${LEVELS[i].name} lap copied! Send it to a friend.`);
+        }
+      });
+      place.append(copy);
+    }
+    grid.append(place);
   }
   challengeMessage('');
 }
@@ -75,10 +98,11 @@ export const trial = {
     });
   },
   open: buildTrialScreen,
-  // Typing a code is not driving or menu travel: its keys stay in the field.
+  // Enter in the code's field races the code.
   key(e) {
-    if (e.target !== $('c-code')) return false;
-    if (e.key === 'Enter') $('b-challenge').click();
+    if (e.target !== $('c-code') || e.key !== 'Enter') return false;
+    e.preventDefault();
+    $('b-challenge').click();
     return true;
   },
 };
