@@ -164,7 +164,7 @@ describe("the game's modules", () => {
 
   test('every screen is registered in the one table', () => {
     const table = fs.readFileSync(path.join(WEB_JS, 'screens/index.js'), 'utf8');
-    const helpers = ['index.js', 'cards.js', 'counters.js', 'champ.js'];
+    const helpers = ['index.js', 'cards.js', 'counters.js'];
     for (const m of modulesIn(path.join(WEB_JS, 'screens'))) {
       if (!helpers.includes(m)) assert.match(table, new RegExp(`from './${m.replace('.', '\\.')}'`), m);
     }
