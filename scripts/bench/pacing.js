@@ -10,7 +10,7 @@
 //   ./bench pacing      or      SECONDS=20 node scripts/bench/pacing.js
 import '../../tests/fixtures/fake-canvas.js';
 import { seedMathRandom } from '../../tests/fixtures/random.js';
-import { Race, STEP } from '../../web/js/engine.js';
+import { Race, RaceView, STEP } from '../../web/js/engine.js';
 import { Clock } from '../../web/js/clock.js';
 
 const RATES = [60, 75, 90, 120, 144, 165, 240];
@@ -40,6 +40,7 @@ const input = { up: true, down: false, left: false, right: false, nitro: false }
  */
 function oldLoop(between = false) {
   const race = steadyRace();
+  const view = new RaceView(race);
   let last = 0;
   let acc = 0;
   return (/** @type {number} */ now) => {
@@ -52,20 +53,21 @@ function oldLoop(between = false) {
       acc -= STEP;
       n++;
     }
-    race.blend(between ? acc / STEP : 0);
-    return { steps: n, drawn: race.view.pdist };
+    view.blend(between ? acc / STEP : 0);
+    return { steps: n, drawn: view.drawn.pdist };
   };
 }
 
 /** The game's loop: its clock, and the race drawn the fraction of a step past the last one. */
 function newLoop() {
   const race = steadyRace();
+  const view = new RaceView(race);
   const clock = Clock.create(0);
   return (/** @type {number} */ now) => {
     const n = Clock.steps(clock, Clock.tick(clock, now));
     for (let i = 0; i < n; i++) race.update(STEP, input);
-    race.blend(Clock.alpha(clock));
-    return { steps: n, drawn: race.view.pdist };
+    view.blend(Clock.alpha(clock));
+    return { steps: n, drawn: view.drawn.pdist };
   };
 }
 

@@ -1,5 +1,5 @@
 // Frame time of the road renderer at 1280 x 720 in headless Chromium: a drive through each of
-// the six tracks (the autopilot at the wheel), timing render() plus the head-up display when
+// the six tracks (the autopilot at the wheel), timing a view's draw() plus the head-up display when
 // ui.js provides one, up to and including a one-pixel read-back that forces rasterisation.
 // Also prints a split of the frame into its phases, the worker thread's CPU time per frame
 // (which, unlike wall time, hardly changes when other programs load the machine), the bytes
@@ -102,10 +102,11 @@ async function report(page, result, cpuTotal) {
       const input = { up: true, down: false, left: false, right: false, nitro: false };
       for (let i = 0; i < levels.LEVELS.length; i++) {
         const race = new engine.Race(i, 0, { attract: true });
+        const view = new engine.RaceView(race);
         for (let f = 0; f < frames; f++) {
           race.update(engine.STEP, input);
           if (!draw) continue;
-          race.render(ctx, 1280, 720);
+          view.draw(ctx, 0, 0, 1280, 720);
           if (hud) hud.drawHUD(race, ctx, 0, 0);
           ctx.getImageData(640, 360, 1, 1);
         }

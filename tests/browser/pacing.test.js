@@ -37,9 +37,10 @@ test('a steady race on a 144 Hz display: the drawn camera moves on evenly every 
   await page.goto(env.server.url);
   await page.waitForSelector('#b-start:not(.hidden)', { timeout: 20000 });
 
-  const { advance, steps, top } = await page.evaluate(() => {
+  const { advance, steps, top } = await page.evaluate(async () => {
     const w = /** @type {any} */ (window);
     const game = w.__game;
+    const { viewOf } = await import('/js/render.js');
     let t = performance.now();
     const HZ = 144;
     let k = 0;
@@ -56,13 +57,14 @@ test('a steady race on a 144 Hz display: the drawn camera moves on evenly every 
     for (let i = 0; i < HZ; i++) show(); // a second for the clock to learn the display
     const advance = [];
     const steps = [];
-    let last = race.view.pdist;
+    const drawn = viewOf(race).drawn;
+    let last = drawn.pdist;
     let ran = race.time;
     for (let i = 0; i < 3 * HZ; i++) {
       show();
-      advance.push(race.view.pdist - last);
+      advance.push(drawn.pdist - last);
       steps.push(Math.round((race.time - ran) * 60));
-      last = race.view.pdist;
+      last = drawn.pdist;
       ran = race.time;
     }
     return { advance, steps, top: race.topSpeed };

@@ -174,8 +174,8 @@ describe('race frames in Chromium', () => {
           for (let k = 0; k < a.length; k++) if (a[k] !== b[k]) n++;
           return n;
         };
-        const whole = pixels((ctx) => r.drawBackdrop(ctx, 1280, 720, true));
-        const spans = pixels((ctx) => r.drawBackdrop(ctx, 1280, 720, false));
+        const whole = pixels((ctx) => window.engine.viewOf(r).drawBackdrop(ctx, 1280, 720, true));
+        const spans = pixels((ctx) => window.engine.viewOf(r).drawBackdrop(ctx, 1280, 720, false));
         drawing.reuseBackdrop = false;
         const direct = pixels((ctx) => r.render(ctx, 1280, 720));
         drawing.reuseBackdrop = true;
@@ -211,10 +211,10 @@ describe('race frames in Chromium', () => {
             p2: { world: { y: 0, z: 0 }, camera: {}, screen: { x: 633.8, y: 240, w: 300.2, scale: 1 } },
           };
           const mixed = new OffscreenCanvas(1280, 360).getContext('2d');
-          r.renderSegment(mixed, 1280, s);
+          window.engine.viewOf(r).renderSegment(mixed, 1280, s);
           // The same segment unfogged, then the fog's colour laid over its band.
           const layered = new OffscreenCanvas(1280, 360).getContext('2d');
-          r.renderSegment(layered, 1280, { ...s, fog: 1 });
+          window.engine.viewOf(r).renderSegment(layered, 1280, { ...s, fog: 1 });
           layered.globalAlpha = 1 - fog;
           layered.fillStyle = th.fog;
           layered.fillRect(-20, 240, 1320, 61);
@@ -264,7 +264,7 @@ describe('race frames in Chromium', () => {
   test('no painting in frames: 100 rendered frames call no painter', async () => {
     const { before, during, canvasesFirst, canvasesLater } = await page.evaluate(async () => {
       const { Art } = await import('/web/js/art.js');
-      const { Race, STEP } = window.engine;
+      const { Race, RaceView, STEP } = window.engine;
       const { shared, getTheme, THEMES } = window.levels;
       let calls = 0;
       const HELPERS = ['mk', 'rr', 'shade', 'circ', 'ell', 'blob', 'wave'];
@@ -296,13 +296,14 @@ describe('race frames in Chromium', () => {
         const ctx = stage.getContext('2d');
         window.seedRandom(1);
         const races = [0, 3, 5].map((i) => new Race(i, 0, { attract: true }));
+        const views = races.map((r) => new RaceView(r));
         calls = 0;
         canvases = 0;
         let canvasesFirst = 0;
         for (let f = 0; f < 100; f++) {
-          for (const r of races) {
+          for (const [i, r] of races.entries()) {
             r.update(STEP, r.apInput);
-            r.render(ctx, 1280, 720);
+            views[i].draw(ctx, 0, 0, 1280, 720);
           }
           if (f === 0) canvasesFirst = canvases;
         }

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock, seedMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad, parkRivals } from '../fixtures/race.js';
-import { Race, drawing, STEP, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
+import { Race, drawing, viewOf, STEP, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
 
 // These tests read the calls each frame makes; a frame that copies the backdrop from the one
 // before makes other calls for the same picture (its own test is in render.test.js).
@@ -71,9 +71,10 @@ describe('drawing between steps', () => {
     for (const r of race.rivals) Object.assign(r, { wasDist: r.dist - 4000, wasOffset: -r.offset });
     race.jolted = false;
     assert.deepEqual(frame(0), atZero);
-    assert.equal(race.view.position, race.position);
-    assert.equal(race.view.playerX, race.playerX);
-    for (const r of race.rivals) assert.deepEqual([r.drawDist, r.drawOffset], [r.dist, r.offset]);
+    const view = viewOf(race);
+    assert.equal(view.drawn.position, race.position);
+    assert.equal(view.drawn.playerX, race.playerX);
+    race.rivals.forEach((r, i) => assert.deepEqual([view.drawnRivals[i].dist, view.drawnRivals[i].offset], [r.dist, r.offset]));
     assert.notDeepEqual(frame(0.6), atZero, 'a fraction of a step does draw further on');
   });
 
@@ -85,14 +86,15 @@ describe('drawing between steps', () => {
     for (let i = 0; i < 30; i++) race.update(STEP, keys({ up: true, right: i > 20 }));
     const b = race.before;
     race.render(newCtx(), W, H, 0.5);
-    const v = race.view;
+    const v = viewOf(race).drawn;
     const rival = race.rivals[0];
+    const drawnRival = viewOf(race).drawnRivals[0];
     // what, drawn, after the last step, before it
     const cases = [
       ['camera', v.pdist, race.pdist, b.pdist],
       ['lateral', v.playerX, race.playerX, b.playerX],
-      ['rival', rival.drawDist, rival.dist, rival.wasDist],
-      ['rival lateral', rival.drawOffset, rival.offset, rival.wasOffset],
+      ['rival', drawnRival.dist, rival.dist, rival.wasDist],
+      ['rival lateral', drawnRival.offset, rival.offset, rival.wasOffset],
     ];
     for (const [what, got, now, was] of cases) {
       assert.notEqual(now, was, `${what}: the fixture moves it`);
@@ -142,7 +144,7 @@ describe('drawing between steps', () => {
         const race = drive({
           race: make, hz, frames: Math.round((frames * hz) / 60), input: keys({ up: true }),
           each: ({ race: r }) => {
-            const v = r.view;
+            const v = viewOf(r).drawn;
             assert.ok(v.pdist >= last, `${what} at ${hz} Hz: drawn at ${v.pdist} after ${last}`);
             // On the loop, the drawn position moves on by the same amount, across the wrap too.
             if (!Number.isNaN(lastPos)) {
@@ -169,7 +171,7 @@ describe('drawing between steps', () => {
     drive({
       race: () => racingRace(2), hz: 144, frames: 300, input: keys({ up: true }),
       each: ({ race, k, clock }) => {
-        if (restarted) drawn.push(race.view.pdist);
+        if (restarted) drawn.push(viewOf(race).drawn.pdist);
         if (k !== 150) return undefined;
         clock.acc = 0.8 * STEP; // a frame deep into its step when the race is restarted
         restarted = new Race(2, 0);

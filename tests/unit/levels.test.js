@@ -6,6 +6,7 @@ import { fileURLToPath } from 'node:url';
 import '../fixtures/fake-canvas.js';
 import { close } from '../fixtures/close.js';
 import { recordArt } from '../fixtures/art-recorder.js';
+import { reachedFrom } from '../fixtures/module-graph.js';
 
 // The painters are swapped for recorders before levels.js is even loaded, so the tests see
 // every picture the catalog asks for, with its arguments and in order.
@@ -17,6 +18,7 @@ const { SEG_LEN, ROAD_W, GATE_SEG, MAX_SPEED } = await import('../../web/js/engi
 const paintedAtImport = art.log.length;
 
 const ROOT = fileURLToPath(new URL('../..', import.meta.url));
+const WEB_ROOT = fileURLToPath(new URL('../../web', import.meta.url));
 
 describe('catalog', () => {
   test('cars, with the race values they give', () => {
@@ -285,6 +287,23 @@ describe('track builder', () => {
     });
   });
 
+  test('a level record builds as its index does; another seed or other figures give another road', () => {
+    const level = LEVELS[2];
+    assert.deepEqual(buildTrack({ ...level }), { ...TRACKS[2], level: { ...level } });
+    const curvesOf = (t) => t.segments.map((s) => s.curve);
+    const cases = [
+      ['seed', { seed: level.seed + 1 }],
+      ['curves', { curves: [1, 2, 3] }],
+      ['hills', { hills: [5, 60] }],
+      ['length', { length: 900 }],
+    ];
+    for (const [what, change] of cases) {
+      const t = buildTrack({ ...level, ...change });
+      assert.notDeepEqual([curvesOf(t), t.segments.map((s) => s.p2.world.y)], [curvesOf(TRACKS[2]), TRACKS[2].segments.map((s) => s.p2.world.y)], what);
+      assert.ok(Math.abs(t.segments.at(-1).p2.world.y) < 1, `${what}: the loop closes level, at ${t.segments.at(-1).p2.world.y}`);
+    }
+  });
+
   test('two builds are identical, and each has its own segment list', () => {
     for (let i = 0; i < TRACKS.length; i++) {
       const again = buildTrack(i);
@@ -540,9 +559,8 @@ describe('track builder', () => {
 });
 
 describe('module loading', () => {
-  // levels.js and engine.js import each other; each must load first in a fresh process,
-  // which fails if either starts using the other's bindings at load time.
-  for (const first of ['levels.js', 'engine.js']) {
+  // Each module of the race loads first in a fresh process, and a race runs after it.
+  for (const first of ['levels.js', 'engine.js', 'road.js', 'render.js']) {
     test(`${first} loads first and a race runs`, () => {
       const code = `
         await import('./tests/fixtures/fake-canvas.js');
@@ -556,4 +574,19 @@ describe('module loading', () => {
       assert.equal(out.trim(), '1608 3.5833');
     });
   }
+
+  test('the road, the builder, the effects and the renderer never import the race back', () => {
+    // module, modules it must never reach by its static imports (all: it imports nothing)
+    const cases = [
+      ['js/road.js', 'all'],
+      ['js/effects.js', 'all'],
+      ['js/levels.js', ['js/engine.js', 'js/render.js']],
+      ['js/render.js', ['js/engine.js']],
+    ];
+    for (const [mod, never] of cases) {
+      const reached = [...reachedFrom(WEB_ROOT, mod)];
+      if (never === 'all') assert.deepEqual(reached, [], mod);
+      else assert.deepEqual(reached.filter((m) => never.includes(m)), [], `${mod} reaches ${reached.join(', ')}`);
+    }
+  });
 });

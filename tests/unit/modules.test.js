@@ -164,9 +164,10 @@ describe("the game's modules", () => {
 
   test('every screen is registered in the one table', () => {
     const table = fs.readFileSync(path.join(WEB_JS, 'screens/index.js'), 'utf8');
-    const helpers = ['index.js', 'cards.js', 'counters.js'];
-    for (const m of modulesIn(path.join(WEB_JS, 'screens'))) {
-      if (!helpers.includes(m)) assert.match(table, new RegExp(`from './${m.replace('.', '\\.')}'`), m);
-    }
+    // A screen module declares its screen with the router's type; the others are their helpers.
+    const screens = modulesIn(path.join(WEB_JS, 'screens'))
+      .filter((m) => fs.readFileSync(path.join(WEB_JS, 'screens', m), 'utf8').includes("@type {import('../router.js').Screen}"));
+    assert.ok(screens.length >= 12, screens.join(' '));
+    for (const m of screens) assert.match(table, new RegExp(`from './${m.replace('.', '\\.')}'`), m);
   });
 });

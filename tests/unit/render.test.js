@@ -6,7 +6,7 @@ import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
-import { Race, drawing, fogged, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
+import { Race, RaceView, viewOf, drawing, fogged, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
 
 // These tests read the calls each frame makes; a frame that copies the backdrop from the one
 // before makes other calls for the same picture (its own test is in render.test.js).
@@ -32,7 +32,7 @@ function raceAt(level, segment = 0, opts = {}) {
 const ahead = (r, n) => r.segments[(Math.floor(r.position / SEG_LEN) + n) % r.segments.length];
 
 describe('projection', () => {
-  const race = raceAt(0);
+  const view = new RaceView(raceAt(0));
   test('flat road points project to the described screen rows and half widths at k = 1', () => {
     const cases = [
       [PLAYER_Z, 720, 1280],
@@ -41,7 +41,7 @@ describe('projection', () => {
     ];
     for (const [z, y, w] of cases) {
       const p = point(0, z);
-      race.project(p, 0, CAM_HEIGHT, 0, 1280, 720);
+      view.project(p, 0, CAM_HEIGHT, 0, 1280, 720);
       assert.equal(p.screen.y, y, `y at depth ${z}`);
       assert.equal(p.screen.w, w, `half width at depth ${z}`);
       assert.equal(p.screen.x, 640);
@@ -51,7 +51,7 @@ describe('projection', () => {
 
   test('the camera position shifts the point: lateral, height and distance, with W/2 and H/2 factors', () => {
     const p = point(500, 3000);
-    race.project(p, -ROAD_W, 1500, 1000, 400, 225);
+    view.project(p, -ROAD_W, 1500, 1000, 400, 225);
     const scale = CAM_DEPTH / 2000;
     assert.equal(p.screen.scale, scale);
     assert.equal(p.screen.x, Math.round(200 + scale * ROAD_W * 200));
@@ -97,13 +97,13 @@ describe('road pass', () => {
     const s = r.segments[30];
     r.render(ctx, 1280, 720);
     const local = newCtx();
-    r.renderSegment(local, 1280, s);
+    viewOf(r).renderSegment(local, 1280, s);
     const squares = local.log.filter((c) => c[0] === 'moveTo').length;
     // verge: none (rect), rumble 2, road 1, edge lines 2, chequers 12
     assert.equal(squares, 2 + 1 + 2 + 12);
     const first = (seg) => {
       const c = newCtx();
-      r.renderSegment(c, 1280, seg);
+      viewOf(r).renderSegment(c, 1280, seg);
       return c.log.filter((x) => x[0] === 'moveTo')[5][1];
     };
     const left30 = first(r.segments[30]);
@@ -120,13 +120,13 @@ describe('road pass', () => {
     const dark = [1, 2, 3, 4, 5, 6].map((n) => ahead(r, n)).find((s) => s.dark === 1);
     const quads = (s) => {
       const c = newCtx();
-      r.renderSegment(c, 1280, s);
+      viewOf(r).renderSegment(c, 1280, s);
       return c.log.filter((x) => x[0] === 'moveTo').length;
     };
     assert.equal(quads(light), 5 + 2);
     assert.equal(quads(dark), 5);
     const c = newCtx();
-    r.renderSegment(c, 1280, light);
+    viewOf(r).renderSegment(c, 1280, light);
     const moves = c.log.filter((x) => x[0] === 'moveTo' || x[0] === 'lineTo');
     const marker = moves.slice(-8, -6); // near corners of the first marker
     const { x, w } = light.p1.screen;
@@ -146,7 +146,7 @@ describe('one segment', () => {
       p2: { world: { y: 0, z: 0 }, camera: {}, screen: { x: 620, y: 480, w: 240, scale: 1 } },
     };
     const ctx = stateCtx(W, 720);
-    r.renderSegment(ctx, W, /** @type {any} */ (s));
+    viewOf(r).renderSegment(ctx, W, /** @type {any} */ (s));
     // Each filled path as its colour and corners; rectangles as their colour, alpha and box.
     const shapes = [];
     let corners = [];
@@ -179,7 +179,7 @@ describe('one segment', () => {
 });
 
 describe('layers and sprites', () => {
-  const race = raceAt(0);
+  const view = new RaceView(raceAt(0));
   const layer = (w, h) => ({ width: w, height: h });
 
   test('2048-wide layers tile with tops at -40, 144 and 280 at k = 1, one pixel wider than a step', () => {
@@ -190,7 +190,7 @@ describe('layers and sprites', () => {
     ];
     for (const [img, bottom, scale, top, w, h] of cases) {
       const ctx = newCtx();
-      race.drawLayer(ctx, img, 0, bottom, 1, 1280, scale);
+      view.drawLayer(ctx, img, 0, bottom, 1, 1280, scale);
       const tiles = drawn(ctx);
       const tw = 2048 * scale;
       // A zero offset starts one whole tile left of the picture; tiles step by tw.
@@ -207,7 +207,7 @@ describe('layers and sprites', () => {
   test('the scroll offset moves the first tile left by that fraction of a tile', () => {
     for (const [off, want] of [[0.25, -0.25], [0.75, -0.75], [0.999, -0.999]]) {
       const ctx = newCtx();
-      race.drawLayer(ctx, layer(2048, 300), off, 230, 1, 1280, 0.5);
+      view.drawLayer(ctx, layer(2048, 300), off, 230, 1, 1280, 0.5);
       const xs = drawn(ctx).map((t) => t[2]);
       assert.equal(xs[0], Math.round(want * 1024), `offset ${off}: first tile at ${xs[0]}`);
       assert.equal(xs[1], Math.round(want * 1024 + 1024));
@@ -218,16 +218,16 @@ describe('layers and sprites', () => {
   test('a layer is scaled once per size, not once per frame', () => {
     const img = layer(2048, 300);
     const first = newCtx();
-    race.drawLayer(first, img, 0.1, 230, 1, 1280, 0.9);
+    view.drawLayer(first, img, 0.1, 230, 1, 1280, 0.9);
     const again = newCtx();
-    race.drawLayer(again, img, 0.3, 230, 1, 1280, 0.9);
+    view.drawLayer(again, img, 0.3, 230, 1, 1280, 0.9);
     assert.equal(drawn(again)[0][1], drawn(first)[0][1]);
     const thumb = newCtx(400, 225);
-    race.drawLayer(thumb, img, 0.3, 72, 0.3125, 400, 0.9);
+    view.drawLayer(thumb, img, 0.3, 72, 0.3125, 400, 0.9);
     assert.equal(drawn(thumb)[0][1].width, Math.round(2048 * 0.3125 * 0.9 + 1));
     // The thumbnail's size does not push out the stage's.
     const later = newCtx();
-    race.drawLayer(later, img, 0.5, 230, 1, 1280, 0.9);
+    view.drawLayer(later, img, 0.5, 230, 1, 1280, 0.9);
     assert.equal(drawn(later)[0][1], drawn(first)[0][1]);
   });
 
@@ -244,7 +244,7 @@ describe('layers and sprites', () => {
     ];
     for (const [[what], worldW, scale, x, y, ox, clipY, fog, want] of cases) {
       const ctx = newCtx();
-      race.drawSprite(ctx, 1280, img, worldW, scale, x, y, ox, -1, clipY, fog);
+      view.drawSprite(ctx, 1280, img, worldW, scale, x, y, ox, -1, clipY, fog);
       const d = drawn(ctx);
       if (want === null) assert.equal(d.length, 0, what);
       else assert.deepEqual(d[0].slice(1).map((v, i) => (i === 0 ? v : +v.toFixed(6))), [img, ...want], what);
@@ -259,7 +259,7 @@ describe('layers and sprites', () => {
     const scale = 600 / (2.35 * ROAD_W * 640); // 600 x 220 on the stage, from the half-size copy
     const draw = (x, clipY) => {
       const ctx = newCtx();
-      race.drawSprite(ctx, 1280, gate, 2.35 * ROAD_W, scale, x, 500, -0.5, -1, clipY, 1);
+      view.drawSprite(ctx, 1280, gate, 2.35 * ROAD_W, scale, x, 500, -0.5, -1, clipY, 1);
       return drawn(ctx).map((c) => ({ src: c[1], s: c.slice(2, 6), d: c.slice(6) }));
     };
     const whole = draw(640, 720);
@@ -287,7 +287,7 @@ describe('layers and sprites', () => {
     ctx.drawImage = function () {
       alphas.push(this.globalAlpha);
     };
-    for (const fog of [1, 0.56, 0.55, 0.275, 0.0508]) race.drawSprite(ctx, 1280, img, 100, 0.02, 640, 400, -0.5, -1, 720, fog);
+    for (const fog of [1, 0.56, 0.55, 0.275, 0.0508]) view.drawSprite(ctx, 1280, img, 100, 0.02, 640, 400, -0.5, -1, 720, fog);
     assert.deepEqual(alphas.map((a) => +a.toFixed(4)), [1, 1, 1, 0.5, 0.0924]);
   });
 });
@@ -409,7 +409,7 @@ describe('a whole frame', () => {
       const r = raceAt(level, 100);
       r.braking = braking;
       const ctx = newCtx();
-      r.drawPlayer(ctx, 1280, 720, ahead(r, 4));
+      viewOf(r).drawPlayer(ctx, 1280, 720, ahead(r, 4));
       return ctx.log.filter((c) => c[0] === 'createRadialGradient').map((c) => c.slice(1));
     };
     assert.equal(glows(0, false).length, 0);
@@ -459,7 +459,7 @@ describe('the car, pickups, rivals and speed lines', () => {
       try {
         const pSeg = { p1: { world: { y: 50 } }, p2: { world: { y: 50 + up } } };
         const ctx = newCtx(W, H);
-        r.drawPlayer(ctx, W, H, /** @type {any} */ (pSeg));
+        viewOf(r).drawPlayer(ctx, W, H, /** @type {any} */ (pSeg));
         const log = ctx.log.filter((c) => ['translate', 'rotate', 'scale', 'drawImage'].includes(c[0]));
         const what = `speed ${speed}, steer ${steer}, x ${x}, rise ${up}`;
         assert.equal(draws, speed > 100 ? 1 : 0, `${what}: random numbers`);
@@ -586,6 +586,72 @@ describe('the car, pickups, rivals and speed lines', () => {
     } finally {
       restore();
     }
+  });
+});
+
+describe('views of one race', () => {
+  const up = { up: true, down: false, left: false, right: false, nitro: false };
+
+  test('two views of one race each carry their own drawn camera and rivals', () => {
+    const race = raceAt(0, 100);
+    race.state = 'race';
+    race.speed = 6000;
+    race.rivals[0].dist = race.playerDist + 3000;
+    race.rivals[0].speed = 5000;
+    const ahead = new RaceView(race);
+    const exact = new RaceView(race);
+    for (let i = 0; i < 20; i++) {
+      race.update(1 / 60, up);
+      ahead.draw(newCtx(), 0, 0, 1280, 720, 0.9);
+    }
+    assert.ok(ahead.drawn.pdist > race.pdist, 'the fixture draws the camera on past the step');
+    assert.ok(ahead.drawnRivals[0].dist > race.rivals[0].dist, 'and the rival');
+    // The other view, drawn at the step itself, is not held at where the first one drew.
+    exact.draw(newCtx(), 0, 0, 1280, 720, 0);
+    assert.equal(exact.drawn.pdist, race.pdist);
+    assert.equal(exact.drawnRivals[0].dist, race.rivals[0].dist);
+    assert.ok(ahead.drawn.pdist > race.pdist, 'the first view keeps its own');
+  });
+
+  test('drawn into a rectangle of a larger surface: the calls of a surface that size, clipped to it and moved to its corner', () => {
+    const restore = [fixMathRandom(0.3), fixClock(5000)];
+    try {
+      for (const shake of [0, 0.4]) {
+        const race = raceAt(3, 100); // snow, scenery, rivals on the grid
+        race.shake = shake;
+        const whole = newCtx(640, 360);
+        new RaceView(race).draw(whole, 0, 0, 640, 360);
+        const corner = newCtx(1280, 720);
+        new RaceView(race).draw(corner, 640, 360, 640, 360);
+        const d = (0.3 - 0.5) * 16 * shake * 0.5;
+        const moved = shake ? ['translate', 640 + d, 360 + d] : ['translate', 640, 360];
+        assert.deepEqual(corner.log.slice(0, 5), [['save'], ['beginPath'], ['rect', 640, 360, 640, 360], ['clip'], moved], `shake ${shake}`);
+        const rest = whole.log.slice(shake ? 2 : 1);
+        assert.deepEqual(corner.log.slice(5), rest, `shake ${shake}: the same picture`);
+        assert.equal(whole.log.filter((c) => c[0] === 'clip').length, 0, 'a view filling the surface is not clipped');
+      }
+    } finally {
+      for (const r of restore.reverse()) r();
+    }
+  });
+
+  test('a view follows its own car: camera, lateral place and picture from the car, the road from the race', () => {
+    const race = raceAt(0, 100);
+    const at = 300 * SEG_LEN;
+    const fields = { pdist: at, position: at, playerX: 0.5, skyOff: 0, farOff: 0, nearOff: 0, steer: 0, lean: 0 };
+    const car = {
+      ...fields, speed: 0, speedPct: 0, braking: false, nitroOn: false, shake: 0, jolted: false,
+      before: { ...fields }, carImg: SHARED.playerCars[2], particles: [],
+    };
+    const view = new RaceView(race, car);
+    const ctx = newCtx();
+    view.draw(ctx, 0, 0, 1280, 720);
+    assert.deepEqual([view.drawn.pdist, view.drawn.position, view.drawn.playerX], [at, at, 0.5]);
+    // The road is projected from that car's camera, ROAD_W to the left of it for half a road.
+    const s = race.segments[300];
+    assert.deepEqual([s.fog, s.p1.camera.z, s.p1.camera.x], [1, 0, -0.5 * ROAD_W]);
+    const imgs = sources(ctx);
+    assert.ok(imgs.includes(SHARED.playerCars[2]) && !imgs.includes(race.carImg), 'the followed car is the one drawn');
   });
 });
 

@@ -8,7 +8,7 @@ import { drawHUD } from '../../web/js/hud.js';
 import { SHARED } from '../../web/js/levels.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
-import { STEP, PLAYER_Z, GATE_Z } from '../../web/js/engine.js';
+import { STEP, PLAYER_Z, GATE_Z, viewOf } from '../../web/js/engine.js';
 import { LEVELS, DIFFS } from '../../web/js/levels.js';
 import {
   TrialRun, GhostCar, replayLap, ghostImage, packInput, unpackInput, repairGhosts, storeGhost, dropGhost, encodeChallenge,
@@ -244,13 +244,14 @@ describe('the ghost on the road', () => {
     // (Your own first lap may have become the ghost by now, in its own car.)
     const img = ghostImage(trial.ghost.car, challenge);
     const order = [];
-    const drawSprite = race.drawSprite.bind(race);
-    race.drawSprite = (ctx, W, pic, worldW, scale, ...rest) => {
+    const view = viewOf(race);
+    const drawSprite = view.drawSprite.bind(view);
+    view.drawSprite = (ctx, W, pic, worldW, scale, ...rest) => {
       if (pic === img) order.push(['ghost', Math.round(worldW * scale * W / 2)]);
       drawSprite(ctx, W, pic, worldW, scale, ...rest);
     };
-    const drawPlayer = race.drawPlayer.bind(race);
-    race.drawPlayer = (...a) => {
+    const drawPlayer = view.drawPlayer.bind(view);
+    view.drawPlayer = (...a) => {
       order.push(['player']);
       drawPlayer(...a);
     };

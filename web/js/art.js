@@ -1129,6 +1129,7 @@ export function partsOf(img) {
   return parts.get(img);
 }
 
+/** The painters and drawing helpers, as one table of functions (pure: same arguments, same picture). */
 export const Art = {
   mk,
   rr,

@@ -415,6 +415,7 @@ const nope = () => {
   tone(165, 0.16, 'triangle', 0.1, 0.08);
 };
 
+/** The game's sound: effects, the engine and nitro voices and the music, silent until init. */
 export const Sound = {
   init,
   setEngine,

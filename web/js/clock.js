@@ -93,4 +93,5 @@ function alpha(c) {
   return c.acc / STEP;
 }
 
+/** The frame clock's functions: make one, tick it with a frame's time, its steps, its blend fraction. */
 export const Clock = { create, tick, steps, alpha };

@@ -17,6 +17,7 @@ const HEADER_CHARS = (HEADER_BYTES / 3) * 4;
 /** Longest code we read: the header and the largest ghost's input, with room for the prefix. */
 export const MAX_CODE_LENGTH = 16 + HEADER_CHARS + GHOST_CAP;
 
+/** What the player is told when a pasted code cannot be raced, by reason. */
 export const CODE_MESSAGES = {
   empty: 'Paste a challenge code first.',
   notCode: 'That is not a challenge code: a code starts with KD1-.',

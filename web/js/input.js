@@ -236,6 +236,7 @@ export const HUD_ZONES = /** @type {const} */ ([
   { name: 'nitro', x: 936, y: 616, w: 332, h: 72 },
 ]);
 
+/** The on-screen buttons of a touch screen, in the order they are laid out. */
 export const TOUCH_KEYS = /** @type {const} */ (['left', 'right', 'brake', 'accel', 'nitro', 'pause']);
 /** @typedef {typeof TOUCH_KEYS[number]} TouchKey */
 

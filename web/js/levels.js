@@ -1,13 +1,9 @@
 // Game data and tracks: the catalog tables, the deterministic track builder, and the
 // theme / shared image caches that the builder and the races hand their pictures from.
-//
-// This module and engine.js import each other (the builder needs the road constants, the
-// race needs the builder). That is fine for ES modules as long as neither module touches
-// the other's bindings while it is being evaluated: keep every use of an engine constant
-// inside a function here.
+// The road's measures come from road.js, which the race and the renderer share.
 
 import { Art, sunGlow } from './art.js';
-import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './engine.js';
+import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './road.js';
 
 /** @typedef {CanvasImageSource} Image */
 
@@ -374,11 +370,11 @@ const PICKUP_LANES = [-0.62, 0, 0.62];
 /**
  * Builds the closed road loop of one track, with gate, scenery, chevrons and pickups.
  * Every choice comes from the track's seeded generator, drawn in a fixed order.
- * @param {number} levelIndex track number 0 to 5
+ * @param {number | Level} levelIndex track number 0 to 5, or a track's record of its own
  * @returns {Track}
  */
 export function buildTrack(levelIndex) {
-  const level = LEVELS[levelIndex];
+  const level = typeof levelIndex === 'number' ? LEVELS[levelIndex] : levelIndex;
   const theme = getTheme(level.theme);
   const images = shared();
   const R = seededRandom(level.seed * 9973);

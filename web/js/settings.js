@@ -12,6 +12,7 @@ export const ACTIONS = /** @type {const} */ (['up', 'down', 'left', 'right', 'ni
 /** Two places for a key and two for a pad button per action. */
 export const SLOTS = 2;
 
+/** Each action's name on the Controls screen. */
 export const ACTION_NAMES = /** @type {Record<Action, string>} */ ({
   up: 'Accelerate',
   down: 'Brake',
@@ -51,7 +52,9 @@ export const DEFAULT_PAD = Object.freeze({
 
 /** Keys that keep their own jobs: the way back, full screen, moving the focus. */
 export const PROTECTED_KEYS = ['Escape', 'F11', 'Tab'];
+/** Buttons of the standard pad layout. */
 export const PAD_BUTTONS = 17;
+/** A volume slider moves in steps of this many percent. */
 export const VOLUME_STEP = 10;
 
 /**

@@ -16,6 +16,7 @@ export * from './codes.js';
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {import('./ghost.js').Ghost} Ghost */
 /** @typedef {import('./ghost.js').LineState} LineState */
+/** @typedef {import('./render.js').RaceView} RaceView */
 /** @typedef {import('./levels.js').Segment} Segment */
 /** @typedef {import('./levels.js').Image} Image */
 /** @typedef {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D} Ctx2D */
@@ -278,24 +279,25 @@ export class TrialRun {
   // ---- drawing the ghost on the road ----
 
   /**
-   * Called by the race's sprite pass for each segment, far to near: draws the ghost on the
-   * segment it is on, or on the player's own segment (so behind the player's car) when level
-   * or a little behind; not when farther behind or when no ghost lap is running.
-   * @param {Race} race @param {Ctx2D} ctx @param {number} W @param {Segment} s
+   * Called by the sprite pass of a view of the race for each segment, far to near: draws the
+   * ghost on the segment it is on, or on the player's own segment (so behind the player's car)
+   * when level or a little behind; not when farther behind or when no ghost lap is running.
+   * @param {RaceView} view @param {Ctx2D} ctx @param {number} W @param {Segment} s
    * @param {number} [f] blend fraction
    */
-  drawOn(race, ctx, W, s, f = race.view.alpha) {
+  drawOn(view, ctx, W, s, f = view.drawn.alpha) {
     const car = this.ghostCar;
     if (!car || !this.ghostRunning) return;
-    // Both cars as this frame draws them: the player's from the race's drawn camera, the
+    // Both cars as this frame draws them: the player's from the view's drawn camera, the
     // ghost carried on by the same fraction of a step.
     const at = car.placeAt(f);
+    const race = view.race;
     const L = race.L;
-    const pd = race.view.pdist + PLAYER_Z;
+    const pd = view.drawn.pdist + PLAYER_Z;
     const gd = GATE_Z + this.lap * L + at.d;
     if (gd < pd - BEHIND) return;
     const N = race.segments.length;
-    const slot = gd <= pd ? race.seg((race.view.position + PLAYER_Z) % L) : race.seg(gd % L);
+    const slot = gd <= pd ? race.seg((view.drawn.position + PLAYER_Z) % L) : race.seg(gd % L);
     if (s !== slot) return;
     let pct = ((gd % L) - s.index * SEG_LEN) / SEG_LEN;
     if (pct > N / 2) pct -= N;
@@ -304,7 +306,7 @@ export class TrialRun {
     const scale = p1.scale + (p2.scale - p1.scale) * pct;
     const x = p1.x + (p2.x - p1.x) * pct + scale * at.x * ROAD_W * (W / 2);
     const y = p1.y + (p2.y - p1.y) * pct;
-    race.drawSprite(ctx, W, ghostImage(this.ghost?.car ?? 0, this.challenge), CAR_W, scale, x, y, -0.5, -1, s.clip, s.fog);
+    view.drawSprite(ctx, W, ghostImage(this.ghost?.car ?? 0, this.challenge), CAR_W, scale, x, y, -0.5, -1, s.clip, s.fog);
   }
 }
 

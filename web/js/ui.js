@@ -9,6 +9,7 @@ import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, SEG_LEN, motion } from './engine.js';
+import { RaceView, viewOf } from './render.js';
 import { Clock } from './clock.js';
 import { initInput, pollInput, drivingInput, keys } from './input.js';
 import { drawHUD as paintHUD, setNitroHint, BEST_AFTER_FINISH } from './hud.js';
@@ -103,7 +104,7 @@ function frame(now) {
         else race.update(STEP, drivers[0]);
       }
     }
-    race.render(ctx, W, H, Clock.alpha(clock));
+    viewOf(race).draw(ctx, 0, 0, W, H, Clock.alpha(clock));
     if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
@@ -256,7 +257,7 @@ export function thumb(i) {
       rv.dist = r.playerDist + (6 + 5 * k) * SEG_LEN;
       rv.offset = offsets[k];
     });
-    r.render(c, w, h);
+    new RaceView(r).draw(c, 0, 0, w, h);
   });
   thumbs[i] = img;
   return img;
