@@ -78,6 +78,42 @@ test('axe finds nothing serious on any screen', async () => {
   assert.deepEqual(await shown(page), ['s-hud', 's-results']);
   await page.clock.runFor(1500);
   await check('results', '#s-results .panel');
+
+  // The championship: the menu's offer and trophies, the table, its last race and the podium.
+  await page.evaluate(() => {
+    const sv = /** @type {any} */ (window).__game.save;
+    sv.prog.easy.unlocked = 6;
+    sv.trophies = { easy: 'silver', hard: 'bronze' };
+    sv.champ = {
+      diff: 0, car: 0, next: 5,
+      points: { you: 42, rival0: 46, rival1: 32, rival2: 20, rival3: 10, rival4: 5 },
+      places: {
+        you: [2, 1, 3, 1, 2], rival0: [1, 2, 1, 2, 1], rival1: [3, 3, 2, 3, 3],
+        rival2: [4, 4, 4, 4, 4], rival3: [5, 5, 5, 5, 5], rival4: [6, 6, 6, 6, 6],
+      },
+    };
+  });
+  await press(page, '#b-r-menu');
+  await check('menu with a championship and trophies', '#s-menu .champ-card');
+  await press(page, '#b-m-abandon');
+  await check('menu, abandon armed', '#s-menu .champ-card');
+  await press(page, '[data-go="levels"]');
+  await check('track screen, a season to continue', '#s-levels .panel');
+  await press(page, '#b-champ');
+  await check('standings', '#s-standings .panel');
+  await press(page, '#b-st-quit');
+  await check('standings, quit armed', '#s-standings .panel');
+  await press(page, '#b-st-next');
+  await runUntilState(page, 'race', 300);
+  await nearFinish(page);
+  await runUntilState(page, 'finished', 300);
+  await runUntilResults(page);
+  await page.clock.runFor(1500);
+  await check('championship results', '#s-results .panel');
+  await press(page, '#b-r-next');
+  await check('final standings', '#s-standings .panel');
+  await press(page, '#b-st-next');
+  await check('podium', '#s-podium .panel');
   assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
   assert.deepEqual(errors, []);
   await context.close();

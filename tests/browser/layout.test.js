@@ -22,6 +22,7 @@ const MEASURED = [
   '.panel', '.ribbon', '.coinbox', '.starsbox', '.btn', '.roundbtn', '.arrow', '.bigstar', '.lvl', '.diff',
   '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
+  '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
 ].join(', ');
 
 /**
@@ -165,16 +166,27 @@ async function trialToResults(page) {
 }
 
 describe('nothing off the stage, nothing on top of anything else, no label wider than its button, at 1280 x 720', () => {
-  // A rich player with a long coin count makes the widest coin and star boxes.
+  // A rich player with a long coin count makes the widest coin and star boxes; a championship
+  // one race from its end and a trophy on each difficulty fill the menu's corners.
   const stored = saveWith((r) => {
     r.coins = 98765;
     r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
     // Every track open to time trials, each with a kept lap and its Copy code button.
     r.prog.hard.unlocked = 6;
     r.ghosts = storedGhosts([2700, 2880, 3000, 3100, 2950, 3300]);
+    r.prog.easy.unlocked = 6;
+    r.trophies = { easy: 'gold', medium: 'silver', hard: 'bronze' };
+    r.champ = {
+      diff: 0, car: 0, next: 5,
+      points: { you: 42, rival0: 46, rival1: 32, rival2: 20, rival3: 10, rival4: 5 },
+      places: {
+        you: [2, 1, 3, 1, 2], rival0: [1, 2, 1, 2, 1], rival1: [3, 3, 2, 3, 3],
+        rival2: [4, 4, 4, 4, 4], rival3: [5, 5, 5, 5, 5], rival4: [6, 6, 6, 6, 6],
+      },
+    };
   });
 
-  test('every screen, from the start screen to the results', async () => {
+  test('every screen, from the start screen to the results, the championship\'s podium and the time trials', async () => {
     const { page, context, errors } = await openGame(env, { stored });
     const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
     const found = {};
@@ -199,6 +211,19 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
     await toResults(page);
     assert.deepEqual(await shown(page), ['s-hud', 's-results']);
     found.results = faults(await look(page, 'results'));
+
+    // The championship's last race: its table before and after, its results and the podium.
+    await press(page, '#b-r-menu');
+    await press(page, '#b-m-continue');
+    found.standings = faults(await look(page, 'standings'));
+    await press(page, '#b-st-next');
+    await toResults(page);
+    found['championship results'] = faults(await look(page, 'champ-results'));
+    await press(page, '#b-r-next');
+    found['final standings'] = faults(await look(page, 'final-standings'));
+    await press(page, '#b-st-next');
+    assert.deepEqual(await shown(page), ['s-podium']);
+    found.podium = faults(await look(page, 'podium'));
 
     // The time trials: the screen with a card and a code for every track, the results of your
     // own laps, and those of a friend's challenge.
@@ -266,6 +291,32 @@ describe('a focus ring keeps clear of the words around it', () => {
       document.getElementById('pf-note').textContent = 'Progress saved as kelvo-dashmere-progress-2026-03-01.json with your downloads';
     });
     assert.deepEqual(await touched(page, 'options', '.pf-note'), []);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('by the championship\'s warnings, while they show', async () => {
+    const season = {
+      diff: 0, car: 0, next: 3,
+      points: { you: 22, rival0: 30, rival1: 18, rival2: 14, rival3: 6, rival4: 3 },
+      places: {
+        you: [2, 3, 2], rival0: [1, 1, 1], rival1: [3, 2, 4], rival2: [4, 4, 3], rival3: [5, 5, 5], rival4: [6, 6, 6],
+      },
+    };
+    const stored = saveWith((r) => {
+      r.prog.easy.unlocked = 6;
+      r.champ = season;
+    });
+    const { page, context, errors } = await openGame(env, { host: false, stored });
+    await press(page, '#b-start');
+    await press(page, '#b-m-abandon');
+    await settled(page, '#m-champ');
+    assert.deepEqual(await touched(page, 'menu', '.cc-title, .cc-note'), []);
+    await press(page, '#b-m-continue');
+    await press(page, '#b-st-quit');
+    await settled(page, '#s-standings .panel');
+    assert.equal(await page.textContent('#st-note'), 'Your standings will be lost');
+    assert.deepEqual(await touched(page, 'standings', '.st-info, .st-note, .st-table'), []);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -15,7 +15,8 @@ import { updateCounters } from './screens/counters.js';
  * @property {import('./engine.js').Race | null} race the race on the road (the attract race behind the menus)
  * @property {import('./trial.js').TrialRun | null} trial the time trial, when the race is one
  * @property {number} levelIndex the track of the last race started
- * @property {(i: number) => void} startRace
+ * @property {RacePlan | null} plan the series the race belongs to, when it does
+ * @property {(i: number, plan?: RacePlan | null) => void} startRace
  * @property {(i: number, challenge?: import('./ghost.js').Ghost | null) => boolean} startTrial
  * @property {() => void} attract puts the attract race behind the menus
  * @property {() => void} pause
@@ -24,6 +25,18 @@ import { updateCounters } from './screens/counters.js';
  * @property {() => void} applySettings puts the player's settings into effect
  * @property {(i: number) => OffscreenCanvas | HTMLCanvasElement} thumb the picture of track i
  * @property {Record<string, any>} host the page's global object, holding the host functions in the desktop window
+ */
+
+/**
+ * A race that is one of a series (a championship's): the car and options it is run with, and
+ * what the series does with its finish and after its results.
+ * @typedef {object} RacePlan
+ * @property {number} car CARS index of the player's car
+ * @property {import('./engine.js').RaceOptions} options
+ * @property {(race: import('./engine.js').Race) => void} finished told at the finish line, after
+ *   the race is paid and before the save is written
+ * @property {string} nextLabel what the results' Next button says
+ * @property {() => void} next where the results' Next button leads
  */
 
 /**

@@ -28,6 +28,8 @@ import { isObj, isNum, wholeIn, listOf } from './util.js';
  * @property {boolean} music
  * @property {import('./settings.js').Settings} [settings] the player's settings, once changed
  * @property {Record<string, import('./ghost.js').Ghost>} [ghosts] the best lap of each track (time trial)
+ * @property {import('./championship.js').Season} [champ] the championship under way
+ * @property {Record<string, import('./championship.js').Trophy>} [trophies] the best trophy per difficulty key
  */
 
 /**

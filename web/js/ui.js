@@ -41,6 +41,7 @@ export { syncToggles } from './screens/options.js';
 /** @typedef {import('./save.js').SaveData} SaveData */
 /** @typedef {import('./save.js').Progress} Progress */
 /** @typedef {import('./save.js').RaceResult} RaceResult */
+/** @typedef {import('./router.js').RacePlan} RacePlan */
 
 /** The stage's size in CSS pixels; the page scales it to the window. */
 export const W = 1280;
@@ -56,6 +57,8 @@ const CAR_COUNT = 4;
 let race = null;
 /** @type {Trial.TrialRun | null} the time trial, when the race is one */
 let trial = null;
+/** @type {RacePlan | null} the series the race belongs to (the championship), when it does */
+let plan = null;
 /** @type {'menu' | 'race' | 'paused' | 'results'} */
 let mode = 'menu';
 let levelIndex = 0;
@@ -84,7 +87,7 @@ let ctx = null;
  * @param {number} [timer] the results wait left, which sizes the FINISH! banner
  */
 export function drawHUD(r, c = ctx, timer = resultsTimer) {
-  paintHUD(r, c, timer, getSave().car, false, trial?.race === r ? trial.hud() : undefined);
+  paintHUD(r, c, timer, plan?.car ?? getSave().car, false, trial?.race === r ? trial.hud() : undefined);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -116,6 +119,7 @@ function frame(now) {
 export function attract() {
   mode = 'menu';
   trial = null;
+  plan = null;
   race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true });
   race.speed = 0.5 * MAX_SPEED;
   Sound.stopEngine();
@@ -123,12 +127,17 @@ export function attract() {
   Sound.setMusicMode('menu');
 }
 
-/** Starts a race on track i with the selected car and difficulty. @param {number} i track index */
-export function startRace(i) {
+/**
+ * Starts a race on track i with the selected car and difficulty, or with a series' car and
+ * options (a championship race), paid the same way.
+ * @param {number} i track index @param {RacePlan | null} [series]
+ */
+export function startRace(i, series = null) {
   const sv = getSave();
   levelIndex = i;
   trial = null;
-  race = new Race(i, sv.car, { diff: sv.diff });
+  plan = series;
+  race = series ? new Race(i, series.car, series.options) : new Race(i, sv.car, { diff: sv.diff });
   race.onFinish = onFinish;
   race.onLap = announceLap;
   driving();
@@ -154,6 +163,7 @@ export function startTrial(i, challenge = null) {
   }
   levelIndex = i;
   trial = run;
+  plan = null;
   race = run.race;
   // Nothing is paid for a trial: its finish only starts the wait before its results.
   race.onFinish = () => { resultsTimer = 1.6; };
@@ -212,6 +222,8 @@ export function toggleFull() {
 export function onFinish(r) {
   resultsTimer = 1.6;
   const result = applyRace(getSave(), levelIndex, r.finishRank, r.finishTime, r.coins);
+  // The series keeps its part of the result in the same write as the payout.
+  plan?.finished(r);
   writeSave();
   r.result = result;
 }
@@ -329,6 +341,7 @@ const shell = {
   get race() { return race; },
   get trial() { return trial; },
   get levelIndex() { return levelIndex; },
+  get plan() { return plan; },
   startRace,
   startTrial,
   attract,
@@ -373,6 +386,7 @@ function start() {
   /** @type {any} */ (window).__game = {
     get race() { return race; },
     get trial() { return trial; },
+    get plan() { return plan; },
     startRace,
     startTrial,
     show,

@@ -1,5 +1,5 @@
 // The track screen: a card per track at the selected difficulty (stars, best time, locked or
-// not), the difficulty row, and the way to the time trials.
+// not), the difficulty row, and the ways to the time trials and the championship.
 
 import { Sound } from '../audio.js';
 import { LEVELS } from '../levels.js';
@@ -8,6 +8,7 @@ import { progOf } from '../save.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
+import { syncChampButton, pressChamp } from './champ.js';
 
 const TRACKS = LEVELS.length;
 /** @type {import('../router.js').Shell} */
@@ -45,13 +46,19 @@ export function buildLevels() {
       },
     }));
   }
+  syncChampButton();
 }
 
 /** A locked card says why it cannot start a race. @param {number} i */
 function lockedCard(i) {
   Sound.nope();
+  note(`Finish in the top 3 on ${LEVELS[i - 1].name} to unlock ${LEVELS[i].name}`);
+}
+
+/** Shows a few words in the screen's note line for a while. @param {string} text */
+function note(text) {
   const el = $('lvl-note');
-  el.textContent = `Finish in the top 3 on ${LEVELS[i - 1].name} to unlock ${LEVELS[i].name}`;
+  el.textContent = text;
   el.classList.add('show');
   clearTimeout(lockTimer);
   lockTimer = setTimeout(() => el.classList.remove('show'), 3000);
@@ -76,6 +83,7 @@ export const levels = {
     for (const b of document.querySelectorAll('.diff button[data-diff]')) {
       b.addEventListener('click', () => setDiff(Number(/** @type {HTMLElement} */ (b).dataset.diff)));
     }
+    $('b-champ').addEventListener('click', () => pressChamp(note));
   },
   open: buildLevels,
 };

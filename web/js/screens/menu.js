@@ -1,7 +1,9 @@
 // The main menu. Its buttons open other screens by their `data-go`; Quit is the desktop
-// window's only (a web page cannot close its own tab).
+// window's only (a web page cannot close its own tab). A championship under way is offered
+// beside them, and the trophies won are shown (champ.js).
 
 import { $, on, clicked } from '../dom.js';
+import { initMenuSeason, syncMenuSeason, leaveMenuSeason } from './champ.js';
 
 /** @type {import('../router.js').Screen} */
 export const menu = {
@@ -13,5 +15,8 @@ export const menu = {
       else window.close();
     }));
     if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
+    initMenuSeason();
   },
+  open: syncMenuSeason,
+  close: leaveMenuSeason,
 };

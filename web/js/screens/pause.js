@@ -1,4 +1,5 @@
 // The pause menu: Resume, Restart (the same race or trial again), Options and Main Menu.
+// Leaving a championship's race here leaves its season where it was: the race is run again.
 
 import { $, on, clicked } from '../dom.js';
 import { show } from '../router.js';
@@ -11,7 +12,8 @@ export const pause = {
     on('b-restart', clicked(() => {
       const t = shell.trial;
       if (t) shell.startTrial(shell.levelIndex, t.challenge ? t.startGhost : null);
-      else shell.startRace(shell.levelIndex);
+      // A series' race (a championship's) starts again as it was: same car, same rivals.
+      else shell.startRace(shell.levelIndex, shell.plan);
     }));
     on('b-tomenu', clicked(() => {
       shell.attract();

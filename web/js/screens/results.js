@@ -1,5 +1,6 @@
 // The results of a race: place, time, coins and bonus, the stars as they light up, what the
-// race unlocked, and Menu, Retry and Next Track.
+// race unlocked, and Menu, Retry and Next Track. A championship's race is not retried: its Next
+// goes on to the championship's table instead.
 
 import { Sound } from '../audio.js';
 import { DIFFS, LEVELS } from '../levels.js';
@@ -47,13 +48,17 @@ function fill() {
     }, 400 + 350 * i);
   }
   let line = '';
-  if (res.newTrack) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
+  // (A championship's last track unlocks nothing after it, even where it was not yet open.)
+  if (res.newTrack && levelIndex + 1 < TRACKS) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
   else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
   else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
   $('r-unlock').textContent = line;
-  $('b-r-next').classList.toggle('hidden', !nextPlayable());
-  // Enter goes on to the track a podium just unlocked, else races this one again.
-  $('s-results').dataset.first = res.newTrack && nextPlayable() ? 'b-r-next' : 'b-r-retry';
+  const series = shell.plan;
+  $('b-r-retry').classList.toggle('hidden', !!series);
+  $('b-r-next').textContent = series ? series.nextLabel : 'Next Track';
+  $('b-r-next').classList.toggle('hidden', !series && !nextPlayable());
+  // Enter goes on to the track a podium just unlocked (or the series), else races this one again.
+  $('s-results').dataset.first = series || (res.newTrack && nextPlayable()) ? 'b-r-next' : 'b-r-retry';
   announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
   if (res.stars > 0) Sound.win();
   else Sound.lose();
@@ -70,7 +75,8 @@ export const results = {
     }));
     on('b-r-retry', clicked(() => shell.startRace(shell.levelIndex)));
     on('b-r-next', clicked(() => {
-      if (nextPlayable()) shell.startRace(shell.levelIndex + 1);
+      if (shell.plan) shell.plan.next();
+      else if (nextPlayable()) shell.startRace(shell.levelIndex + 1);
       else {
         shell.attract();
         show('levels');

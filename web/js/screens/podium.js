@@ -1,0 +1,70 @@
+// The end of a championship: the top three of the final table on their podium blocks (drawn by
+// the style sheet), the player's trophy and the coins it paid, and the ways back to the menu
+// and the track screen. The season was closed (and paid) when its last race finished.
+
+import { Sound } from '../audio.js';
+import { DIFFS } from '../levels.js';
+import { U } from '../engine.js';
+import { standings } from '../championship.js';
+import { getSave } from '../store.js';
+import { $, announce } from '../dom.js';
+import { seasonDone, cup, trophyName } from './champ.js';
+
+/** The podium's three places. */
+const STEPS = 3;
+
+/** @param {import('../championship.js').StandingRow} r */
+function step(r) {
+  const li = document.createElement('li');
+  li.className = `step p${r.pos}${r.id === 'you' ? ' you' : ''}`;
+  const who = document.createElement('span');
+  who.className = 'who';
+  who.textContent = r.name;
+  const pts = document.createElement('span');
+  pts.className = 'pts';
+  pts.textContent = `${r.points} points`;
+  const block = document.createElement('span');
+  block.className = 'block';
+  block.setAttribute('aria-hidden', 'true');
+  block.textContent = String(r.pos);
+  const place = document.createElement('span');
+  place.className = 'sr-only';
+  place.textContent = `${U.ord(r.pos)}: `;
+  li.append(place, who, pts, block);
+  return li;
+}
+
+/** Fills the podium of the season just finished. */
+function fill() {
+  const done = seasonDone();
+  if (!done) return;
+  const { season, end } = done;
+  const d = DIFFS[season.diff];
+  $('pd-sub').textContent = `${d.name} Championship`;
+  $('pd-steps').replaceChildren(...standings(season).slice(0, STEPS).map(step));
+  const trophy = end.trophy;
+  $('pd-title').textContent = end.place === 1 ? 'Champion!' : 'Podium';
+  $('pd-cup').replaceChildren(cup(trophy, 'big'));
+  $('pd-cup').classList.toggle('hidden', !trophy);
+  let won;
+  let more;
+  if (trophy) {
+    won = `${trophyName(trophy)} trophy! +${end.bonus} coins`;
+    const best = getSave().trophies?.[d.key];
+    more = end.best ? `Your best on ${d.name}` : `Your best on ${d.name} stays ${trophyName(best)}`;
+  } else {
+    won = `You finished ${U.ord(end.place)}: no trophy this time`;
+    more = 'The top three win a trophy and a coin bonus';
+  }
+  $('pd-won').textContent = won;
+  $('pd-more').textContent = more;
+  announce(`${$('pd-title').textContent} ${won}. ${more}.`);
+  if (trophy) Sound.win();
+  else Sound.lose();
+}
+
+/** @type {import('../router.js').Screen} */
+export const podium = {
+  id: 'podium',
+  open: fill,
+};
