@@ -339,6 +339,29 @@ describe('the keyboard in the time trial\'s fields', () => {
     await context.close();
   });
 
+  test('each track card with a kept lap copies its code, at any time, not only after a trial', async () => {
+    const { page, context, errors } = await atMenu(env);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
+    await driveToFinish(page);
+    await toResults(page);
+    await press(page, '#b-tr-levels');
+    assert.deepEqual(await shown(page), ['s-trial']);
+    // Only the track with a kept lap offers a code.
+    assert.deepEqual(await page.$$eval('#trial-grid .tcard', (cards) => cards.map((c) => c.querySelector('.btn')?.textContent ?? null)),
+      ['Copy code']);
+    await press(page, '#trial-grid .tcard .btn');
+    await page.waitForFunction(() => document.getElementById('c-msg').textContent !== '');
+    assert.equal(await page.textContent('#c-msg'), 'Code of your Kelvo Meadows lap copied! Send it to a friend.');
+    const code = await page.evaluate(() => navigator.clipboard.readText());
+    const { decodeChallenge } = await import('../../web/js/codes.js');
+    const sv = JSON.parse((await saves(page)).at(-1));
+    assert.deepEqual(decodeChallenge(code), { ok: true, ghost: sv.ghosts[0] });
+    await page.screenshot({ path: `${SHOTS}/trial-copy-code.png` });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('two laps of the same best time: only the first is marked best', async () => {
     const { page, context, errors } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
