@@ -5,7 +5,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, openGame, frames, shown, press, settled, raceField, saveWith } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish } from './ui-helpers.js';
 import { storedGhosts } from '../fixtures/ghost-save.js';
 
 const SHOTS = 'test-results/layout';
@@ -154,14 +154,7 @@ async function toResults(page) {
 
 /** Drives the time trial on the road to its finish at once, then runs frames to its results. */
 async function trialToResults(page) {
-  await page.evaluate(() => {
-    const t = /** @type {any} */ (window).__game.trial;
-    const r = t.race;
-    for (let n = 0; n < 60 * 600 && r.state !== 'finished'; n++) {
-      const aim = r.seg((r.position + 839.1) % r.L).curve * 0.04;
-      t.step({ up: true, down: false, left: r.playerX > aim + 0.05, right: r.playerX < aim - 0.05, nitro: r.nitro > 0.5 });
-    }
-  });
+  await driveTrialToFinish(page);
   for (let n = 0; n < 400 && !(await shown(page)).includes('s-tresults'); n++) await frames(page, 1);
 }
 

@@ -4,7 +4,9 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames, settled } from './ui-helpers.js';
+import {
+  setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames, settled, driveTrialToFinish,
+} from './ui-helpers.js';
 
 let env;
 before(async () => {
@@ -143,16 +145,7 @@ describe('a time trial driven by keyboard', () => {
 });
 
 /** Drives the trial on in the page, by a scripted driver, without drawing, until it finishes. */
-async function driveToFinish(page) {
-  await page.evaluate(() => {
-    const t = /** @type {any} */ (window).__game.trial;
-    const r = t.race;
-    for (let n = 0; n < 60 * 600 && r.state !== 'finished'; n++) {
-      const aim = r.seg((r.position + 839.1) % r.L).curve * 0.04;
-      t.step({ up: true, down: false, left: r.playerX > aim + 0.05, right: r.playerX < aim - 0.05, nitro: r.nitro > 0.5 });
-    }
-  });
-}
+const driveToFinish = driveTrialToFinish;
 
 const rowsOf = (page) => page.$$eval('#tr-laps > div', (rows) => rows.map((d) => [d.querySelector('span').textContent, d.querySelector('b').textContent]));
 

@@ -218,3 +218,15 @@ export async function runUntilResults(page, max = 400) {
   }
   throw new Error('no results screen');
 }
+
+/** Drives the time trial on the road to its finish at once, by a scripted driver, without drawing. */
+export async function driveTrialToFinish(page) {
+  await page.evaluate(() => {
+    const t = /** @type {any} */ (window).__game.trial;
+    const r = t.race;
+    for (let n = 0; n < 60 * 600 && r.state !== 'finished'; n++) {
+      const aim = r.seg((r.position + 839.1) % r.L).curve * 0.04;
+      t.step({ up: true, down: false, left: r.playerX > aim + 0.05, right: r.playerX < aim - 0.05, nitro: r.nitro > 0.5 });
+    }
+  });
+}
