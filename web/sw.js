@@ -54,6 +54,7 @@ const FILES = [
   'js/settings.js',
   'js/store.js',
   'js/trial.js',
+  'js/twoplayer.js',
   'js/ui.js',
   'js/util.js',
   'js/webapp.js',

@@ -58,6 +58,7 @@ for (const [label, make] of [
       race.update(STEP, keysUp);
       if (race.state === 'finished') {
         race.state = 'race';
+        race.players[0].finished = false;
         race.pdist = 0;
         race.position = 0;
         for (const r of race.rivals) r.dist = 3000;

@@ -49,6 +49,7 @@ import { flakeSway } from './effects.js';
  * @property {StepBefore} before the same fields before the last step
  * @property {Image} carImg
  * @property {Particle[]} particles
+ * @property {import('./effects.js').SnowFlake[]} snow the flakes falling past its camera
  */
 
 /**
@@ -691,7 +692,7 @@ export class RaceView {
     // Particles and flakes move on as the next step will move them, for the part of a step
     // that has run; one that the next step would put out is not drawn.
     const car = this.car;
-    const snow = this.race.snow;
+    const snow = car.snow;
     const ahead = this.drawn.alpha * STEP;
     for (const p of car.particles) {
       const life = p.life - p.decay * ahead;

@@ -17,6 +17,7 @@ import { registerWorker } from './webapp.js';
 import { settingsOf, reducedMotion, volumeGain } from './settings.js';
 import * as Trial from './trial.js';
 import { applyRace } from './save.js';
+import { coupleResult } from './twoplayer.js';
 import { getSave, readStored, loadSave, writeSave, onReplace, savedOnWeb } from './store.js';
 import { $, announce } from './dom.js';
 import { initScreens, show, back, screenKey, currentScreen } from './router.js';
@@ -214,6 +215,16 @@ export function onFinish(r) {
   const result = applyRace(getSave(), levelIndex, r.finishRank, r.finishTime, r.coins);
   writeSave();
   r.result = result;
+}
+
+/**
+ * The finish callback of a two-player race, called once both players are over the line: the
+ * players' places and times for the results, and nothing paid or written to the save.
+ * @param {Race} r
+ */
+export function onCoupleFinish(r) {
+  resultsTimer = 1.6;
+  r.result = coupleResult(r);
 }
 
 /**
