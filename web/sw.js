@@ -52,6 +52,7 @@ const FILES = [
   'js/screens/trial-results.js',
   'js/screens/trial.js',
   'js/settings.js',
+  'js/split.js',
   'js/store.js',
   'js/trial.js',
   'js/twoplayer.js',
