@@ -37,6 +37,8 @@ const FILES = [
   'js/save.js',
   'js/screens/cards.js',
   'js/screens/controls.js',
+  'js/screens/couple.js',
+  'js/screens/couple-results.js',
   'js/screens/copy-code.js',
   'js/screens/counters.js',
   'js/screens/garage.js',

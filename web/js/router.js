@@ -15,7 +15,9 @@ import { updateCounters } from './screens/counters.js';
  * @property {import('./engine.js').Race | null} race the race on the road (the attract race behind the menus)
  * @property {import('./trial.js').TrialRun | null} trial the time trial, when the race is one
  * @property {number} levelIndex the track of the last race started
+ * @property {import('./ui.js').CoupleSetup | null} couple the two-player race last set up
  * @property {(i: number) => void} startRace
+ * @property {(setup: import('./ui.js').CoupleSetup) => void} startCouple starts a race of two players
  * @property {(i: number, challenge?: import('./ghost.js').Ghost | null) => boolean} startTrial
  * @property {() => void} attract puts the attract race behind the menus
  * @property {() => void} pause

@@ -1,4 +1,5 @@
-// The pause menu: Resume, Restart (the same race or trial again), Options and Main Menu.
+// The pause menu: Resume, Restart (the same race, trial or two-player race again), Options and
+// Main Menu.
 
 import { $, on, clicked } from '../dom.js';
 import { show } from '../router.js';
@@ -11,6 +12,7 @@ export const pause = {
     on('b-restart', clicked(() => {
       const t = shell.trial;
       if (t) shell.startTrial(shell.levelIndex, t.challenge ? t.startGhost : null);
+      else if (shell.couple && shell.race?.players.length > 1) shell.startCouple(shell.couple);
       else shell.startRace(shell.levelIndex);
     }));
     on('b-tomenu', clicked(() => {
