@@ -11,7 +11,7 @@ import {
 } from '../../web/js/settings.js';
 import { parseSave, saveText, freshSave, resetClick } from '../../web/js/save.js';
 import { loadSave } from '../../web/js/store.js';
-import { input } from '../../web/js/input.js';
+import { input, seatPlayers, drivingInput, keys as heldKeys } from '../../web/js/input.js';
 import { STEP } from '../../web/js/engine.js';
 import { keys, racingRace } from '../fixtures/race.js';
 
@@ -237,5 +237,28 @@ describe('accelerate assist', () => {
     assert.ok(a.speed > 1000);
     assert.equal(a.speed, b.speed);
     assert.equal(a.pdist, b.pdist);
+  });
+
+  test('with two players the assist drives both, and each player\'s brake stops only their own car', async () => {
+    const text = OLD_TEXT.slice(0, -1) + ',"settings":{"autoAccel":true}}';
+    /** @type {any} */ (globalThis).goLoad = async () => text;
+    try {
+      await loadSave();
+    } finally {
+      delete (/** @type {any} */ (globalThis).goLoad);
+    }
+    seatPlayers([{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }]);
+    try {
+      const ups = () => [drivingInput(0).up, drivingInput(1).up];
+      assert.deepEqual(ups(), [true, true]);
+      heldKeys.ArrowDown = true;
+      assert.deepEqual(ups(), [true, false]);
+      heldKeys.ArrowDown = false;
+      heldKeys.KeyS = true;
+      assert.deepEqual(ups(), [false, true]);
+    } finally {
+      heldKeys.KeyS = false;
+      seatPlayers([]);
+    }
   });
 });

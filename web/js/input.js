@@ -432,9 +432,6 @@ export function seatPlayers(devices) {
   else players.push(...seats.slice(0, devices.length));
 }
 
-/** Each player's device in the two-player race, by player; empty with one player. @returns {readonly Device[]} */
-export const seatedDevices = () => seated;
-
 /** The driving flags of a player, which the race session reads every step. @param {number} [player] */
 export const drivingInput = (player = 0) => players[player];
 

@@ -14,7 +14,7 @@ import { show } from '../router.js';
 let shell = null;
 
 /** The title of a two-player race: who placed better. @param {CoupleResult} res */
-export function coupleTitle(res) {
+function coupleTitle(res) {
   const [a, b] = res.players;
   if (a.rank === b.rank) return 'A Tie!';
   return `${(a.rank < b.rank ? a : b).label} Wins!`;
