@@ -222,7 +222,9 @@ export function startCouple(setup) {
   split = new SplitScreen(race);
   const s = settingsOf(getSave());
   couple.devices.forEach((d, k) => {
-    const nitro = d.kind === 'keys' ? coupleKeys(s, d.half).nitro.find((c) => c !== null) : null;
+    // A half's shift key is the one named, where it has one: the hand rests there.
+    const nitros = d.kind === 'keys' ? coupleKeys(s, d.half).nitro.filter((c) => c !== null) : [];
+    const nitro = nitros.find((c) => c.startsWith('Shift')) ?? nitros[0];
     const button = s.pad.nitro.find((b) => b !== null);
     const cap = d.kind === 'pad' ? (button === undefined ? null : buttonName(button)) : nitro ? keyName(nitro) : null;
     split.huds[k].hint = cap ? 'NITRO · ' + cap : 'NITRO';
