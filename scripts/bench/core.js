@@ -45,6 +45,7 @@ for (const [label, make] of [
   ['player race, track 0', () => new Race(0, 0, { diff: 1 })],
   ['player race, track 3 (snow)', () => new Race(3, 0, { diff: 1 })],
   ['attract race, track 5', () => new Race(5, 0, { attract: true })],
+  ['two-player race, track 0', () => new Race(0, 0, { diff: 1, players: [{ car: 0 }, { car: 1 }] })],
 ]) {
   const race = make();
   for (let i = 0; i < 217; i++) race.update(STEP, keysUp);
@@ -58,8 +59,11 @@ for (const [label, make] of [
       race.update(STEP, keysUp);
       if (race.state === 'finished') {
         race.state = 'race';
-        race.pdist = 0;
-        race.position = 0;
+        for (const car of race.players) {
+          car.finished = false;
+          car.pdist = 0;
+          car.position = 0;
+        }
         for (const r of race.rivals) r.dist = 3000;
       }
     }

@@ -118,3 +118,45 @@ test('axe finds nothing serious on any screen', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('axe finds nothing serious on the two-player screens', async () => {
+  const { page, context, errors } = await atMenu(env);
+  await page.evaluate(AXE);
+  /** @type {Record<string, string[]>} */
+  const found = {};
+  const check = async (name, panel) => {
+    await settled(page, panel);
+    found[name] = await findings(page);
+  };
+  await press(page, '#b-couple');
+  await check('two players, nobody in', '#s-couple .panel');
+  await page.keyboard.press('KeyW');
+  await page.keyboard.press('ArrowUp');
+  await check('two players, both in', '#s-couple .panel');
+  await press(page, '#b-couple-go');
+  await page.keyboard.press('Escape');
+  await check('two players, paused', '#s-pause .panel');
+  await page.keyboard.press('Escape');
+  await runUntilState(page, 'race', 300);
+  await page.evaluate(async () => {
+    const { PLAYER_Z } = await import('/js/engine.js');
+    const r = /** @type {any} */ (window).__game.race;
+    for (const c of r.players) {
+      c.pdist = r.finishDist - PLAYER_Z - 300;
+      c.position = c.pdist % r.L;
+      c.speed = 9000;
+    }
+  });
+  await runUntilState(page, 'finished', 300);
+  await page.clock.runFor(2500);
+  assert.deepEqual(await shown(page), ['s-hud', 's-cresults']);
+  await check('two players, results', '#s-cresults .panel');
+  await press(page, '#b-cr-menu');
+  await press(page, '[data-go="options"]');
+  await press(page, '#b-controls');
+  await press(page, '#b-binds-p2');
+  await check('controls, player 2', '#s-controls .panel');
+  assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -489,6 +489,67 @@ describe('nitro hiss', () => {
   });
 });
 
+describe('two players on one screen', () => {
+  /** The latest target of a param. */
+  const target = (param) => param.events.filter((e) => e.type === 'target').at(-1).value;
+
+  it('each player has an engine of their own, at 1/sqrt(2) of one player\'s loudness', async () => {
+    const { Sound, ctx, sfxBus, mark } = await started();
+    Sound.setPlayers(2);
+    ctx.currentTime = 1;
+    Sound.setEngine(0.5, true, 0);
+    Sound.setEngine(1, true, 1);
+    const made = ctx.nodes.slice(mark);
+    assert.deepEqual(made.map((n) => n.kind), ['oscillator', 'oscillator', 'biquad', 'gain', 'oscillator', 'oscillator', 'biquad', 'gain']);
+    const [a, b] = [made.slice(0, 4), made.slice(4)];
+    for (const [voice, pct, oneAlone] of [[a, 0.5, 0.065], [b, 1, 0.085]]) {
+      const [o1, , f, g] = voice;
+      assert.deepEqual(g.outputs, [sfxBus]);
+      assertNear(target(g.gain), oneAlone / Math.SQRT2, `gain at ${pct}`);
+      assertNear(target(f.frequency), 400 + 1400 * pct, `filter at ${pct}`);
+      assertNear(target(o1.frequency), 55 + 150 * pct + 2 * Math.sin(30), `pitch at ${pct}`);
+    }
+    // Two equal engines add up to the power of one player's engine.
+    assertNear(2 * (0.065 / Math.SQRT2) ** 2, 0.065 ** 2, 'equal power');
+
+    // Steering one leaves the other alone; stopEngine fades both; no further nodes are made.
+    ctx.currentTime = 2;
+    Sound.setEngine(0, false, 1);
+    assertNear(target(a[3].gain), 0.065 / Math.SQRT2, 'the first keeps its level');
+    assertNear(target(b[3].gain), 0.03 / Math.SQRT2, 'the second idles');
+    Sound.stopEngine();
+    assert.deepEqual([target(a[3].gain), target(b[3].gain)], [0, 0]);
+    assert.equal(ctx.nodes.length, mark + 8);
+
+    // Back to one player: the first engine at the full level again, as it always was.
+    Sound.setPlayers(1);
+    Sound.setEngine(0.5, true);
+    assert.equal(target(a[3].gain), 0.065);
+  });
+
+  it('each player\'s nitro hiss starts and stops on its own, quieter with two', async () => {
+    const { Sound, ctx, mark } = await started();
+    Sound.setPlayers(2);
+    ctx.currentTime = 1;
+    Sound.setNitro(true, 1);
+    Sound.setNitro(false, 0);
+    Sound.setNitro(true, 0);
+    Sound.setNitro(true, 1);
+    const sources = () => ctx.ofKind('bufferSource').filter((n) => ctx.nodes.indexOf(n) >= mark);
+    assert.equal(sources().length, 2);
+    const gains = ctx.ofKind('gain').filter((n) => ctx.nodes.indexOf(n) >= mark);
+    for (const g of gains) assertNear(g.gain.value, 0.12 / Math.SQRT2, 'hiss level');
+    ctx.currentTime = 2;
+    Sound.setNitro(false, 1);
+    const [second, first] = sources();
+    assert.deepEqual([first.stops, second.stops], [[], [2.3]]);
+    Sound.setPlayers(1);
+    Sound.setNitro(false, 0);
+    Sound.setNitro(true);
+    assert.equal(ctx.ofKind('gain').at(-1).gain.value, 0.12);
+  });
+});
+
 /** Fires the sequencer's timer once at the given clock time; returns the voices it made. */
 function tick(ctx, now) {
   const from = ctx.nodes.length;

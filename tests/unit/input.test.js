@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import {
   deadZone, steer, readPad, mergePads, pressedNow, idlePad, NavRepeat, pickNext, touchLayout, stageBox,
-  HUD_ZONES, TOUCH_KEYS, PAD, DEAD_ZONE, REPEAT_DELAY, REPEAT_EVERY, moreInput,
+  HUD_ZONES, TOUCH_KEYS, PAD, DEAD_ZONE, REPEAT_DELAY, REPEAT_EVERY, moreInput, keys, input, drivingInput, seatPlayers,
 } from '../../web/js/input.js';
 import { DEFAULT_PAD } from '../../web/js/settings.js';
 
@@ -218,5 +218,49 @@ describe('touch controls layout', () => {
     assert.equal(portrait, true);
     for (const k of ['left', 'right', 'brake', 'accel', 'nitro']) assert.ok(boxes[k].y >= st.y + st.h, k);
     assert.ok(boxes.pause.y + boxes.pause.h <= st.y, 'pause in the bar above');
+  });
+});
+
+describe('two players on one keyboard', () => {
+  const FLAGS = ['up', 'down', 'left', 'right', 'nitro'];
+  /** Every flag of both players while `held` keys are down. */
+  const flags = (held) => {
+    for (const k of Object.keys(keys)) delete keys[k];
+    for (const code of held) keys[code] = true;
+    return [0, 1].map((p) => (drivingInput(p) ? FLAGS.filter((f) => drivingInput(p)[f]) : null));
+  };
+
+  test('each half of the keyboard drives its own player: W A S D and Left Shift, the arrows and Right Shift or Ctrl', () => {
+    seatPlayers([{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }]);
+    try {
+      const cases = [
+        // keys held, first player's flags, second player's flags
+        [['KeyW', 'KeyA'], ['up', 'left'], []],
+        [['KeyS', 'KeyD', 'ShiftLeft'], ['down', 'right', 'nitro'], []],
+        [['Space'], ['nitro'], []],
+        [['ArrowUp', 'ArrowRight'], [], ['up', 'right']],
+        [['ArrowDown', 'ArrowLeft', 'ShiftRight'], [], ['down', 'left', 'nitro']],
+        [['ControlRight'], [], ['nitro']],
+        [['KeyW', 'ArrowUp', 'ShiftLeft', 'ShiftRight'], ['up', 'nitro'], ['up', 'nitro']],
+        [['KeyP', 'Delete', 'KeyQ'], [], []],
+      ];
+      for (const [held, first, second] of cases) assert.deepEqual(flags(held), [first, second], held.join(' '));
+      // Seated the other way round, the halves follow their players.
+      seatPlayers([{ kind: 'keys', half: 1 }, { kind: 'keys', half: 0 }]);
+      assert.deepEqual(flags(['ArrowUp', 'KeyD']), [['up'], ['right']]);
+      // A pad's player reads nothing from the keyboard.
+      seatPlayers([{ kind: 'pad', index: 0 }, { kind: 'keys', half: 0 }]);
+      assert.deepEqual(flags(['ArrowUp', 'KeyW']), [[], ['up']]);
+    } finally {
+      seatPlayers([]);
+    }
+    // One player again drives with every key bound, arrows and W A S D alike.
+    assert.equal(drivingInput(0), input);
+    assert.equal(drivingInput(1), undefined);
+    for (const code of ['ArrowUp', 'KeyW']) {
+      flags([code]);
+      assert.equal(input.up, true, code);
+    }
+    flags([]);
   });
 });

@@ -641,7 +641,7 @@ describe('views of one race', () => {
     const fields = { pdist: at, position: at, playerX: 0.5, skyOff: 0, farOff: 0, nearOff: 0, steer: 0, lean: 0 };
     const car = {
       ...fields, speed: 0, speedPct: 0, braking: false, nitroOn: false, shake: 0, jolted: false,
-      before: { ...fields }, carImg: SHARED.playerCars[2], particles: [],
+      before: { ...fields }, carImg: SHARED.playerCars[2], particles: [], snow: [],
     };
     const view = new RaceView(race, car);
     const ctx = newCtx();

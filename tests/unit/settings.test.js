@@ -7,11 +7,11 @@ import assert from 'node:assert/strict';
 
 import {
   repairSettings, defaultSettings, settingsOf, bind, volumeGain, stepVolume, reducedMotion, assisted,
-  keyName, actionOfKey, DEFAULT_KEYS, DEFAULT_PAD, ACTIONS,
+  keyName, actionOfKey, DEFAULT_KEYS, DEFAULT_PAD, ACTIONS, DEFAULT_KEYS2, keysOf, coupleKeys, halfOfKey, strandedFirst,
 } from '../../web/js/settings.js';
 import { parseSave, saveText, freshSave, resetClick } from '../../web/js/save.js';
 import { loadSave } from '../../web/js/store.js';
-import { input } from '../../web/js/input.js';
+import { input, seatPlayers, drivingInput, keys as heldKeys } from '../../web/js/input.js';
 import { STEP } from '../../web/js/engine.js';
 import { keys, racingRace } from '../fixtures/race.js';
 
@@ -86,6 +86,52 @@ describe('settings in the save record', () => {
     assert.equal(actionOfKey(free.keys, 'KeyW'), 'down', 'the stored choice wins over a default');
     const taken = repairSettings({ keys: { ...DEFAULT_KEYS, up: [null, null], down: ['KeyW', 'ArrowUp'] } });
     assert.deepEqual(taken.keys, DEFAULT_KEYS, 'with its defaults taken, the whole default map');
+  });
+});
+
+describe('the second player\'s keys', () => {
+  test('settings stored before there were any load and write back byte for byte, without them', () => {
+    const text = OLD_TEXT.slice(0, -1) +
+      ',"settings":{"music":70,"sfx":100,"keys":' + JSON.stringify(DEFAULT_KEYS) + ',"pad":' + JSON.stringify(DEFAULT_PAD) +
+      ',"reducedMotion":null,"autoAccel":true}}';
+    const sv = parseSave(text);
+    assert.equal('keys2' in sv.settings, false);
+    assert.equal(saveText(sv), text);
+    assert.deepEqual(keysOf(sv.settings, 1), DEFAULT_KEYS2);
+    assert.ok(Object.isFrozen(keysOf(sv.settings, 1)), 'the defaults read are shared, never changed');
+  });
+
+  test('once changed they are written after the other settings, and repaired as the first player\'s are', () => {
+    const sv = parseSave(OLD_TEXT);
+    const s = settingsOf(sv, true);
+    s.keys2 = bind(keysOf(s, 1), 'nitro', 0, 'Enter').map;
+    const text = saveText(sv);
+    assert.ok(text.endsWith(',"autoAccel":false,"keys2":' + JSON.stringify(s.keys2) + '}}'), text);
+    assert.deepEqual(parseSave(text).settings, s);
+    const cases = [
+      ['not a map', 'arrows', DEFAULT_KEYS2],
+      ['a protected key dropped, a missing action its defaults', { up: ['Escape', 'Numpad8'] }, { ...DEFAULT_KEYS2, up: [null, 'Numpad8'] }],
+      ['a key twice keeps its first place', { ...DEFAULT_KEYS2, down: ['ArrowUp', null] }, { ...DEFAULT_KEYS2, down: ['ArrowDown', null] }],
+    ];
+    for (const [name, stored, want] of cases) {
+      assert.deepEqual(repairSettings({ keys2: stored }).keys2, want, name);
+    }
+  });
+
+  test('in a two-player race the second player\'s keys are theirs alone', () => {
+    const s = defaultSettings();
+    assert.deepEqual(coupleKeys(s, 0), {
+      up: [null, 'KeyW'], down: [null, 'KeyS'], left: [null, 'KeyA'], right: [null, 'KeyD'], nitro: ['Space', 'ShiftLeft'], pause: ['KeyP', null],
+    });
+    assert.deepEqual(coupleKeys(s, 1), DEFAULT_KEYS2);
+    const halves = [['KeyW', 0], ['ShiftLeft', 0], ['Space', 0], ['KeyP', 0], ['ArrowUp', 1], ['ShiftRight', 1], ['ControlRight', 1],
+      ['Delete', 1], ['KeyQ', null], ['Escape', null]];
+    for (const [code, half] of halves) assert.equal(halfOfKey(s, code), half, code);
+    assert.deepEqual(strandedFirst(s), []);
+    // The second player taking W leaves the first with no key to accelerate in a two-player race.
+    s.keys2 = bind(keysOf(s, 1), 'up', 1, 'KeyW').map;
+    assert.deepEqual(strandedFirst(s), ['up']);
+    assert.equal(halfOfKey(s, 'KeyW'), 1);
   });
 });
 
@@ -191,5 +237,28 @@ describe('accelerate assist', () => {
     assert.ok(a.speed > 1000);
     assert.equal(a.speed, b.speed);
     assert.equal(a.pdist, b.pdist);
+  });
+
+  test('with two players the assist drives both, and each player\'s brake stops only their own car', async () => {
+    const text = OLD_TEXT.slice(0, -1) + ',"settings":{"autoAccel":true}}';
+    /** @type {any} */ (globalThis).goLoad = async () => text;
+    try {
+      await loadSave();
+    } finally {
+      delete (/** @type {any} */ (globalThis).goLoad);
+    }
+    seatPlayers([{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }]);
+    try {
+      const ups = () => [drivingInput(0).up, drivingInput(1).up];
+      assert.deepEqual(ups(), [true, true]);
+      heldKeys.ArrowDown = true;
+      assert.deepEqual(ups(), [true, false]);
+      heldKeys.ArrowDown = false;
+      heldKeys.KeyS = true;
+      assert.deepEqual(ups(), [false, true]);
+    } finally {
+      heldKeys.KeyS = false;
+      seatPlayers([]);
+    }
   });
 });

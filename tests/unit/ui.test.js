@@ -8,8 +8,9 @@ import assert from 'node:assert/strict';
 
 import {
   fmtTime, freshSave, saveText, parseSave, mergeSave, applyRace, garageAction, garageButton,
-  resetClick, statFills, starTotal, DEFAULT, drawHUD, loadSave, writeSave, SAVE_KEY,
+  resetClick, statFills, starTotal, DEFAULT, drawHUD, loadSave, writeSave, SAVE_KEY, onCoupleFinish,
 } from '../../web/js/ui.js';
+import { PLAYER_COLORS } from '../../web/js/twoplayer.js';
 import { drawHUD as paintHUD } from '../../web/js/hud.js';
 import { CARS, DIFFS } from '../../web/js/levels.js';
 import { Art } from '../../web/js/art.js';
@@ -369,6 +370,39 @@ describe('race rewards', () => {
     assert.equal(sv.prog.medium.unlocked, 4);
     assert.equal(applyRace(sv, 0, 1, 100, 0).newTrack, false);
     assert.equal(sv.prog.medium.unlocked, 4);
+  });
+});
+
+describe('a two-player race pays nothing', () => {
+  test('both players finish with coins collected and a podium place; the save is left exactly as it was', async () => {
+    const { Race } = await import('../../web/js/engine.js');
+    const { getSave } = await import('../../web/js/store.js');
+    const before = saveText(getSave());
+    const race = new Race(0, 0, { diff: 2, players: [{ car: 0 }, { car: 0 }] });
+    race.state = 'race';
+    race.countdown = 0;
+    race.rivals.forEach((r, i) => {
+      r.dist = -1e7 - i * 1000;
+    });
+    race.players.forEach((car, k) => {
+      car.coins = 12 + k;
+      car.lastLap = 2;
+      car.pdist = race.finishDist - 839.1 - 40 * (k + 1);
+      car.speed = 9000;
+    });
+    race.onFinish = onCoupleFinish;
+    for (let i = 0; i < 10 && race.state !== 'finished'; i++) race.update(STEP, [keys({ up: true }), keys({ up: true })]);
+    assert.equal(race.state, 'finished');
+    assert.deepEqual(race.result, {
+      players: [
+        { label: 'P1', color: PLAYER_COLORS[0], car: 0, rank: 1, time: race.players[0].finishTime },
+        { label: 'P2', color: PLAYER_COLORS[1], car: 0, rank: 2, time: race.players[1].finishTime },
+      ],
+      coins: 0,
+      stars: 0,
+    });
+    // The one-player finish would have paid a first place on Hard and its stars.
+    assert.equal(saveText(getSave()), before);
   });
 });
 

@@ -8,6 +8,10 @@
 // bus; both buses feed a compressor (so stacked effects and music never clip) and the
 // compressor feeds the master gain, which feeds the speakers.
 //
+// The engine and the nitro hiss are one voice each per player: with two players on one
+// screen each player's car has its own, a little quieter, so that the two together sound as
+// loud as one player's car alone. Pickups, crashes and the rest are heard once, for both.
+//
 // The music is a four-bar loop (C, G, Am, F) sequenced a sixteenth note at a time: a 50 ms
 // interval timer keeps 0.2 s of notes scheduled ahead on the audio clock, so a timer that
 // comes late (a busy frame, a throttled tab) shifts no note.
@@ -45,8 +49,13 @@ let sfxLevel = 1;
 let musicLevel = 1;
 const sfxGain = () => (sfxOn ? SFX_GAIN * sfxLevel : 0);
 const musicGain = () => (musicOn ? MUSIC_GAIN * musicLevel : 0);
-/** @type {EngineVoice | null} */ let eng = null;
-/** @type {Hiss | null} */ let nitroNode = null;
+/** The engine voice of each player, made by the player's first setEngine. @type {(EngineVoice | undefined)[]} */
+const engines = [];
+/** The nitro hiss of each player while it sounds. @type {(Hiss | null | undefined)[]} */
+const hisses = [];
+// Each player's engine and hiss as a share of one player's loudness: with n players 1/sqrt(n),
+// so that n of them add up to the power of one.
+let share = 1;
 
 /** @type {ReturnType<typeof setInterval> | null} */ let musicTimer = null;
 let nextNote = 0;
@@ -204,9 +213,14 @@ function filterInto(sources, type, freq, q, gain) {
   return { f, g };
 }
 
-/** Makes the engine voice once; it then runs for the life of the page, heard or not. */
-function ensureEngine() {
-  if (!ac || eng) return;
+/**
+ * Makes a player's engine voice once; it then runs for the life of the page, heard or not.
+ * @param {number} voice player number from 0
+ * @returns {EngineVoice}
+ */
+function ensureEngine(voice) {
+  const made = engines[voice];
+  if (made) return made;
   const o1 = ac.createOscillator();
   o1.type = 'sawtooth';
   const o2 = ac.createOscillator();
@@ -216,54 +230,66 @@ function ensureEngine() {
   const { f, g } = filterInto([o1, o2], 'lowpass', 600, 2, 0);
   o1.start();
   o2.start();
-  eng = { o1, o2, f, g };
+  return (engines[voice] = { o1, o2, f, g });
 }
 
 /**
- * Steers the engine voice from the race, every simulation step. Only parameter targets
+ * Steers a player's engine voice from the race, every simulation step. Only parameter targets
  * change, so the 60 Hz calls make no nodes.
  * @param {number} pct speed as a fraction of the reference top speed (above 1 with nitro)
  * @param {boolean} on false during the countdown: the engine idles at a fixed loudness
+ * @param {number} [voice] the player whose car it is, from 0
  */
-function setEngine(pct, on) {
+function setEngine(pct, on, voice = 0) {
   if (!ac) return;
-  ensureEngine();
+  const eng = ensureEngine(voice);
   const t = ac.currentTime;
   // A small wobble while moving keeps the tone alive; standstill is a steady 55 Hz.
   const base = 55 + 150 * pct + (pct > 0 ? 2 * Math.sin(30 * t) : 0);
   eng.o1.frequency.setTargetAtTime(base, t, 0.05);
   eng.o2.frequency.setTargetAtTime(base, t, 0.05);
   eng.f.frequency.setTargetAtTime(400 + 1400 * pct, t, 0.05);
-  eng.g.gain.setTargetAtTime(on ? 0.045 + 0.04 * pct : 0.03, t, 0.08);
+  eng.g.gain.setTargetAtTime((on ? 0.045 + 0.04 * pct : 0.03) * share, t, 0.08);
 }
 
-/** Fades the engine out; the oscillators keep running so the next setEngine is instant. */
+/** Fades every engine out; the oscillators keep running so the next setEngine is instant. */
 function stopEngine() {
-  if (!ac || !eng) return;
-  eng.g.gain.setTargetAtTime(0, ac.currentTime, 0.05);
+  if (!ac) return;
+  for (const eng of engines) eng?.g.gain.setTargetAtTime(0, ac.currentTime, 0.05);
 }
 
 /**
- * Starts or stops the nitro hiss. The race calls this every step, so repeated calls with
- * the same value do nothing.
+ * Starts or stops a player's nitro hiss. The race calls this every step, so repeated calls
+ * with the same value do nothing.
  * @param {boolean} on
+ * @param {number} [voice] the player whose car it is, from 0
  */
-function setNitro(on) {
+function setNitro(on, voice = 0) {
   if (!ac) return;
   const now = ac.currentTime;
-  if (on && !nitroNode) {
+  const hiss = hisses[voice];
+  if (on && !hiss) {
     const s = ac.createBufferSource();
     s.buffer = noiseBuf;
     s.loop = true;
-    const { g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12);
+    const { g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12 * share);
     s.start(now);
-    nitroNode = { s, g };
-  } else if (!on && nitroNode) {
+    hisses[voice] = { s, g };
+  } else if (!on && hiss) {
     // The old hiss fades out on its own; a new one may start meanwhile.
-    nitroNode.g.gain.setTargetAtTime(0, now, 0.05);
-    nitroNode.s.stop(now + 0.3);
-    nitroNode = null;
+    hiss.g.gain.setTargetAtTime(0, now, 0.05);
+    hiss.s.stop(now + 0.3);
+    hisses[voice] = null;
   }
+}
+
+/**
+ * How many players' cars are heard at once (1, or 2 on a shared screen): each player's engine
+ * and hiss get 1/sqrt(n) of one player's loudness from their next call on.
+ * @param {number} n
+ */
+function setPlayers(n) {
+  share = n > 1 ? 1 / Math.sqrt(n) : 1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -421,6 +447,7 @@ export const Sound = {
   setEngine,
   stopEngine,
   setNitro,
+  setPlayers,
   setMusicMode,
   setSfx,
   setMusic,

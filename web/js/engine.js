@@ -8,6 +8,7 @@ import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared } from './levels.js';
 import { SEG_LEN, ROAD_W, MAX_SPEED, PLAYER_Z, CAR_HALF, GATE_Z, U } from './road.js';
 import { flakeSway } from './effects.js';
 import { viewOf } from './render.js';
+import { playerImages } from './twoplayer.js';
 
 // The road's measures and helpers, and the renderer's switches and names, are importable
 // from here as well, where they were first defined.
@@ -75,6 +76,14 @@ export { motion, drawing, fogged, RaceView, viewOf } from './render.js';
  * @property {boolean} [silent] makes no sound (a race replayed out of sight)
  * @property {readonly number[]} [skillBump] extra skill per rival, as a fraction of the track's
  *   rival skill range (a championship's leader drives a little harder); none when absent
+ * @property {readonly PlayerEntry[]} [players] the players, one entry each, when more than one
+ *   drives: each takes a rival's place on the grid. Without it, the one player drives carIndex.
+ */
+
+/**
+ * A player of a race with more than one.
+ * @typedef {object} PlayerEntry
+ * @property {number} car CARS row of the player's car
  */
 
 // The grid: segments ahead of the player's start, and starting lane, per rival.
@@ -84,50 +93,41 @@ const RIVAL_COUNT = 5;
 const AP_LANES = [-0.55, 0, 0.55];
 const FLAME_COLS = ['#5fe1ff', '#ffffff', '#ffb21a'];
 const SNOW_FLAKES = 140;
+/** Where the players start across the road, by how many there are: side by side at the back. */
+const START_LANES = [[0], [-0.35, 0.35]];
 
-/** One race: the player's car, the rivals, pickups, laps and effects, stepped 60 times a second. */
-export class Race {
+/**
+ * One player's car in a race: where it is and how it moves, its nitro and coins, its place and
+ * finish, the effects around it, and what the drawing needs of its step before. A race holds
+ * one per player in `players`; a view of the race follows one of them.
+ */
+export class PlayerCar {
   /**
-   * @param {number} levelIndex track number 0 to 5
-   * @param {number} [carIndex] CARS row of the player's car
-   * @param {RaceOptions} [options]
+   * @param {Race} race
+   * @param {number} index player number from 0
+   * @param {number} carIndex CARS row
+   * @param {Image} img the picture the car is drawn with
+   * @param {number} x starting offset across the road
    */
-  constructor(levelIndex, carIndex = 0, options = {}) {
-    this.levelIndex = levelIndex;
-    /** @type {Track} */
-    this.track = buildTrack(levelIndex);
-    this.segments = this.track.segments;
-    this.L = this.track.length;
-    /** @type {Theme} */
-    this.theme = this.track.theme;
-    /** @type {Level} */
-    this.level = this.track.level;
-    this.laps = this.level.laps;
-    this.attract = !!options.attract;
-    this.silent = !!options.silent;
-    /** @type {Difficulty} */
-    this.diff = DIFFS[options.diff ?? 1];
+  constructor(race, index, carIndex, img, x) {
+    this.race = race;
+    this.index = index;
     /** @type {CarSpec} */
     this.carStats = CARS[carIndex];
-    const images = shared();
-    this.carImg = images.playerCars[carIndex];
+    this.carIndex = carIndex;
+    this.carImg = img;
     this.topSpeed = MAX_SPEED * this.carStats.top;
     this.accel = (MAX_SPEED / 5) * this.carStats.accel;
 
     this.pdist = 0;
     this.position = 0;
-    this.playerX = 0;
+    this.playerX = x;
     this.speed = 0;
     this.steer = 0;
     this.braking = false;
     this.nitro = 0.5;
     this.nitroOn = false;
     this.coins = 0;
-    this.time = 0;
-    /** @type {'countdown' | 'race' | 'finished'} */
-    this.state = this.attract ? 'race' : 'countdown';
-    this.countdown = 3.6;
-    this.goFlash = 0;
     this.skyOff = 0;
     this.farOff = 0;
     this.nearOff = 0;
@@ -140,6 +140,8 @@ export class Race {
     /** @type {SnowFlake[]} */
     this.snow = [];
     this.rank = 6;
+    /** Whether this car has crossed the finish; the autopilot drives it on. */
+    this.finished = false;
     this.finishRank = 0;
     this.finishTime = 0;
     this.lastLap = -1;
@@ -147,78 +149,29 @@ export class Race {
     // Set by a crash or a bump in the step: the car was thrown, so frames do not carry that
     // step's sideways motion on.
     this.jolted = false;
-
-    /** @type {((race: Race) => void) | null} */
-    this.onFinish = null;
-    /** Told each time the player's car crosses the line into a lap further than before. @type {((race: Race) => void) | null} */
-    this.onLap = null;
-    this.hideItems = false;
-    /** @type {any} the shell's record of the finished race (RaceResult) */
-    this.result = null;
-    /** @type {RoadExtra | null} */
-    this.ghost = null;
-
+    /** The speed fraction at the start of the step, which the snow slides by. */
+    this.startPct = 0;
+    /** The speed at the start of the step, at which another player meets it. */
+    this.stepSpeed = 0;
     // The autopilot hands back this one record every step instead of a fresh one.
     /** @type {InputState} */
     this.apInput = { up: true, down: false, left: false, right: false, nitro: false };
-
-    const [lo, hi] = this.level.rivals;
-    /** @type {Rival[]} */
-    this.rivals = [];
-    const rivalCount = options.rivals === false ? 0 : RIVAL_COUNT;
-    const bump = options.skillBump;
-    for (let i = 0; i < rivalCount; i++) {
-      const base = this.attract ? 0.72 : (lo + ((hi - lo) * i) / 4) * this.diff.rival;
-      // Added after the random spread, so a race without a bump keeps its skills to the bit.
-      const extra = (bump?.[i] ?? 0) * (hi - lo) * MAX_SPEED;
-      this.rivals.push({
-        name: RIVAL_NAMES[i],
-        img: images.rivalCars[i],
-        dist: GRID_SEGS[i] * SEG_LEN + PLAYER_Z,
-        offset: GRID_LANES[i],
-        lane: GRID_LANES[i],
-        speed: 0,
-        skill: base * MAX_SPEED * (0.98 + Math.random() * 0.04) + extra,
-        finished: false,
-        finishTime: 0,
-        wasDist: 0,
-        wasOffset: 0,
-      });
-    }
-
     /** @type {StepBefore} */
     this.before = { pdist: 0, playerX: 0, steer: 0, lean: 0, skyOff: 0, farOff: 0, nearOff: 0 };
-    this.keepBefore();
-
-    if (this.theme.snowfall) {
-      for (let i = 0; i < SNOW_FLAKES; i++) {
-        const x = Math.random();
-        const y = Math.random();
-        const s = 1 + Math.random() * 3;
-        const v = 0.05 + Math.random() * 0.12;
-        this.snow.push({ x, y, s, v });
-      }
-    }
   }
 
-  // ---- derived values -------------------------------------------------------------------
-
-  /** World distance of the player's car (the camera is PLAYER_Z behind it). */
+  /** World distance of the car (its camera is PLAYER_Z behind it). */
   get playerDist() {
     return this.pdist + PLAYER_Z;
   }
 
   /** -1 before the first crossing of the line, then 0 in the first lap, and so on. */
   get lapIndex() {
-    return Math.floor((this.playerDist - GATE_Z) / this.L);
+    return Math.floor((this.playerDist - GATE_Z) / this.race.L);
   }
 
   get lapDisplay() {
-    return U.clamp(this.lapIndex + 1, 1, this.laps);
-  }
-
-  get finishDist() {
-    return GATE_Z + this.laps * this.L;
+    return U.clamp(this.lapIndex + 1, 1, this.race.laps);
   }
 
   get speedPct() {
@@ -229,365 +182,17 @@ export class Race {
     return Math.round((this.speed / MAX_SPEED) * 260);
   }
 
-  /** How far the player's car leans, in radians: into the steering, more with speed. */
+  /** How far the car leans, in radians: into the steering, more with speed. */
   get lean() {
     return this.steer * 0.035 * Math.min(1, 2 * this.speedPct);
   }
 
-  /**
-   * The segment at world distance z. Distances are never negative in a race, but a
-   * negative one still lands on the loop instead of off the end of the list.
-   * @param {number} z
-   * @returns {Segment}
-   */
-  seg(z) {
-    const n = this.segments.length;
-    let i = Math.floor(z / SEG_LEN) % n;
-    if (i < 0) i += n;
-    return this.segments[i];
-  }
-
-  // ---- one simulation step -------------------------------------------------------------
-
-  /**
-   * Advances the race by dt seconds (always STEP in the game).
-   * @param {number} dt
-   * @param {InputState} input
-   */
-  update(dt, input) {
-    const quiet = this.attract || this.silent; // the attract race and a replay out of sight are silent
-    this.keepBefore();
-
-    if (this.state === 'race') this.time += dt;
-
-    if (this.state === 'countdown') {
-      const before = Math.ceil(this.countdown);
-      this.countdown -= dt;
-      const after = Math.ceil(this.countdown);
-      if (after !== before && after >= 1 && after <= 3 && !quiet) Sound.beep(false);
-      if (this.countdown <= 0) {
-        this.state = 'race';
-        if (!quiet) Sound.beep(true);
-        this.goFlash = 1;
-      }
-    }
-
-    if (this.goFlash !== 0) this.goFlash = Math.max(0, this.goFlash - dt);
-
-    const racing = this.state !== 'countdown';
-    const auto = this.attract || this.state === 'finished';
-    if (auto) input = this.autopilot();
-
-    const pSeg = this.seg((this.position + PLAYER_Z) % this.L);
-    const sp = this.speedPct;
-    const h = this.carStats.handling;
-
-    // Steering, then the bend pushing the car outward (handling cancels out of the push).
-    const dx = dt * 1.8 * Math.min(1, sp * 1.4) * h;
-    this.steer = 0;
-    if (racing) {
-      if (input.left) {
-        this.playerX -= dx;
-        this.steer = -1;
-      } else if (input.right) {
-        this.playerX += dx;
-        this.steer = 1;
-      }
-      this.playerX -= (dx * sp * pSeg.curve * 0.3) / h;
-    }
-
-    this.nitroOn = racing && !!input.nitro && this.nitro > 0.02 && !auto;
-    if (this.nitroOn) {
-      this.nitro = Math.max(0, this.nitro - dt * 0.38);
-      if (Math.random() < 0.5) this.emitFlame();
-    } else {
-      this.nitro = Math.min(1, this.nitro + dt * this.diff.regen);
-    }
-    if (!quiet) Sound.setNitro(this.nitroOn);
-
-    const limit = this.topSpeed * (this.nitroOn ? 1.3 : 1) * (auto && !this.attract ? 0.85 : 1);
-    const acc = this.accel * (this.nitroOn ? 2.2 : 1);
-
-    this.braking = false;
-    if (racing) {
-      if (input.up) {
-        if (this.speed < limit) this.speed += acc * (1 - (0.5 * this.speed) / limit) * dt;
-      } else if (input.down) {
-        this.speed -= MAX_SPEED * dt;
-        this.braking = true;
-      } else {
-        this.speed -= (MAX_SPEED / 5) * dt;
-      }
-      if (this.speed > limit) this.speed = Math.max(limit, this.speed - MAX_SPEED * 0.5 * dt);
-    }
-
-    if (Math.abs(this.playerX) > 1) this.offRoad(pSeg, dt, quiet);
-
-    if (this.crashCD > 0) this.crashCD -= dt;
-
-    this.bumpRivals(quiet);
-
-    this.playerX = U.clamp(this.playerX, -2.6, 2.6);
-    this.speed = U.clamp(this.speed, 0, MAX_SPEED * 1.4);
-
-    this.collectPickups(pSeg, quiet);
-
-    // Advance, and scroll the background layers with the bend at the start of the step.
-    this.pdist += this.speed * dt;
-    this.position = this.pdist % this.L;
-    const turn = pSeg.curve * ((this.speed * dt) / SEG_LEN);
-    this.skyOff = (this.skyOff + 0.0007 * turn + 1) % 1;
-    this.farOff = (this.farOff + 0.0014 * turn + 1) % 1;
-    this.nearOff = (this.nearOff + 0.0028 * turn + 1) % 1;
-
-    if (racing) this.updateRivals(dt);
-
-    const d = this.playerDist;
-    let rank = 1;
-    for (const r of this.rivals) if (r.dist > d) rank++;
-    this.rank = rank;
-
-    if (!this.attract && this.state === 'race') this.checkLaps(d);
-
-    // The demonstration race runs for as long as the menus are open: keep its distance small.
-    if (this.attract && this.pdist > this.L * 50) this.pdist -= this.L * 40;
-
-    if (!quiet) Sound.setEngine(this.speedPct, racing);
-
-    this.updateEffects(dt, sp);
-  }
-
-  /**
-   * Off the road: the verge slows the car, throws up dust, and solid scenery makes it
-   * crash (once, then a cooldown). The scenery tested is the car's segment and, above
-   * top reference speed, every segment this step's move jumps over, so nothing solid
-   * can be driven through at nitro speed.
-   * @param {Segment} pSeg
-   * @param {number} dt
-   * @param {boolean} quiet
-   */
-  offRoad(pSeg, dt, quiet) {
-    if (this.speed > MAX_SPEED / 4) this.speed -= (MAX_SPEED / 1.6) * dt;
-    if (this.speed > 2000 && Math.random() < 0.6) this.emitDust();
-    if (this.crashCD > 0) return;
-    const N = this.segments.length;
-    const into = (this.position + PLAYER_Z) % this.L - pSeg.index * SEG_LEN;
-    const jumped = Math.floor((into + this.speed * dt) / SEG_LEN) - 1;
-    for (let k = 0; k <= Math.max(0, jumped); k++) {
-      if (this.crashInto(this.segments[(pSeg.index + k) % N], quiet)) return;
-    }
-  }
-
-  /**
-   * Tests the solid scenery of one segment against the car and crashes it on the first hit.
-   * @param {Segment} segment
-   * @param {boolean} quiet
-   * @returns {boolean} whether the car crashed
-   */
-  crashInto(segment, quiet) {
-    for (const s of segment.sprites) {
-      if (!s.solid || s.center) continue;
-      const sw = s.w / ROAD_W;
-      const cx = s.offset + (Math.sign(s.offset) * sw) / 2;
-      if (U.overlap(this.playerX, CAR_HALF * 2, cx, sw * s.solid, 1)) {
-        this.speed *= this.diff.crash;
-        this.playerX -= Math.sign(this.playerX) * 0.25;
-        this.shake = 0.4;
-        this.crashCD = 0.6;
-        this.jolted = true;
-        if (!quiet) Sound.crash();
-        this.emitSparks();
-        return true;
-      }
-    }
-    return false;
-  }
-
-  /**
-   * Running into the back of a slower rival: the car takes the rival's speed less a bit,
-   * is set back by half the overlap and pushed aside. Outside the cooldown it also jolts.
-   * @param {boolean} quiet
-   */
-  bumpRivals(quiet) {
-    const pd = this.playerDist;
-    const reach = SEG_LEN * 1.1;
-    for (const r of this.rivals) {
-      const gap = r.dist - pd;
-      if (gap > 0 && gap < reach && this.speed > r.speed &&
-        U.overlap(this.playerX, CAR_HALF * 2, r.offset, CAR_HALF * 2, 0.85)) {
-        this.speed = r.speed * 0.82;
-        this.pdist -= (reach - gap) * 0.5;
-        this.playerX += this.playerX >= r.offset ? 0.08 : -0.08;
-        this.jolted = true;
-        if (this.crashCD <= 0) {
-          if (!quiet) Sound.bump();
-          this.shake = 0.25;
-          this.crashCD = 0.4;
-          this.emitSparks();
-        }
-      }
-    }
-  }
-
-  /**
-   * Collects coins and bottles on the car's segment and the next one (so that even at
-   * the speed clamp no segment slips by between two steps). Each item once per lap.
-   * @param {Segment} pSeg
-   * @param {boolean} quiet
-   */
-  collectPickups(pSeg, quiet) {
-    const lap = this.lapIndex;
-    this.collectFrom(pSeg, lap, quiet);
-    this.collectFrom(this.segments[(pSeg.index + 1) % this.segments.length], lap, quiet);
-  }
-
-  /**
-   * @param {Segment} segment
-   * @param {number} lap
-   * @param {boolean} quiet
-   */
-  collectFrom(segment, lap, quiet) {
-    for (const s of segment.sprites) {
-      if (!s.kind || s.takenLap === lap || Math.abs(this.playerX - s.offset) >= 0.32) continue;
-      s.takenLap = lap;
-      if (s.kind === 'coin') {
-        // Coins were paid at the finish line; the car driving on still picks them up, but
-        // the count (what the head-up display shows) stays the paid one.
-        if (this.state !== 'finished') {
-          this.coins += 1;
-          this.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
-        }
-        if (!quiet) Sound.coin();
-        this.emitSparkle('#ffe066');
-      } else {
-        this.nitro = Math.min(1, this.nitro + 0.4);
-        if (!quiet) Sound.powerup();
-        this.floaters.push({ text: 'NITRO!', x: 640, y: 500, life: 1.2, col: '#5fe1ff', big: false });
-        this.emitSparkle('#7fe8ff');
-      }
-    }
-  }
-
-  /**
-   * Lap messages and the finish. Rivals have already moved in this step, so one that
-   * crosses the line in the same step counts as ahead.
-   * @param {number} d the player's distance
-   */
-  checkLaps(d) {
-    const lap = this.lapIndex;
-    if (lap > this.lastLap) {
-      if (lap >= 1 && lap < this.laps) {
-        if (!this.silent) Sound.lap();
-        const text = lap === this.laps - 1 ? 'FINAL LAP!' : 'LAP ' + (lap + 1);
-        this.floaters.push({ text, x: 640, y: 300, life: 1.8, col: '#ffffff', big: true });
-      }
-      this.lastLap = lap;
-      if (this.onLap) this.onLap(this);
-    }
-    if (d >= this.finishDist) {
-      this.state = 'finished';
-      let ahead = 0;
-      for (const r of this.rivals) if (r.finished) ahead++;
-      this.finishRank = 1 + ahead;
-      this.finishTime = this.time;
-      if (this.onFinish) this.onFinish(this);
-    }
-  }
-
-  // ---- rivals and autopilot ------------------------------------------------------------
-
-  /**
-   * Moves the five rivals one step: each chases its target speed (slower in bends, and
-   * outside the attract race pulled toward the player by the difficulty's rubber band),
-   * steers round slower cars ahead and drifts back to its lane.
-   * @param {number} dt
-   */
-  updateRivals(dt) {
-    const pd = this.playerDist;
-    const rivals = this.rivals;
-    const { ahead: aheadF, behind: behindF } = this.diff;
-    const bothDone = this.state === 'finished';
-    for (let i = 0; i < rivals.length; i++) {
-      const r = rivals[i];
-      if (r.finished && bothDone) r.speed = Math.max(r.speed - MAX_SPEED * 0.3 * dt, MAX_SPEED * 0.4);
-
-      let target = r.skill * (1 - Math.abs(this.seg(r.dist % this.L).curve) * 0.008);
-      if (!this.attract) {
-        const gap = r.dist - pd;
-        if (gap > 5000) target *= aheadF[0];
-        else if (gap > 2500) target *= aheadF[1];
-        else if (gap < -6000) target *= behindF[0];
-        else if (gap < -2500) target *= behindF[1];
-      }
-      r.speed += (target - r.speed) * dt * (r.speed < target ? 0.55 : 1.2);
-
-      // The other cars in a fixed order, the player's last; the first one in the way counts.
-      let dodge = 0;
-      for (let j = 0; j <= rivals.length; j++) {
-        if (j === i) continue;
-        const isPlayer = j === rivals.length;
-        const oDist = isPlayer ? pd : rivals[j].dist;
-        const oX = isPlayer ? this.playerX : rivals[j].offset;
-        const oSpeed = isPlayer ? this.speed : rivals[j].speed;
-        const ahead = oDist - r.dist;
-        if (ahead > 0 && ahead < SEG_LEN * 18 && r.speed > oSpeed &&
-          U.overlap(r.offset, CAR_HALF * 2, oX, CAR_HALF * 2, 1.3)) {
-          if (oX > 0.45) dodge = -1;
-          else if (oX < -0.45) dodge = 1;
-          else dodge = r.offset > oX ? 1 : -1;
-          if (ahead < SEG_LEN * 2) r.speed = Math.min(r.speed, oSpeed * 0.98 + 200);
-          break;
-        }
-      }
-
-      if (dodge !== 0) r.offset += dodge * dt * 1.0;
-      else r.offset += (r.lane - r.offset) * dt * 0.3;
-      r.offset = U.clamp(r.offset, -0.82, 0.82);
-      if (Math.abs(r.offset - r.lane) > 0.5) r.lane = r.offset > 0.25 ? 0.55 : r.offset < -0.25 ? -0.55 : 0;
-
-      r.dist += r.speed * dt;
-      if (!r.finished && r.dist >= this.finishDist) {
-        r.finished = true;
-        r.finishTime = this.time;
-      }
-    }
-  }
-
-  /**
-   * Drives the player's car in the attract race and after the finish: full throttle,
-   * keeping to a lane that no rival close ahead is blocking.
-   * @returns {InputState}
-   */
-  autopilot() {
-    const pd = this.playerDist;
-    for (const r of this.rivals) {
-      const ahead = r.dist - pd;
-      if (ahead > 0 && ahead < SEG_LEN * 14 && Math.abs(r.offset - this.apLane) < 0.4) {
-        // The lane farthest from the blocking car; on a tie the earlier lane stays.
-        let best = AP_LANES[0];
-        for (let k = 1; k < AP_LANES.length; k++) {
-          if (Math.abs(AP_LANES[k] - r.offset) > Math.abs(best - r.offset)) best = AP_LANES[k];
-        }
-        this.apLane = best;
-      }
-    }
-    // Aim slightly into the bend to make up for the outward drift.
-    const c = this.seg((this.position + PLAYER_Z) % this.L).curve;
-    const want = this.apLane + c * 0.03;
-    const input = this.apInput;
-    input.up = true;
-    input.down = false;
-    input.nitro = false;
-    input.left = this.playerX > want + 0.06;
-    input.right = this.playerX < want - 0.06;
-    return input;
-  }
-
   // ---- effects -------------------------------------------------------------------------
+  // Drawn in the picture of the car they belong to, at places on its 1280 x 720 design surface.
 
   /** Dust thrown up behind both rear wheels when driving on the verge. */
   emitDust() {
-    const col = this.theme.grass[0];
+    const col = this.race.theme.grass[0];
     for (let sx = -1; sx <= 1; sx += 2) {
       const x = 640 + sx * 110 + (Math.random() - 0.5) * 20;
       const vx = sx * 60 + (Math.random() - 0.5) * 80;
@@ -634,7 +239,7 @@ export class Race {
   }
 
   /**
-   * Runs the shake down and moves and expires particles, floaters and snow flakes.
+   * Runs the car's shake down and moves and expires its particles, floaters and snow flakes.
    * @param {number} dt
    * @param {number} sp speed fraction at the start of the step
    */
@@ -679,27 +284,710 @@ export class Race {
       if (f.x > 1) f.x -= 1;
     }
   }
+}
+
+/** One race: the track, the players' cars, the rivals, the clock and the finish. */
+export class Race {
+  /**
+   * @param {number} levelIndex track number 0 to 5
+   * @param {number} [carIndex] CARS row of the player's car
+   * @param {RaceOptions} [options]
+   */
+  constructor(levelIndex, carIndex = 0, options = {}) {
+    this.levelIndex = levelIndex;
+    /** @type {Track} */
+    this.track = buildTrack(levelIndex);
+    this.segments = this.track.segments;
+    this.L = this.track.length;
+    /** @type {Theme} */
+    this.theme = this.track.theme;
+    /** @type {Level} */
+    this.level = this.track.level;
+    this.laps = this.level.laps;
+    this.attract = !!options.attract;
+    this.silent = !!options.silent;
+    /** @type {Difficulty} */
+    this.diff = DIFFS[options.diff ?? 1];
+    const images = shared();
+
+    // The players, each one car record; a race of one is its first entry, whose fields the
+    // race also answers to by their old names (pdist, speed, rank, ...).
+    const cars = options.players ? options.players.map((p) => p.car) : [carIndex];
+    const pictures = playerImages(cars);
+    const lanes = START_LANES[cars.length - 1];
+    /** @type {PlayerCar[]} */
+    this.players = cars.map((c, k) => new PlayerCar(this, k, c, pictures[k], lanes[k]));
+
+    this.time = 0;
+    /** @type {'countdown' | 'race' | 'finished'} */
+    this.state = this.attract ? 'race' : 'countdown';
+    this.countdown = 3.6;
+    this.goFlash = 0;
+
+    /** Told when every player has crossed the finish. @type {((race: Race) => void) | null} */
+    this.onFinish = null;
+    /**
+     * Told each time a player's car crosses the line into a lap further than before.
+     * @type {((race: Race, car: PlayerCar) => void) | null}
+     */
+    this.onLap = null;
+    this.hideItems = false;
+    /** @type {any} the shell's record of the finished race (RaceResult) */
+    this.result = null;
+    /** @type {RoadExtra | null} */
+    this.ghost = null;
+
+    const [lo, hi] = this.level.rivals;
+    /** @type {Rival[]} */
+    this.rivals = [];
+    // Every player after the first takes the place of the slowest rival left on the grid.
+    const rivalCount = options.rivals === false ? 0 : RIVAL_COUNT + 1 - cars.length;
+    const bump = options.skillBump;
+    for (let i = RIVAL_COUNT - rivalCount; i < RIVAL_COUNT; i++) {
+      const base = this.attract ? 0.72 : (lo + ((hi - lo) * i) / 4) * this.diff.rival;
+      // Added after the random spread, so a race without a bump keeps its skills to the bit.
+      const extra = (bump?.[i] ?? 0) * (hi - lo) * MAX_SPEED;
+      this.rivals.push({
+        name: RIVAL_NAMES[i],
+        img: images.rivalCars[i],
+        dist: GRID_SEGS[i] * SEG_LEN + PLAYER_Z,
+        offset: GRID_LANES[i],
+        lane: GRID_LANES[i],
+        speed: 0,
+        skill: base * MAX_SPEED * (0.98 + Math.random() * 0.04) + extra,
+        finished: false,
+        finishTime: 0,
+        wasDist: 0,
+        wasOffset: 0,
+      });
+    }
+
+    this.keepBefore();
+
+    if (this.theme.snowfall) {
+      // Each player sees snow of their own, falling past their own camera.
+      for (const car of this.players) {
+        for (let i = 0; i < SNOW_FLAKES; i++) {
+          const x = Math.random();
+          const y = Math.random();
+          const s = 1 + Math.random() * 3;
+          const v = 0.05 + Math.random() * 0.12;
+          car.snow.push({ x, y, s, v });
+        }
+      }
+    }
+  }
+
+  // ---- the first player's car, by the names the race has always had for it ------------------
+
+  /** @returns {PlayerCar} */
+  get car0() { return this.players[0]; }
+  get carStats() { return this.car0.carStats; }
+  set carStats(v) { this.car0.carStats = v; }
+  get carImg() { return this.car0.carImg; }
+  set carImg(v) { this.car0.carImg = v; }
+  get topSpeed() { return this.car0.topSpeed; }
+  set topSpeed(v) { this.car0.topSpeed = v; }
+  get accel() { return this.car0.accel; }
+  set accel(v) { this.car0.accel = v; }
+  get pdist() { return this.car0.pdist; }
+  set pdist(v) { this.car0.pdist = v; }
+  get position() { return this.car0.position; }
+  set position(v) { this.car0.position = v; }
+  get playerX() { return this.car0.playerX; }
+  set playerX(v) { this.car0.playerX = v; }
+  get speed() { return this.car0.speed; }
+  set speed(v) { this.car0.speed = v; }
+  get steer() { return this.car0.steer; }
+  set steer(v) { this.car0.steer = v; }
+  get braking() { return this.car0.braking; }
+  set braking(v) { this.car0.braking = v; }
+  get nitro() { return this.car0.nitro; }
+  set nitro(v) { this.car0.nitro = v; }
+  get nitroOn() { return this.car0.nitroOn; }
+  set nitroOn(v) { this.car0.nitroOn = v; }
+  get coins() { return this.car0.coins; }
+  set coins(v) { this.car0.coins = v; }
+  get skyOff() { return this.car0.skyOff; }
+  set skyOff(v) { this.car0.skyOff = v; }
+  get farOff() { return this.car0.farOff; }
+  set farOff(v) { this.car0.farOff = v; }
+  get nearOff() { return this.car0.nearOff; }
+  set nearOff(v) { this.car0.nearOff = v; }
+  get shake() { return this.car0.shake; }
+  set shake(v) { this.car0.shake = v; }
+  get crashCD() { return this.car0.crashCD; }
+  set crashCD(v) { this.car0.crashCD = v; }
+  get particles() { return this.car0.particles; }
+  set particles(v) { this.car0.particles = v; }
+  get floaters() { return this.car0.floaters; }
+  set floaters(v) { this.car0.floaters = v; }
+  get snow() { return this.car0.snow; }
+  set snow(v) { this.car0.snow = v; }
+  get rank() { return this.car0.rank; }
+  set rank(v) { this.car0.rank = v; }
+  get finishRank() { return this.car0.finishRank; }
+  set finishRank(v) { this.car0.finishRank = v; }
+  get finishTime() { return this.car0.finishTime; }
+  set finishTime(v) { this.car0.finishTime = v; }
+  get lastLap() { return this.car0.lastLap; }
+  set lastLap(v) { this.car0.lastLap = v; }
+  get apLane() { return this.car0.apLane; }
+  set apLane(v) { this.car0.apLane = v; }
+  get jolted() { return this.car0.jolted; }
+  set jolted(v) { this.car0.jolted = v; }
+  get apInput() { return this.car0.apInput; }
+  get before() { return this.car0.before; }
+
+  // ---- derived values -------------------------------------------------------------------
+
+  /** World distance of the player's car (the camera is PLAYER_Z behind it). */
+  get playerDist() {
+    return this.car0.playerDist;
+  }
+
+  /** -1 before the first crossing of the line, then 0 in the first lap, and so on. */
+  get lapIndex() {
+    return this.car0.lapIndex;
+  }
+
+  get lapDisplay() {
+    return this.car0.lapDisplay;
+  }
+
+  get finishDist() {
+    return GATE_Z + this.laps * this.L;
+  }
+
+  get speedPct() {
+    return this.car0.speedPct;
+  }
+
+  get kmh() {
+    return this.car0.kmh;
+  }
+
+  /** How far the player's car leans, in radians: into the steering, more with speed. */
+  get lean() {
+    return this.car0.lean;
+  }
+
+  /**
+   * The segment at world distance z. Distances are never negative in a race, but a
+   * negative one still lands on the loop instead of off the end of the list.
+   * @param {number} z
+   * @returns {Segment}
+   */
+  seg(z) {
+    const n = this.segments.length;
+    let i = Math.floor(z / SEG_LEN) % n;
+    if (i < 0) i += n;
+    return this.segments[i];
+  }
+
+  // ---- one simulation step -------------------------------------------------------------
+
+  /**
+   * Advances the race by dt seconds (always STEP in the game): every player's car in player
+   * order, then the rivals, then places, laps and effects.
+   * @param {number} dt
+   * @param {InputState | readonly InputState[]} input one record per player (one record alone
+   *   drives every player)
+   */
+  update(dt, input) {
+    const quiet = this.attract || this.silent; // the attract race and a replay out of sight are silent
+    this.keepBefore();
+
+    if (this.state === 'race') this.time += dt;
+
+    if (this.state === 'countdown') {
+      const before = Math.ceil(this.countdown);
+      this.countdown -= dt;
+      const after = Math.ceil(this.countdown);
+      if (after !== before && after >= 1 && after <= 3 && !quiet) Sound.beep(false);
+      if (this.countdown <= 0) {
+        this.state = 'race';
+        if (!quiet) Sound.beep(true);
+        this.goFlash = 1;
+      }
+    }
+
+    if (this.goFlash !== 0) this.goFlash = Math.max(0, this.goFlash - dt);
+
+    const racing = this.state !== 'countdown';
+    const players = this.players;
+    const each = Array.isArray(input);
+    for (let k = 0; k < players.length; k++) {
+      this.driveCar(players[k], dt, each ? /** @type {readonly InputState[]} */ (input)[k] : /** @type {InputState} */ (input), racing, quiet);
+    }
+
+    if (racing) this.updateRivals(dt);
+
+    for (const car of players) this.placeOf(car);
+
+    if (!this.attract && this.state === 'race') {
+      for (const car of players) if (!car.finished && this.state === 'race') this.checkLaps(car);
+    }
+
+    for (const car of players) {
+      // The demonstration race runs for as long as the menus are open: keep its distance small.
+      if (this.attract && car.pdist > this.L * 50) car.pdist -= this.L * 40;
+
+      if (!quiet) this.engineSound(car, racing);
+
+      car.updateEffects(dt, car.startPct);
+    }
+  }
+
+  /**
+   * One player's car through one step: steering and the bend, nitro, speed, the verge and
+   * the scenery, the other cars, pickups, and the move itself.
+   * @param {PlayerCar} car
+   * @param {number} dt
+   * @param {InputState} input
+   * @param {boolean} racing past the countdown
+   * @param {boolean} quiet
+   */
+  driveCar(car, dt, input, racing, quiet) {
+    const auto = this.attract || this.state === 'finished' || car.finished;
+    if (auto) input = this.autopilot(car);
+
+    const pSeg = this.seg((car.position + PLAYER_Z) % this.L);
+    const sp = car.speedPct;
+    car.startPct = sp;
+    const h = car.carStats.handling;
+
+    // Steering, then the bend pushing the car outward (handling cancels out of the push).
+    const dx = dt * 1.8 * Math.min(1, sp * 1.4) * h;
+    car.steer = 0;
+    if (racing) {
+      if (input.left) {
+        car.playerX -= dx;
+        car.steer = -1;
+      } else if (input.right) {
+        car.playerX += dx;
+        car.steer = 1;
+      }
+      car.playerX -= (dx * sp * pSeg.curve * 0.3) / h;
+    }
+
+    car.nitroOn = racing && !!input.nitro && car.nitro > 0.02 && !auto;
+    if (car.nitroOn) {
+      car.nitro = Math.max(0, car.nitro - dt * 0.38);
+      if (Math.random() < 0.5) car.emitFlame();
+    } else {
+      car.nitro = Math.min(1, car.nitro + dt * this.diff.regen);
+    }
+    if (!quiet) this.nitroSound(car);
+
+    const limit = car.topSpeed * (car.nitroOn ? 1.3 : 1) * (auto && !this.attract ? 0.85 : 1);
+    const acc = car.accel * (car.nitroOn ? 2.2 : 1);
+
+    car.braking = false;
+    if (racing) {
+      if (input.up) {
+        if (car.speed < limit) car.speed += acc * (1 - (0.5 * car.speed) / limit) * dt;
+      } else if (input.down) {
+        car.speed -= MAX_SPEED * dt;
+        car.braking = true;
+      } else {
+        car.speed -= (MAX_SPEED / 5) * dt;
+      }
+      if (car.speed > limit) car.speed = Math.max(limit, car.speed - MAX_SPEED * 0.5 * dt);
+    }
+
+    if (Math.abs(car.playerX) > 1) this.offRoad(pSeg, dt, quiet, car);
+
+    if (car.crashCD > 0) car.crashCD -= dt;
+
+    this.bumpRivals(quiet, car);
+
+    car.playerX = U.clamp(car.playerX, -2.6, 2.6);
+    car.speed = U.clamp(car.speed, 0, MAX_SPEED * 1.4);
+
+    this.collectPickups(pSeg, quiet, car);
+
+    // Advance, and scroll the background layers with the bend at the start of the step.
+    car.pdist += car.speed * dt;
+    car.position = car.pdist % this.L;
+    const turn = pSeg.curve * ((car.speed * dt) / SEG_LEN);
+    car.skyOff = (car.skyOff + 0.0007 * turn + 1) % 1;
+    car.farOff = (car.farOff + 0.0014 * turn + 1) % 1;
+    car.nearOff = (car.nearOff + 0.0028 * turn + 1) % 1;
+  }
+
+  /**
+   * A car's place: one more than the cars ahead of it, rivals and other players.
+   * @param {PlayerCar} car
+   */
+  placeOf(car) {
+    const d = car.playerDist;
+    let rank = 1;
+    for (const r of this.rivals) if (r.dist > d) rank++;
+    for (const o of this.players) if (o !== car && o.playerDist > d) rank++;
+    car.rank = rank;
+  }
+
+  /**
+   * The nitro hiss of a car. A race of one player uses the one voice the game always had;
+   * with more, each player has a voice of their own.
+   * @param {PlayerCar} car
+   */
+  nitroSound(car) {
+    if (this.players.length === 1) Sound.setNitro(car.nitroOn);
+    else Sound.setNitro(car.nitroOn, car.index);
+  }
+
+  /**
+   * The engine note of a car, as nitroSound.
+   * @param {PlayerCar} car @param {boolean} racing
+   */
+  engineSound(car, racing) {
+    if (this.players.length === 1) Sound.setEngine(car.speedPct, racing);
+    else Sound.setEngine(car.speedPct, racing, car.index);
+  }
+
+  /**
+   * Off the road: the verge slows the car, throws up dust, and solid scenery makes it
+   * crash (once, then a cooldown). The scenery tested is the car's segment and, above
+   * top reference speed, every segment this step's move jumps over, so nothing solid
+   * can be driven through at nitro speed.
+   * @param {Segment} pSeg
+   * @param {number} dt
+   * @param {boolean} quiet
+   * @param {PlayerCar} [car]
+   */
+  offRoad(pSeg, dt, quiet, car = this.car0) {
+    if (car.speed > MAX_SPEED / 4) car.speed -= (MAX_SPEED / 1.6) * dt;
+    if (car.speed > 2000 && Math.random() < 0.6) car.emitDust();
+    if (car.crashCD > 0) return;
+    const N = this.segments.length;
+    const into = (car.position + PLAYER_Z) % this.L - pSeg.index * SEG_LEN;
+    const jumped = Math.floor((into + car.speed * dt) / SEG_LEN) - 1;
+    for (let k = 0; k <= Math.max(0, jumped); k++) {
+      if (this.crashInto(this.segments[(pSeg.index + k) % N], quiet, car)) return;
+    }
+  }
+
+  /**
+   * Tests the solid scenery of one segment against the car and crashes it on the first hit.
+   * @param {Segment} segment
+   * @param {boolean} quiet
+   * @param {PlayerCar} [car]
+   * @returns {boolean} whether the car crashed
+   */
+  crashInto(segment, quiet, car = this.car0) {
+    for (const s of segment.sprites) {
+      if (!s.solid || s.center) continue;
+      const sw = s.w / ROAD_W;
+      const cx = s.offset + (Math.sign(s.offset) * sw) / 2;
+      if (U.overlap(car.playerX, CAR_HALF * 2, cx, sw * s.solid, 1)) {
+        car.speed *= this.diff.crash;
+        car.playerX -= Math.sign(car.playerX) * 0.25;
+        car.shake = 0.4;
+        car.crashCD = 0.6;
+        car.jolted = true;
+        if (!quiet) Sound.crash();
+        car.emitSparks();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /**
+   * Running into the back of a slower car, a rival or another player: the car takes that
+   * car's speed less a bit, is set back by half the overlap and pushed aside. Outside the
+   * cooldown it also jolts.
+   * @param {boolean} quiet
+   * @param {PlayerCar} [car]
+   */
+  bumpRivals(quiet, car = this.car0) {
+    // Every car is measured from where the car stood before the first bump set it back.
+    const pd = car.playerDist;
+    for (const r of this.rivals) this.bumpInto(car, pd, r.dist, r.offset, r.speed, quiet);
+    // Another player is met where it stood at the start of the step, whichever moves first.
+    for (const o of this.players) {
+      if (o !== car) this.bumpInto(car, pd, o.before.pdist + PLAYER_Z, o.before.playerX, o.stepSpeed, quiet);
+    }
+  }
+
+  /**
+   * bumpRivals for one car ahead, at distance dist and offset x, driving at speed.
+   * @param {PlayerCar} car
+   * @param {number} pd the bumping car's distance at the start of its bumps
+   * @param {number} dist @param {number} x @param {number} speed
+   * @param {boolean} quiet
+   */
+  bumpInto(car, pd, dist, x, speed, quiet) {
+    const reach = SEG_LEN * 1.1;
+    const gap = dist - pd;
+    if (gap > 0 && gap < reach && car.speed > speed &&
+      U.overlap(car.playerX, CAR_HALF * 2, x, CAR_HALF * 2, 0.85)) {
+      car.speed = speed * 0.82;
+      car.pdist -= (reach - gap) * 0.5;
+      car.playerX += car.playerX >= x ? 0.08 : -0.08;
+      car.jolted = true;
+      if (car.crashCD <= 0) {
+        if (!quiet) Sound.bump();
+        car.shake = 0.25;
+        car.crashCD = 0.4;
+        car.emitSparks();
+      }
+    }
+  }
+
+  /**
+   * Collects coins and bottles on the car's segment and the next one (so that even at
+   * the speed clamp no segment slips by between two steps). Each item once per lap: the
+   * road's pickups are one set, and the first car over an item takes it for that lap.
+   * @param {Segment} pSeg
+   * @param {boolean} quiet
+   * @param {PlayerCar} [car]
+   */
+  collectPickups(pSeg, quiet, car = this.car0) {
+    const lap = car.lapIndex;
+    this.collectFrom(pSeg, lap, quiet, car);
+    this.collectFrom(this.segments[(pSeg.index + 1) % this.segments.length], lap, quiet, car);
+  }
+
+  /**
+   * @param {Segment} segment
+   * @param {number} lap
+   * @param {boolean} quiet
+   * @param {PlayerCar} [car]
+   */
+  collectFrom(segment, lap, quiet, car = this.car0) {
+    for (const s of segment.sprites) {
+      if (!s.kind || s.takenLap === lap || Math.abs(car.playerX - s.offset) >= 0.32) continue;
+      s.takenLap = lap;
+      if (s.kind === 'coin') {
+        // Coins were paid at the finish line; the car driving on still picks them up, but
+        // the count (what the head-up display shows) stays the paid one.
+        if (this.state !== 'finished' && !car.finished) {
+          car.coins += 1;
+          car.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
+        }
+        if (!quiet) Sound.coin();
+        car.emitSparkle('#ffe066');
+      } else {
+        car.nitro = Math.min(1, car.nitro + 0.4);
+        if (!quiet) Sound.powerup();
+        car.floaters.push({ text: 'NITRO!', x: 640, y: 500, life: 1.2, col: '#5fe1ff', big: false });
+        car.emitSparkle('#7fe8ff');
+      }
+    }
+  }
+
+  /**
+   * Lap messages and the finish of one player's car. Rivals have already moved in this step,
+   * so one that crosses the line in the same step counts as ahead; of two players crossing
+   * in the same step, the one farther on. The race is finished once every player is.
+   * @param {PlayerCar} car
+   */
+  checkLaps(car) {
+    const lap = car.lapIndex;
+    if (lap > car.lastLap) {
+      if (lap >= 1 && lap < this.laps) {
+        if (!this.silent) Sound.lap();
+        const text = lap === this.laps - 1 ? 'FINAL LAP!' : 'LAP ' + (lap + 1);
+        car.floaters.push({ text, x: 640, y: 300, life: 1.8, col: '#ffffff', big: true });
+      }
+      car.lastLap = lap;
+      if (this.onLap) this.onLap(this, car);
+    }
+    const d = car.playerDist;
+    if (d >= this.finishDist) {
+      car.finished = true;
+      let ahead = 0;
+      for (const r of this.rivals) if (r.finished) ahead++;
+      for (const o of this.players) if (o !== car && this.finishedAhead(o, d, car.index)) ahead++;
+      car.finishRank = 1 + ahead;
+      car.finishTime = this.time;
+      let all = true;
+      for (const o of this.players) all &&= o.finished;
+      if (all) {
+        this.state = 'finished';
+        if (this.onFinish) this.onFinish(this);
+      }
+    }
+  }
+
+  /**
+   * Whether player o finishes ahead of a player crossing the line now at distance d: o crossed
+   * in an earlier step, or crosses in this one farther on (on a tie, the lower number).
+   * @param {PlayerCar} o @param {number} d @param {number} index the crossing player's number
+   */
+  finishedAhead(o, d, index) {
+    if (o.finished && o.finishTime < this.time) return true;
+    const od = o.playerDist;
+    return od >= this.finishDist && (od > d || (od === d && o.index < index));
+  }
+
+  // ---- rivals and autopilot ------------------------------------------------------------
+
+  /**
+   * Moves the rivals one step: each chases its target speed (slower in bends, and outside
+   * the attract race pulled toward the nearest player by the difficulty's rubber band),
+   * steers round slower cars ahead and drifts back to its lane.
+   * @param {number} dt
+   */
+  updateRivals(dt) {
+    const rivals = this.rivals;
+    const players = this.players;
+    const { ahead: aheadF, behind: behindF } = this.diff;
+    const bothDone = this.state === 'finished';
+    for (let i = 0; i < rivals.length; i++) {
+      const r = rivals[i];
+      if (r.finished && bothDone) r.speed = Math.max(r.speed - MAX_SPEED * 0.3 * dt, MAX_SPEED * 0.4);
+
+      let target = r.skill * (1 - Math.abs(this.seg(r.dist % this.L).curve) * 0.008);
+      if (!this.attract) {
+        const gap = r.dist - this.nearestPlayer(r.dist);
+        if (gap > 5000) target *= aheadF[0];
+        else if (gap > 2500) target *= aheadF[1];
+        else if (gap < -6000) target *= behindF[0];
+        else if (gap < -2500) target *= behindF[1];
+      }
+      r.speed += (target - r.speed) * dt * (r.speed < target ? 0.55 : 1.2);
+
+      // The other cars in a fixed order, the players last; the first one in the way counts.
+      let dodge = 0;
+      for (let j = 0; j < rivals.length + players.length; j++) {
+        if (j === i) continue;
+        const isPlayer = j >= rivals.length;
+        const p = isPlayer ? players[j - rivals.length] : null;
+        const oDist = isPlayer ? p.playerDist : rivals[j].dist;
+        const oX = isPlayer ? p.playerX : rivals[j].offset;
+        const oSpeed = isPlayer ? p.speed : rivals[j].speed;
+        const ahead = oDist - r.dist;
+        if (ahead > 0 && ahead < SEG_LEN * 18 && r.speed > oSpeed &&
+          U.overlap(r.offset, CAR_HALF * 2, oX, CAR_HALF * 2, 1.3)) {
+          if (oX > 0.45) dodge = -1;
+          else if (oX < -0.45) dodge = 1;
+          else dodge = r.offset > oX ? 1 : -1;
+          if (ahead < SEG_LEN * 2) r.speed = Math.min(r.speed, oSpeed * 0.98 + 200);
+          break;
+        }
+      }
+
+      if (dodge !== 0) r.offset += dodge * dt * 1.0;
+      else r.offset += (r.lane - r.offset) * dt * 0.3;
+      r.offset = U.clamp(r.offset, -0.82, 0.82);
+      if (Math.abs(r.offset - r.lane) > 0.5) r.lane = r.offset > 0.25 ? 0.55 : r.offset < -0.25 ? -0.55 : 0;
+
+      r.dist += r.speed * dt;
+      if (!r.finished && r.dist >= this.finishDist) {
+        r.finished = true;
+        r.finishTime = this.time;
+      }
+    }
+  }
+
+  /**
+   * The world distance of the player nearest to distance d (the first player on a tie).
+   * @param {number} d
+   */
+  nearestPlayer(d) {
+    const players = this.players;
+    let best = players[0].playerDist;
+    for (let k = 1; k < players.length; k++) {
+      const pd = players[k].playerDist;
+      if (Math.abs(pd - d) < Math.abs(best - d)) best = pd;
+    }
+    return best;
+  }
+
+  /**
+   * Drives a player's car in the attract race and after the finish: full throttle,
+   * keeping to a lane that no car close ahead is blocking.
+   * @param {PlayerCar} [car]
+   * @returns {InputState}
+   */
+  autopilot(car = this.car0) {
+    const pd = car.playerDist;
+    for (const r of this.rivals) this.keepClear(car, r.dist - pd, r.offset);
+    for (const o of this.players) if (o !== car) this.keepClear(car, o.playerDist - pd, o.playerX);
+    // Aim slightly into the bend to make up for the outward drift.
+    const c = this.seg((car.position + PLAYER_Z) % this.L).curve;
+    const want = car.apLane + c * 0.03;
+    const input = car.apInput;
+    input.up = true;
+    input.down = false;
+    input.nitro = false;
+    input.left = car.playerX > want + 0.06;
+    input.right = car.playerX < want - 0.06;
+    return input;
+  }
+
+  /**
+   * The autopilot's lane rule for one car ahead by `ahead` at offset x: when it blocks the
+   * chosen lane, the lane farthest from it (on a tie the earlier lane stays).
+   * @param {PlayerCar} car @param {number} ahead @param {number} x
+   */
+  keepClear(car, ahead, x) {
+    if (ahead > 0 && ahead < SEG_LEN * 14 && Math.abs(x - car.apLane) < 0.4) {
+      let best = AP_LANES[0];
+      for (let k = 1; k < AP_LANES.length; k++) {
+        if (Math.abs(AP_LANES[k] - x) > Math.abs(best - x)) best = AP_LANES[k];
+      }
+      car.apLane = best;
+    }
+  }
+
+  // ---- effects: each car's own (see PlayerCar) -----------------------------------------
+
+  /** Dust behind the first player's car. */
+  emitDust() {
+    this.car0.emitDust();
+  }
+
+  /** Nitro flames from the first player's car. */
+  emitFlame() {
+    this.car0.emitFlame();
+  }
+
+  /** Sparks from the first player's car. */
+  emitSparks() {
+    this.car0.emitSparks();
+  }
+
+  /** A burst of stars above the first player's car. @param {string} col */
+  emitSparkle(col) {
+    this.car0.emitSparkle(col);
+  }
+
+  /**
+   * Runs the first player's car's effects one step on.
+   * @param {number} dt @param {number} sp speed fraction at the start of the step
+   */
+  updateEffects(dt, sp) {
+    this.car0.updateEffects(dt, sp);
+  }
 
   // ---- what a frame needs of the step before --------------------------------------------
   // A frame is drawn carried on from the last step by the fraction of a step the display clock
-  // has run since, at the rate the last step moved (see render.js): the race keeps what its
-  // player's side and each rival were before the step. It never reads what is drawn.
+  // has run since, at the rate the last step moved (see render.js): the race keeps what each
+  // player's car and each rival were before the step. It never reads what is drawn.
 
   /** Keeps what the drawing needs of the race as it stands before a step. */
   keepBefore() {
-    const b = this.before;
-    b.pdist = this.pdist;
-    b.playerX = this.playerX;
-    b.steer = this.steer;
-    b.lean = this.lean;
-    b.skyOff = this.skyOff;
-    b.farOff = this.farOff;
-    b.nearOff = this.nearOff;
+    for (const car of this.players) {
+      const b = car.before;
+      b.pdist = car.pdist;
+      b.playerX = car.playerX;
+      b.steer = car.steer;
+      b.lean = car.lean;
+      b.skyOff = car.skyOff;
+      b.farOff = car.farOff;
+      b.nearOff = car.nearOff;
+      car.stepSpeed = car.speed;
+      car.jolted = false;
+    }
     for (const r of this.rivals) {
       r.wasDist = r.dist;
       r.wasOffset = r.offset;
     }
-    this.jolted = false;
   }
 
   /**

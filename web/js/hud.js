@@ -475,3 +475,172 @@ function drawNitro(c, r, bottle, direct) {
   }
   text(c, r.nitroOn ? 'BOOST!' : nitroLabel, 1113, 651, 18, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
 }
+
+// ---- a player's half of a shared screen --------------------------------------------------------
+// Two players on one screen each see the race in a 1280 x 360 half, with a smaller display of
+// their own: their mark and place, the lap and time, the speed and the nitro tank, and the
+// countdown, their messages and FINISH! over their own picture. Every text it shows comes from
+// tables made once or is remade only when its value changes, so a frame of it makes nothing.
+
+/** The place of every car in a race, 1st to 6th. */
+const PLACE_TEXT = ['', '1st', '2nd', '3rd', '4th', '5th', '6th'];
+/** Speeds in km/h as text, up to nitro's top. */
+const KMH_TEXT = Array.from({ length: 400 }, (_, i) => String(i));
+/** The hundredths of a time, as shown after its seconds. */
+const CENTS_TEXT = Array.from({ length: 100 }, (_, i) => '.' + String(i).padStart(2, '0'));
+
+/** The place box's fixed "/6". @param {Ctx} c */
+function halfPlaceFace(c) {
+  text(c, '/6', 204, 64, 22, '#5a6a9a', 'right');
+}
+
+/** The speed box's unit. @param {Ctx} c */
+function halfSpeedFace(c) {
+  text(c, 'km/h', 156, 318, 16, '#5a6a9a');
+}
+
+/** The empty bar on the nitro box. @param {Ctx} c */
+function halfNitroFace(c) {
+  Art.rr(c, 984, 304, 264, 24, 12);
+  c.fillStyle = '#2b3460';
+  c.fill();
+}
+
+const HALF_PLACE = panelBody(16, 12, 200, 76, 22, halfPlaceFace);
+const HALF_LAP = panelBody(530, 12, 220, 76, 22);
+const HALF_SPEED = panelBody(16, 286, 176, 60, 26, halfSpeedFace);
+const HALF_NITRO = panelBody(936, 286, 328, 60, 26, halfNitroFace);
+
+/** @type {CanvasGradient | null} */
+let halfNitroFill = null;
+/** @param {Ctx} c */
+const makeHalfNitroFill = (c) => vgrad(c, 304, 328, [[0, '#b8f4ff'], [0.5, '#29b6f6'], [1, '#0b6fc0']]);
+
+/**
+ * What a player's car shows in that player's half of the screen.
+ * @typedef {object} HalfCar
+ * @property {number} rank
+ * @property {boolean} finished
+ * @property {number} finishRank
+ * @property {number} finishTime
+ * @property {number} lapDisplay
+ * @property {number} kmh
+ * @property {number} nitro
+ * @property {boolean} nitroOn
+ * @property {number} playerX
+ * @property {import('./effects.js').Floater[]} floaters
+ */
+
+/** The display of one player's half of a shared screen. Keeps what it showed last. */
+export class HalfHud {
+  /**
+   * @param {string} label the player's mark, 'P1' or 'P2'
+   * @param {string} color the player's colour, under the mark
+   */
+  constructor(label, color) {
+    this.label = label;
+    this.color = color;
+    /** What the nitro gauge says while no boost burns: the player's own nitro key. */
+    this.hint = 'NITRO';
+    /** Seconds FINISH! has shown for, which grows it in. */
+    this.finishAge = 0;
+    this.lapText = textOf((/** @type {number} */ code) => 'LAP ' + (code >> 8) + '/' + (code & 255));
+    this.clockText = textOf((/** @type {number} */ s) => Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0'));
+  }
+
+  /**
+   * Draws the display of car's half: the half's top left at (x, y), 1280 x 360.
+   * @param {Race} r the race
+   * @param {HalfCar} car the player's car
+   * @param {Ctx} c
+   * @param {number} x @param {number} y
+   * @param {number} dt seconds since the last frame, which FINISH! grows in by
+   * @param {boolean} [direct] paint the shadowed bodies afresh
+   */
+  draw(r, car, c, x, y, dt, direct = false) {
+    const done = car.finished;
+    const place = done ? car.finishRank : car.rank;
+    c.save();
+    c.translate(x, y);
+
+    // The player's mark and place.
+    panel(c, HALF_PLACE, direct);
+    Art.rr(c, 28, 24, 64, 52, 14);
+    c.fillStyle = this.color;
+    c.fill();
+    text(c, this.label, 60, 51, 34, '#ffffff', 'center', 'rgba(0,0,0,0.3)', 4);
+    text(c, PLACE_TEXT[place] ?? U.ord(place), 104, 52, 40, placeColor(place), 'left', '#fff', 6);
+
+    // Lap and time: the whole seconds remade once a second, the hundredths from a table.
+    panel(c, HALF_LAP, direct);
+    text(c, this.lapText((car.lapDisplay << 8) | r.laps, direct), 640, 38, 34, '#e8432a', 'center', '#fff', 6);
+    const t = done ? car.finishTime : r.time;
+    if (t > 0) {
+      const h = Math.floor(t * 100 + 0.5);
+      text(c, this.clockText(Math.floor(h / 100), direct), 652, 70, 22, '#3a4a7a', 'right');
+      text(c, CENTS_TEXT[h % 100], 652, 70, 22, '#3a4a7a', 'left');
+    } else {
+      text(c, '--:--', 640, 70, 22, '#3a4a7a');
+    }
+
+    // Speed and nitro.
+    panel(c, HALF_SPEED, direct);
+    text(c, KMH_TEXT[Math.min(KMH_TEXT.length - 1, Math.max(0, car.kmh))], 120, 316, 34, '#3a4a7a', 'right');
+    panel(c, HALF_NITRO, direct);
+    c.drawImage(shared().nitro, 946, 292, 30, 48);
+    if (car.nitro > 0.01) {
+      Art.rr(c, 984, 304, Math.max(24, 264 * car.nitro), 24, 12);
+      c.fillStyle = direct ? makeHalfNitroFill(c) : (halfNitroFill ??= makeHalfNitroFill(c));
+      c.fill();
+    }
+    text(c, car.nitroOn ? 'BOOST!' : this.hint, 1116, 316, 16, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
+
+    if (r.state === 'countdown' && r.countdown < 3) {
+      const n = Math.ceil(r.countdown);
+      const f = r.countdown - Math.floor(r.countdown);
+      c.save();
+      c.translate(640, 160);
+      if (!motion.reduced) c.scale(1 + 0.6 * f, 1 + 0.6 * f);
+      c.globalAlpha = Math.min(1, 3 * f + 0.2);
+      text(c, DIGITS[n], 0, 0, 90, DIGIT_COLORS[n], 'center', '#fff', 10);
+      c.restore();
+    }
+    if (r.goFlash > 0) {
+      const s = motion.reduced ? 1 : 1 + 0.8 * (1 - r.goFlash);
+      c.save();
+      c.translate(640, 160);
+      c.scale(s, s);
+      c.globalAlpha = r.goFlash;
+      text(c, 'GO!', 0, 0, 90, '#5fe14a', 'center', '#fff', 10);
+      c.restore();
+    }
+
+    // The player's own messages, laid out as on the whole stage and drawn at the half's scale.
+    if (car.floaters.length > 0) {
+      c.save();
+      c.translate(320, 0);
+      c.scale(0.5, 0.5);
+      for (const f of car.floaters) {
+        c.globalAlpha = Math.min(1, 2 * f.life);
+        text(c, f.text, f.x, f.y, f.big ? 90 : 40, f.col, 'center', 'rgba(0,0,0,0.55)', f.big ? 12 : 7);
+      }
+      c.restore();
+    }
+
+    if (done) {
+      this.finishAge += dt;
+      const s = motion.reduced ? 1 : Math.min(1, this.finishAge * 4);
+      c.save();
+      c.translate(640, 150);
+      c.scale(s, s);
+      text(c, 'FINISH!', 0, 0, 90, '#ffe23f', 'center', '#b8221a', 12);
+      c.restore();
+    } else {
+      this.finishAge = 0;
+      if (r.state === 'race' && Math.abs(car.playerX) > 1.05) {
+        text(c, 'Get back on the road!', 640, 220, 26, '#fff', 'center', 'rgba(0,0,0,0.5)', 5);
+      }
+    }
+    c.restore();
+  }
+}

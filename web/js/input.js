@@ -1,6 +1,7 @@
 // Every driving and menu input of the game, in one place: the keyboard by physical key code
 // through the player's bindings, the pads, the touch controls and the accelerate assist, all
-// feeding one set of driving flags per player; the visible focus that the arrow keys and the
+// feeding one set of driving flags per player (with two players on one screen, each drives
+// with a device of their own: a half of the keyboard or one pad); the visible focus that the arrow keys and the
 // pad move through the menus; and the one listener per kind of event, which hands a key first
 // to the screen on top (binding a key, typing in a field) and then to the race or the menus.
 // The pure pieces (dead zone, reading a pad, button edges, menu repeat, focus geometry, the
@@ -8,7 +9,7 @@
 // shell calls when the page starts, and from the calls the shell makes each frame.
 
 import { Sound } from './audio.js';
-import { DEFAULT_PAD, settingsOf, assisted } from './settings.js';
+import { DEFAULT_PAD, settingsOf, assisted, coupleKeys, keysOf } from './settings.js';
 import { getSave } from './store.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
@@ -31,11 +32,17 @@ import { getSave } from './store.js';
  */
 
 /**
+ * What one player drives with when two share the screen: a half of the keyboard (0 the first
+ * player's keys less the second's, 1 the second player's keys) or the pad of a gamepad index.
+ * @typedef {{kind: 'keys', half: 0 | 1} | {kind: 'pad', index: number}} Device
+ */
+
+/**
  * What the shell lends us: its live state, the race operations and the screens' keys.
  * @typedef {object} ShellHooks
  * @property {'menu' | 'race' | 'paused' | 'results'} mode
  * @property {string} current the screen on top
- * @property {{crashCD: number} | null} race
+ * @property {{crashCD: number, players?: readonly {crashCD: number}[]} | null} race
  * @property {() => void} pause
  * @property {() => void} resume
  * @property {() => void} toggleFull
@@ -352,11 +359,108 @@ export const input = {
   get nitro() { return keyHeld('nitro') || moreInput.nitro; },
 };
 
+// ---- two players on one screen --------------------------------------------------------------
+
+/** Each player's device in a two-player race, by player; empty while one player drives. @type {Device[]} */
+const seated = [];
+/** Each connected standard pad's state at the last poll, by its gamepad index. @type {PadState[]} */
+const padStates = [];
+
+/** Each half of the keyboard's driving map in a two-player race, remade when the bindings change. */
+const halves = {
+  /** @type {unknown} */ keys: null,
+  /** @type {unknown} */ keys2: null,
+  /** @type {Record<Action, (string | null)[]>[]} */ maps: [],
+};
+
+/** A half of the keyboard's driving map in a two-player race. @param {0 | 1} half */
+function halfMap(half) {
+  const s = prefs();
+  const k2 = keysOf(s, 1);
+  if (halves.keys !== s.keys || halves.keys2 !== k2) {
+    halves.keys = s.keys;
+    halves.keys2 = k2;
+    halves.maps = [coupleKeys(s, 0), coupleKeys(s, 1)];
+  }
+  return halves.maps[half];
+}
+
+/**
+ * Whether player k's device holds the action down.
+ * @param {number} k @param {'up' | 'down' | 'left' | 'right' | 'nitro'} a
+ */
+function seatHeld(k, a) {
+  const d = seated[k];
+  if (!d) return false;
+  if (d.kind === 'pad') return padStates[d.index]?.[a] === true;
+  return halfMap(d.half)[a].some((c) => c !== null && keys[c] === true);
+}
+
+/**
+ * The driving flags of player k of a two-player race, read from that player's device only,
+ * with the assist applied as for one player.
+ * @param {number} k
+ * @returns {InputState}
+ */
+function seatInput(k) {
+  /** @type {InputState} */
+  const seat = {
+    get up() { return assisted(seatHeld(k, 'up'), seat.down, prefs().autoAccel); },
+    get down() { return seatHeld(k, 'down'); },
+    get left() { return seatHeld(k, 'left'); },
+    get right() { return seatHeld(k, 'right'); },
+    get nitro() { return seatHeld(k, 'nitro'); },
+  };
+  return seat;
+}
+
+/** The two players' flags, made once. */
+const seats = [seatInput(0), seatInput(1)];
+
 /** Each player's driving flags, by player number from 0. @type {InputState[]} */
 const players = [input];
 
+/**
+ * Seats a player at each device for a two-player race, or (no devices) goes back to one player
+ * driving with everything. From then on drivingInput(k) reads player k's device only.
+ * @param {readonly Device[]} devices
+ */
+export function seatPlayers(devices) {
+  seated.length = 0;
+  seated.push(...devices);
+  players.length = 0;
+  if (devices.length === 0) players.push(input);
+  else players.push(...seats.slice(0, devices.length));
+}
+
 /** The driving flags of a player, which the race session reads every step. @param {number} [player] */
 export const drivingInput = (player = 0) => players[player];
+
+/**
+ * What a key of a seated keyboard half does in the menus of a two-player race (the pause menu,
+ * the results): its steering and pedals move the focus, its nitro presses, so each player can
+ * answer with the keys they drive with. Null for any other key, and with one player.
+ * @param {string} code
+ * @returns {Dir | 'press' | null}
+ */
+function seatMenuKey(code) {
+  for (const d of seated) {
+    if (d.kind !== 'keys') continue;
+    const map = halfMap(d.half);
+    for (const a of /** @type {const} */ (['up', 'down', 'left', 'right'])) if (map[a].includes(code)) return a;
+    if (map.nitro.includes(code)) return 'press';
+  }
+  return null;
+}
+
+/**
+ * Whether a key pauses the race: Escape, and the pause keys of every player's keys in play.
+ * @param {string} code
+ */
+function pausesRace(code) {
+  if (code === 'Escape' || prefs().keys.pause.includes(code)) return true;
+  return seated.some((d) => d.kind === 'keys' && d.half === 1) && keysOf(prefs(), 1).pause.includes(code);
+}
 
 // ---------------------------------------------------------------------------------------
 // Everything below runs only in a page, from initInput.
@@ -450,7 +554,8 @@ const ARROWS = /** @type {Record<string, Dir>} */ ({ ArrowUp: 'up', ArrowDown: '
  */
 function onMenuKey(e) {
   if (screenAtKey === 'hud' || shell.current === 'hud' || e.altKey || e.ctrlKey || e.metaKey) return;
-  const dir = ARROWS[e.code];
+  const seat = seatMenuKey(e.code);
+  const dir = ARROWS[e.code] ?? (seat === 'press' ? undefined : seat ?? undefined);
   if (dir) {
     // A slider would take the arrow a second time itself.
     e.preventDefault();
@@ -458,7 +563,7 @@ function onMenuKey(e) {
     moveFocus(dir);
     return;
   }
-  if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
+  if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space' || seat === 'press') {
     // The browser would press a focused button a second time; we press it once, here.
     e.preventDefault();
     // PLAY was pressed above.
@@ -526,7 +631,7 @@ function onKeyDown(e) {
   }
   keys[e.code] = true;
   if (NO_SCROLL.has(e.code)) e.preventDefault();
-  if ((e.code === 'Escape' || prefs().keys.pause.includes(e.code)) && !e.repeat) {
+  if (pausesRace(e.code) && !e.repeat) {
     if (shell.mode === 'race') shell.pause();
     else if (shell.mode === 'paused' && shell.current === 'pause') shell.resume();
   }
@@ -634,6 +739,21 @@ export function padCapture(fn) {
   captureFn = fn;
 }
 
+/** Who waits for a pad's A to join a two-player race, and each pad's A at the last poll. */
+/** @type {((index: number) => boolean) | null} */
+let joinFn = null;
+/** @type {boolean[]} */
+const padA = [];
+
+/**
+ * While set, a pad's A pressed goes first to fn with the pad's gamepad index; when fn takes it
+ * (returns true) the menus do not see that press. Null stops.
+ * @param {((index: number) => boolean) | null} fn
+ */
+export function padJoin(fn) {
+  joinFn = fn;
+}
+
 /** @param {Gamepad[]} pads */
 function rawButtons(pads) {
   const out = new Set();
@@ -659,10 +779,23 @@ function pollPads(t) {
     }
     return;
   }
-  const now = mergePads(pads.map((gp) => readPad(gp, prefs().pad)));
+  const states = pads.map((gp) => readPad(gp, prefs().pad));
+  padStates.length = 0;
+  let joined = false;
+  pads.forEach((gp, i) => {
+    const st = states[i];
+    padStates[gp.index] = st;
+    if (st.a && !padA[gp.index] && joinFn && joinFn(gp.index)) joined = true;
+  });
+  padA.length = 0;
+  pads.forEach((gp, i) => {
+    padA[gp.index] = states[i].a;
+  });
+  const now = mergePads(states);
   for (const k of /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro'])) pad[k] = now[k];
   const hit = pressedNow(padPrev, now);
   padPrev = now;
+  if (joined) hit.a = false;
 
   const move = navRepeat.step(now.nav, t);
   const play = document.getElementById('b-start');
@@ -689,12 +822,25 @@ function pollPads(t) {
     }
   }
 
-  // A crash or a bump restarts the race's cooldown; a longer one is a crash.
+  // A crash or a bump restarts the race's cooldown; a longer one is a crash. With two players
+  // each player's pad shakes for that player's car alone.
   const r = shell.race;
-  if (shell.mode === 'race' && r && r === lastRace && r.crashCD > lastCD + 1e-6) rumble(pads, r.crashCD > 0.45);
+  const racing = shell.mode === 'race' && r && r === lastRace;
+  if (seated.length === 0) {
+    if (racing && r.crashCD > lastCD + 1e-6) rumble(pads, r.crashCD > 0.45);
+  } else if (r?.players) {
+    seated.forEach((d, k) => {
+      const cd = r.players[k]?.crashCD ?? 0;
+      if (racing && d.kind === 'pad' && cd > (seatCD[k] ?? 0) + 1e-6) rumble(pads.filter((gp) => gp.index === d.index), cd > 0.45);
+      seatCD[k] = cd;
+    });
+  }
   lastRace = r;
   lastCD = r ? r.crashCD : 0;
 }
+
+/** Each seated player's crash cooldown at the last poll. @type {number[]} */
+const seatCD = [];
 
 // ---- touch ------------------------------------------------------------------------------
 
@@ -789,7 +935,7 @@ function placeTouch() {
 }
 
 function syncTouchLayer() {
-  const want = coarse && shell.mode === 'race' && shell.current === 'hud';
+  const want = coarse && shell.mode === 'race' && shell.current === 'hud' && seated.length === 0;
   if (want === !touchLayer.classList.contains('hidden')) return;
   touchLayer.classList.toggle('hidden', !want);
   if (!want) releaseTouch();

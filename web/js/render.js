@@ -2,7 +2,12 @@
 // layers behind the road, the road itself, scenery, pickups and cars by depth, the player's
 // car, and the effects over them. A view keeps everything a frame needs from the frames
 // before it (where it drew the camera and the rivals, its picture of the backdrop), so two
-// views of one race (two players on one screen) are two RaceViews and two draw calls.
+// views of one race (two players on one screen) are two RaceViews and two draw calls. The other
+// players' cars are drawn on the road as the rivals are.
+//
+// The picture is the 1280 x 720 stage's, scaled by k to the rectangle's height or width,
+// whichever is shorter for that shape: a rectangle wider than the stage's shape (one player's
+// half of a shared screen) shows the same road at its height, with more of the verges beside it.
 //
 // The race steps 60 times a second; displays show 60 to 240 frames. A frame draws the race
 // carried on from the last step by the fraction of a step the display clock has run since
@@ -49,6 +54,7 @@ import { flakeSway } from './effects.js';
  * @property {StepBefore} before the same fields before the last step
  * @property {Image} carImg
  * @property {Particle[]} particles
+ * @property {import('./effects.js').SnowFlake[]} snow the flakes falling past its camera
  */
 
 /**
@@ -114,6 +120,17 @@ export class RaceView {
     makeHalvings(th.chevR);
     const images = shared();
     for (const img of [images.coin, images.nitro, images.gate, car.carImg, ...images.rivalCars]) makeHalvings(img);
+    const own = car === race ? race.players[0] : car;
+    /** The other players' cars, drawn on the road as the rivals are. @type {ViewedCar[]} */
+    this.others = race.players.filter((p) => p !== own);
+    for (const o of this.others) makeHalvings(o.carImg);
+    /** Where the last frame drew each other player's car: its camera distance and offset. @type {DrawnRival[]} */
+    this.drawnOthers = this.others.map(() => ({ dist: 0, offset: 0, from: 0 }));
+    // The picture's scale against the stage's, half its road width in pixels, and how far right
+    // of where the stage's picture would stand it stands: set for each frame by draw.
+    this.k = 1;
+    this.hs = 640;
+    this.ox = 0;
 
     /** @type {DrawnView} */
     this.drawn = {
@@ -172,6 +189,15 @@ export class RaceView {
       dr.dist = rd;
       dr.offset = r.offset + (r.offset - r.wasOffset) * a;
     }
+    const others = this.others;
+    for (let i = 0; i < others.length; i++) {
+      const o = others[i];
+      const dr = this.drawnOthers[i];
+      const od = onward(o.pdist, o.before.pdist, a, dr.dist, dr.from);
+      dr.from = o.pdist;
+      dr.dist = od;
+      dr.offset = o.jolted ? o.playerX : o.playerX + (o.playerX - o.before.playerX) * a;
+    }
   }
 
   /**
@@ -203,8 +229,11 @@ export class RaceView {
     const car = this.car;
     const v = this.drawn;
     const th = this.race.theme;
-    const k = W / 1280;
+    const k = Math.min(W / 1280, H / 720);
     const hz = H / 2;
+    this.k = k;
+    this.hs = 640 * k;
+    this.ox = W / 2 - this.hs;
     ctx.save();
     const surface = ctx.canvas;
     if (x > 0 || y > 0 || x + W < surface.width || y + H < surface.height) {
@@ -288,7 +317,7 @@ export class RaceView {
   drawBackdrop(ctx, W, H, whole, sky = true) {
     const v = this.drawn;
     const th = this.race.theme;
-    const k = W / 1280;
+    const k = this.k;
     const hz = H / 2;
     // The sky never moves: its gradient is filled once per theme and size, then copied.
     if (sky) ctx.drawImage(cachedImage(th, W + 40, hz + 80, paintSky, th), -20, -20);
@@ -360,17 +389,19 @@ export class RaceView {
    * camX, height camY and track distance camZ.
    * @param {import("./levels.js").RoadPoint} p @param {number} camX @param {number} camY @param {number} camZ
    * @param {number} W @param {number} H
+   * @param {number} [hs] half the road's width in pixels where its scale is 1: the picture's
+   *   scale against the stage's times 640
    */
-  project(p, camX, camY, camZ, W, H) {
+  project(p, camX, camY, camZ, W, H, hs = 640 * Math.min(W / 1280, H / 720)) {
     const cam = p.camera;
     const scr = p.screen;
     cam.x = -camX; // the centre line lies at world x 0
     cam.y = (p.world.y || 0) - camY;
     cam.z = (p.world.z || 0) - camZ;
     scr.scale = CAM_DEPTH / cam.z;
-    scr.x = Math.round(W / 2 + scr.scale * cam.x * (W / 2));
+    scr.x = Math.round(W / 2 + scr.scale * cam.x * hs);
     scr.y = Math.round(H / 2 - scr.scale * cam.y * (H / 2));
-    scr.w = Math.round(scr.scale * ROAD_W * (W / 2));
+    scr.w = Math.round(scr.scale * ROAD_W * hs);
   }
 
   /**
@@ -404,8 +435,8 @@ export class RaceView {
       s.fog = U.fog(n / DRAW_DIST, density);
       s.clip = maxy;
       const camZ = s.looped ? pos - race.L : pos;
-      this.project(s.p1, camX - x, camY, camZ, W, H);
-      this.project(s.p2, camX - x - dx, camY, camZ, W, H);
+      this.project(s.p1, camX - x, camY, camZ, W, H, this.hs);
+      this.project(s.p2, camX - x - dx, camY, camZ, W, H, this.hs);
       x += dx;
       dx += s.curve;
       const sy1 = s.p1.screen.y;
@@ -515,7 +546,8 @@ export class RaceView {
     // Built pickups carry lap -1, which is also the lap index before the car first crosses
     // the line: only a real lap can hide an item, or every coin would pop up at the line.
     const lap = v.lapIndex >= 0 ? v.lapIndex : NaN;
-    const half = W / 2;
+    const half = this.hs;
+    const others = this.others;
     for (let n = DRAW_DIST - 1; n >= 1; n--) {
       const s = segs[(baseIndex + n) % N];
       const p1 = s.p1.screen;
@@ -543,9 +575,30 @@ export class RaceView {
         this.place(CAR_W, rs, rx, ry, s);
         this.drawPlaced(ctx, W, rivals[i].img, -0.5, -1);
       }
+      for (let i = 0; i < others.length; i++) {
+        const o = this.drawnOthers[i];
+        const d = (((o.dist + PLAYER_Z) % L) + L) % L;
+        if (Math.floor(d / SEG_LEN) === s.index) this.drawCarOn(ctx, W, s, d, o.offset, others[i].carImg);
+      }
       if (race.ghost) race.ghost.drawOn(this, ctx, W, s);
       if (s === pSeg) this.drawPlayer(ctx, W, H, pSeg);
     }
+  }
+
+  /**
+   * Draws a car standing on segment s at world distance d (within the loop) and offset x.
+   * @param {Ctx2D} ctx @param {number} W @param {Segment} s @param {number} d @param {number} x
+   * @param {Image} img
+   */
+  drawCarOn(ctx, W, s, d, x, img) {
+    const pct = (d % SEG_LEN) / SEG_LEN;
+    const p1 = s.p1.screen;
+    const p2 = s.p2.screen;
+    const rs = p1.scale + (p2.scale - p1.scale) * pct;
+    const rx = p1.x + (p2.x - p1.x) * pct + rs * x * ROAD_W * this.hs;
+    const ry = p1.y + (p2.y - p1.y) * pct;
+    this.place(CAR_W, rs, rx, ry, s);
+    this.drawPlaced(ctx, W, img, -0.5, -1);
   }
 
   /**
@@ -588,7 +641,7 @@ export class RaceView {
    */
   drawPlaced(ctx, W, img, ox, oy) {
     const { worldW, scale, x, y, clipY, fog } = this.placing;
-    const dw = worldW * scale * (W / 2);
+    const dw = worldW * scale * this.hs;
     if (dw < 1 || dw > 6 * W) return;
     const pic = /** @type {Sized} */ (img);
     const dh = (dw * pic.height) / pic.width;
@@ -637,7 +690,7 @@ export class RaceView {
    */
   drawPlayer(ctx, W, H, pSeg) {
     const car = this.car;
-    const k = W / 1280;
+    const k = Math.min(W / 1280, H / 720);
     const img = /** @type {Sized} */ (car.carImg);
     const dw = 330 * k;
     const dh = (dw * img.height) / img.width;
@@ -691,25 +744,27 @@ export class RaceView {
     // Particles and flakes move on as the next step will move them, for the part of a step
     // that has run; one that the next step would put out is not drawn.
     const car = this.car;
-    const snow = this.race.snow;
+    const snow = car.snow;
     const ahead = this.drawn.alpha * STEP;
+    const ox = this.ox;
     for (const p of car.particles) {
       const life = p.life - p.decay * ahead;
       if (life <= 0) continue;
       const x = p.x + p.vx * ahead;
       const y = p.y + p.vy * ahead;
+      const px = ox + x * k;
       ctx.globalAlpha = U.clamp(life, 0, 1);
       if (p.add) ctx.globalCompositeOperation = 'lighter';
       ctx.fillStyle = p.col;
       if (p.star) {
         ctx.save();
-        ctx.translate(x * k, y * k);
+        ctx.translate(px, y * k);
         ctx.rotate(life * 6);
         ctx.fillRect(-p.size * k, -1.5 * k, 2 * p.size * k, 3 * k);
         ctx.fillRect(-1.5 * k, -p.size * k, 3 * k, 2 * p.size * k);
         ctx.restore();
       } else {
-        disc(ctx, x * k, y * k, p.size * k * (p.add ? life : 1.6 - life));
+        disc(ctx, px, y * k, p.size * k * (p.add ? life : 1.6 - life));
       }
       ctx.globalCompositeOperation = 'source-over';
     }
@@ -852,8 +907,8 @@ const derived = new WeakMap();
 
 /**
  * A w x h picture (rounded to whole pixels) belonging to owner, painted by paint(ctx, w, h,
- * arg) the first time and kept. Two sizes are kept per owner, the stage's and the track
- * thumbnails', so neither pushes the other out.
+ * arg) the first time and kept. Three sizes are kept per owner, the stage's, a player's half
+ * of a shared screen and the track thumbnails', so none pushes another out.
  * @template T
  * @param {object} owner @param {number} w @param {number} h
  * @param {(ctx: OffscreenCanvasRenderingContext2D, w: number, h: number, arg: T) => void} paint
@@ -870,7 +925,7 @@ function cachedImage(owner, w, h, paint, arg) {
   const c = new OffscreenCanvas(cw, ch);
   paint(/** @type {OffscreenCanvasRenderingContext2D} */ (c.getContext('2d')), cw, ch, arg);
   kept.push(c);
-  if (kept.length > 2) kept.shift();
+  if (kept.length > 3) kept.shift();
   return c;
 }
 

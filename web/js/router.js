@@ -17,6 +17,8 @@ import { updateCounters } from './screens/counters.js';
  * @property {number} levelIndex the track of the last race started
  * @property {RacePlan | null} plan the series the race belongs to, when it does
  * @property {(i: number, plan?: RacePlan | null) => void} startRace
+ * @property {import('./ui.js').CoupleSetup | null} couple the two-player race last set up
+ * @property {(setup: import('./ui.js').CoupleSetup) => void} startCouple starts a race of two players
  * @property {(i: number, challenge?: import('./ghost.js').Ghost | null) => boolean} startTrial
  * @property {() => void} attract puts the attract race behind the menus
  * @property {() => void} pause

@@ -1,4 +1,5 @@
-// The player's settings: volume levels, key and pad bindings, reduced motion and the
+// The player's settings: volume levels, key and pad bindings (and the second player's keys, the
+// keyboard's other half, for two players on one screen), reduced motion and the
 // auto-accelerate assist. They live under one key of the save record, `settings`, which a
 // record only gains once the player changes something: a player who never opens these
 // settings keeps exactly the record, the picture and the sound of before. Every function
@@ -37,6 +38,22 @@ export const DEFAULT_KEYS = Object.freeze({
 });
 
 /**
+ * The second player's keys when two play on one keyboard: the arrows and the right-hand
+ * modifiers, with Delete to pause. In a two-player race these keys are the second player's
+ * alone, and the first player drives with the rest of their own (W A S D and Left Shift by
+ * default). A save records them only once changed.
+ * @type {Readonly<Record<Action, (string | null)[]>>}
+ */
+export const DEFAULT_KEYS2 = Object.freeze({
+  up: ['ArrowUp', null],
+  down: ['ArrowDown', null],
+  left: ['ArrowLeft', null],
+  right: ['ArrowRight', null],
+  nitro: ['ShiftRight', 'ControlRight'],
+  pause: ['Delete', null],
+});
+
+/**
  * Pad buttons by index of the browser's standard layout. The left stick always steers and
  * A and B always take and leave the menus; these are what the buttons do in a race.
  * @type {Readonly<Record<Action, (number | null)[]>>}
@@ -65,6 +82,7 @@ export const VOLUME_STEP = 10;
  * @property {Record<Action, (number | null)[]>} pad
  * @property {boolean | null} reducedMotion null follows the system's wish
  * @property {boolean} autoAccel the car accelerates unless the player brakes
+ * @property {Record<Action, (string | null)[]>} [keys2] the second player's keys, once changed
  */
 
 /** @returns {Settings} */
@@ -155,7 +173,8 @@ export function repairSettings(v) {
   if (v === undefined) return undefined;
   const src = isObj(v) ? v : {};
   const rm = src.reducedMotion;
-  return {
+  /** @type {Settings} */
+  const out = {
     music: repairVolume(src.music),
     sfx: repairVolume(src.sfx),
     keys: repairMap(src.keys, DEFAULT_KEYS, bindableKey),
@@ -163,6 +182,9 @@ export function repairSettings(v) {
     reducedMotion: typeof rm === 'boolean' ? rm : null,
     autoAccel: src.autoAccel === true,
   };
+  // Only a record that has the second player's keys keeps them: one without is written back as it was.
+  if (src.keys2 !== undefined) out.keys2 = repairMap(src.keys2, DEFAULT_KEYS2, bindableKey);
+  return out;
 }
 
 /**
@@ -170,7 +192,9 @@ export function repairSettings(v) {
  * the driving input (read several times a step) makes nothing new and nobody changes it.
  */
 const READ_DEFAULTS = defaultSettings();
-for (const map of [READ_DEFAULTS.keys, READ_DEFAULTS.pad]) {
+/** The second player's keys as read by settings without any. */
+const READ_KEYS2 = copyMap(DEFAULT_KEYS2);
+for (const map of [READ_DEFAULTS.keys, READ_DEFAULTS.pad, READ_KEYS2]) {
   for (const list of Object.values(map)) Object.freeze(list);
   Object.freeze(map);
 }
@@ -189,6 +213,51 @@ export function settingsOf(sv, make = false) {
   if (!make) return READ_DEFAULTS;
   sv.settings = defaultSettings();
   return sv.settings;
+}
+
+/**
+ * One half of the keyboard's keys as bound: 0 the first player's own keys, 1 the second
+ * player's (their defaults while unchanged, shared and frozen).
+ * @param {Settings} s @param {0 | 1} half
+ * @returns {Record<Action, (string | null)[]>}
+ */
+export const keysOf = (s, half) => (half === 0 ? s.keys : s.keys2 ?? READ_KEYS2);
+
+/**
+ * The keys each half of the keyboard drives with in a two-player race: the second player's
+ * keys are theirs alone, so the first player's map loses every key the second player has.
+ * @param {Settings} s @param {0 | 1} half
+ * @returns {Record<Action, (string | null)[]>}
+ */
+export function coupleKeys(s, half) {
+  const second = keysOf(s, 1);
+  if (half === 1) return second;
+  /** @type {Record<string, (string | null)[]>} */
+  const out = {};
+  for (const a of ACTIONS) out[a] = s.keys[a].map((c) => (c !== null && actionOfKey(second, c) === null ? c : null));
+  return /** @type {Record<Action, (string | null)[]>} */ (out);
+}
+
+/**
+ * The driving actions the first player has no key for in a two-player race, every key of theirs
+ * being the second player's (pause needs none: Escape always pauses).
+ * @param {Settings} s
+ * @returns {Action[]}
+ */
+export function strandedFirst(s) {
+  const first = coupleKeys(s, 0);
+  return ACTIONS.filter((a) => a !== 'pause' && first[a].every((c) => c === null));
+}
+
+/**
+ * Which half of the keyboard a key belongs to in a two-player race: 1 for a key of the second
+ * player's, 0 for one of the first player's other keys, null for any other key.
+ * @param {Settings} s @param {string} code
+ * @returns {0 | 1 | null}
+ */
+export function halfOfKey(s, code) {
+  if (actionOfKey(keysOf(s, 1), code) !== null) return 1;
+  return actionOfKey(s.keys, code) !== null ? 0 : null;
 }
 
 /**

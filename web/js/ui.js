@@ -11,12 +11,14 @@ import { CARS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, SEG_LEN, motion } from './engine.js';
 import { RaceView, viewOf } from './render.js';
 import { Clock } from './clock.js';
-import { initInput, pollInput, drivingInput, keys } from './input.js';
+import { initInput, pollInput, drivingInput, keys, seatPlayers } from './input.js';
 import { drawHUD as paintHUD, setNitroHint, BEST_AFTER_FINISH } from './hud.js';
 import { registerWorker } from './webapp.js';
-import { settingsOf, reducedMotion, volumeGain } from './settings.js';
+import { settingsOf, reducedMotion, volumeGain, coupleKeys, keyName, buttonName } from './settings.js';
 import * as Trial from './trial.js';
 import { applyRace } from './save.js';
+import { coupleResult, PLAYER_LABELS } from './twoplayer.js';
+import { SplitScreen } from './split.js';
 import { getSave, readStored, loadSave, writeSave, onReplace, savedOnWeb } from './store.js';
 import { $, announce } from './dom.js';
 import { initScreens, show, back, screenKey, currentScreen } from './router.js';
@@ -42,6 +44,16 @@ export { syncToggles } from './screens/options.js';
 /** @typedef {import('./save.js').Progress} Progress */
 /** @typedef {import('./save.js').RaceResult} RaceResult */
 /** @typedef {import('./router.js').RacePlan} RacePlan */
+/** @typedef {import('./input.js').Device} Device */
+
+/**
+ * A two-player race as it was set up: the same again for a rematch.
+ * @typedef {object} CoupleSetup
+ * @property {number} track
+ * @property {number[]} cars CARS row of each player's car
+ * @property {Device[]} devices what each player drives with
+ * @property {number} diff difficulty index
+ */
 
 /** The stage's size in CSS pixels; the page scales it to the window. */
 export const W = 1280;
@@ -73,6 +85,10 @@ const host = /** @type {Record<string, any>} */ (globalThis);
 
 /** The driving flags of each player in the race, read by the session every step. */
 const drivers = [drivingInput(0)];
+/** @type {SplitScreen | null} the shared screen, when two players race */
+let split = null;
+/** @type {CoupleSetup | null} the two-player race last set up */
+let couple = null;
 
 // ---------------------------------------------------------------------------------------
 // Head-up display (drawn by hud.js)
@@ -101,11 +117,15 @@ function frame(now) {
     if (mode !== 'paused') {
       for (let n = Clock.steps(clock, dt); n > 0; n--) {
         if (trial) trial.step(drivers[0]);
-        else race.update(STEP, drivers[0]);
+        else race.update(STEP, split ? drivers : drivers[0]);
       }
     }
-    viewOf(race).draw(ctx, 0, 0, W, H, Clock.alpha(clock));
-    if (mode === 'race' || mode === 'paused' || mode === 'results') drawHUD(race);
+    const hud = mode === 'race' || mode === 'paused' || mode === 'results';
+    if (split) split.draw(ctx, Clock.alpha(clock), hud, dt);
+    else {
+      viewOf(race).draw(ctx, 0, 0, W, H, Clock.alpha(clock));
+      if (hud) drawHUD(race);
+    }
     if (mode === 'race' && race.state === 'finished') {
       resultsTimer -= dt;
       // A best lap on a trial's last lap is said after FINISH!, before the results.
@@ -115,15 +135,34 @@ function frame(now) {
   requestAnimationFrame(frame);
 }
 
+/**
+ * Back to one player driving with every device: the drivers, the engine voices and the
+ * picture of one player's race.
+ */
+function onePlayer() {
+  split = null;
+  seatPlayers([]);
+  drivers.length = 0;
+  drivers.push(drivingInput(0));
+  Sound.setPlayers(1);
+}
+
+/** Silences every car's engine and nitro hiss: the race stands still behind a menu. */
+function quietCars() {
+  Sound.stopEngine();
+  Sound.setNitro(false);
+  if (split) Sound.setNitro(false, 1);
+}
+
 /** Puts a race of computer cars behind the menus, with the menus' music. */
 export function attract() {
+  quietCars();
+  onePlayer();
   mode = 'menu';
   trial = null;
   plan = null;
   race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true });
   race.speed = 0.5 * MAX_SPEED;
-  Sound.stopEngine();
-  Sound.setNitro(false);
   Sound.setMusicMode('menu');
 }
 
@@ -134,6 +173,8 @@ export function attract() {
  */
 export function startRace(i, series = null) {
   const sv = getSave();
+  if (split) quietCars();
+  onePlayer();
   levelIndex = i;
   trial = null;
   plan = series;
@@ -155,6 +196,8 @@ export function startTrial(i, challenge = null) {
     ghost: challenge ?? own, challenge: !!challenge, ownBest: own?.steps ?? 0, onBest: keepBestLap,
   });
   if (challenge && !run.ghost) return false;
+  if (split) quietCars();
+  onePlayer();
   // A kept lap that no longer replays to its time is dropped, so the next good lap replaces it.
   if (own && !challenge && !run.ghost) {
     Trial.dropGhost(sv, i);
@@ -172,6 +215,37 @@ export function startTrial(i, challenge = null) {
   return true;
 }
 
+/**
+ * Starts a race of two players on one screen: each drives the car and the device of the setup,
+ * one half of the screen each, against four rivals. It pays nothing.
+ * @param {CoupleSetup} setup
+ */
+export function startCouple(setup) {
+  if (split) quietCars();
+  couple = { ...setup, cars: setup.cars.slice(), devices: setup.devices.slice() };
+  levelIndex = setup.track;
+  trial = null;
+  plan = null;
+  seatPlayers(couple.devices);
+  drivers.length = 0;
+  for (let k = 0; k < couple.devices.length; k++) drivers.push(drivingInput(k));
+  race = new Race(setup.track, 0, { diff: setup.diff, players: couple.cars.map((car) => ({ car })) });
+  split = new SplitScreen(race);
+  const s = settingsOf(getSave());
+  couple.devices.forEach((d, k) => {
+    // A half's shift key is the one named, where it has one: the hand rests there.
+    const nitros = d.kind === 'keys' ? coupleKeys(s, d.half).nitro.filter((c) => c !== null) : [];
+    const nitro = nitros.find((c) => c.startsWith('Shift')) ?? nitros[0];
+    const button = s.pad.nitro.find((b) => b !== null);
+    const cap = d.kind === 'pad' ? (button === undefined ? null : buttonName(button)) : nitro ? keyName(nitro) : null;
+    split.huds[k].hint = cap ? 'NITRO · ' + cap : 'NITRO';
+  });
+  Sound.setPlayers(2);
+  race.onFinish = onCoupleFinish;
+  race.onLap = announceLap;
+  driving();
+}
+
 /** A new best lap on a track becomes its ghost in the save. @param {Trial.Ghost} g */
 function keepBestLap(g) {
   if (Trial.storeGhost(getSave(), g) === 'stored') writeSave();
@@ -186,8 +260,7 @@ function driving() {
 /** Pauses the race and opens the pause menu. */
 export function pause() {
   mode = 'paused';
-  Sound.stopEngine();
-  Sound.setNitro(false);
+  quietCars();
   show('pause');
 }
 
@@ -229,18 +302,31 @@ export function onFinish(r) {
 }
 
 /**
- * Announces the place each time the player starts a new lap of a race they drive (the race's
- * lap hook).
- * @param {{lastLap: number, laps: number, rank: number}} r
+ * The finish callback of a two-player race, called once both players are over the line: the
+ * players' places and times for the results, and nothing paid or written to the save.
+ * @param {Race} r
  */
-export function announceLap(r) {
-  if (r.lastLap < r.laps) announce(`Lap ${r.lastLap + 1} of ${r.laps}, ${U.ord(r.rank)} place`);
+export function onCoupleFinish(r) {
+  resultsTimer = 1.6;
+  r.result = coupleResult(r);
 }
 
-/** The results of the race just finished: the race's own, or the time trial's. */
+/**
+ * Announces the place each time a player starts a new lap of a race they drive (the race's
+ * lap hook): with two players, which player it is.
+ * @param {{lastLap: number, laps: number, rank: number, players?: readonly unknown[]}} r
+ * @param {{index: number, lastLap: number, rank: number}} [car] the player's car, when the race has several
+ */
+export function announceLap(r, car = undefined) {
+  const who = car && r.players && r.players.length > 1 ? `${PLAYER_LABELS[car.index]}: ` : '';
+  const c = who ? car : r;
+  if (c.lastLap < r.laps) announce(`${who}Lap ${c.lastLap + 1} of ${r.laps}, ${U.ord(c.rank)} place`);
+}
+
+/** The results of the race just finished: the race's own, the time trial's or the two players'. */
 export function showResults() {
   mode = 'results';
-  show(trial ? 'tresults' : 'results');
+  show(trial ? 'tresults' : split ? 'cresults' : 'results');
 }
 
 /** The thumbnail of track i, painted on first request. @param {number} i */
@@ -342,8 +428,10 @@ const shell = {
   get trial() { return trial; },
   get levelIndex() { return levelIndex; },
   get plan() { return plan; },
+  get couple() { return couple; },
   startRace,
   startTrial,
+  startCouple,
   attract,
   pause,
   resume,
@@ -387,8 +475,10 @@ function start() {
     get race() { return race; },
     get trial() { return trial; },
     get plan() { return plan; },
+    get split() { return split; },
     startRace,
     startTrial,
+    startCouple,
     show,
     get save() { return getSave(); },
     keys,

@@ -1,22 +1,28 @@
 // The Controls screen: every action with two keyboard keys and two pad buttons; pick a slot,
 // then press the new key or button. A key already used elsewhere swaps places with the old one,
-// Escape cancels, and "Reset to defaults" puts everything back.
+// Escape cancels, and "Reset to defaults" puts everything back. A second page holds the second
+// player's keys, the keyboard's other half when two play on one screen; pads share one set of
+// buttons.
 
 import { Sound } from '../audio.js';
 import {
   ACTIONS, ACTION_NAMES, SLOTS, PROTECTED_KEYS, bind, keyName, keySpoken, buttonName, buttonSpoken, defaultSettings,
-  settingsOf,
+  settingsOf, keysOf, strandedFirst,
 } from '../settings.js';
 import { padCapture } from '../input.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 
 /** @typedef {import('../settings.js').Action} Action */
+/** @typedef {import('../settings.js').Settings} Settings */
+/** Which map a slot binds into: a player's keys, or the pads' buttons. @typedef {'keys' | 'keys2' | 'pad'} Kind */
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
-/** The slot waiting for a key or button, if any. @type {{kind: 'keys' | 'pad', action: Action, slot: number} | null} */
+/** The slot waiting for a key or button, if any. @type {{kind: Kind, action: Action, slot: number} | null} */
 let waiting = null;
+/** Whose keys the keyboard columns show: 0 the first player's, 1 the second's. */
+let page = 0;
 /** @type {ReturnType<typeof setTimeout> | undefined} */
 let padTimer;
 /** A pad slot stops waiting by itself after this long: a pad has no Escape. */
@@ -28,10 +34,50 @@ function changed() {
   writeSave();
 }
 
-/** @param {'keys' | 'pad'} kind @param {string | number | null} code */
-const capOf = (kind, code) => (kind === 'keys' ? keyName(/** @type {string | null} */ (code)) : buttonName(/** @type {number | null} */ (code)));
-/** @param {'keys' | 'pad'} kind @param {string | number | null} code */
-const spokenOf = (kind, code) => (kind === 'keys' ? keySpoken(/** @type {string | null} */ (code)) : buttonSpoken(/** @type {number | null} */ (code)));
+/** @param {Kind} kind */
+const isKeys = (kind) => kind !== 'pad';
+/** @param {Kind} kind @param {string | number | null} code */
+const capOf = (kind, code) => (isKeys(kind) ? keyName(/** @type {string | null} */ (code)) : buttonName(/** @type {number | null} */ (code)));
+/** @param {Kind} kind @param {string | number | null} code */
+const spokenOf = (kind, code) => (isKeys(kind) ? keySpoken(/** @type {string | null} */ (code)) : buttonSpoken(/** @type {number | null} */ (code)));
+
+/**
+ * The map a kind of slot binds into, as the settings hold it now.
+ * @param {Settings} s @param {Kind} kind
+ * @returns {Record<Action, (string | number | null)[]>}
+ */
+const mapOf = (s, kind) => (kind === 'keys2' ? keysOf(s, 1) : s[kind]);
+
+/** Whose keys a kind of slot is, for the names read out. @param {Kind} kind */
+const whose = (kind) => (kind === 'keys2' ? 'player 2 ' : '');
+
+/** The two pages: the first player's keys, the second's. */
+function buildTabs() {
+  const tabs = document.createElement('span');
+  tabs.className = 'bind-tabs';
+  tabs.setAttribute('role', 'group');
+  tabs.setAttribute('aria-label', 'Whose keys');
+  for (const [i, label] of /** @type {const} */ ([[0, 'Player 1'], [1, 'Player 2']])) {
+    const b = document.createElement('button');
+    b.id = 'b-binds-p' + (i + 1);
+    b.className = 'bind-tab' + (page === i ? ' on' : '');
+    b.textContent = label;
+    b.setAttribute('aria-pressed', String(page === i));
+    b.addEventListener('click', () => showPage(i));
+    tabs.append(b);
+  }
+  return tabs;
+}
+
+/** Shows the first (0) or second (1) player's keys. @param {0 | 1} which */
+function showPage(which) {
+  if (waiting) cancel('');
+  Sound.click();
+  page = which;
+  note(which === 1 ? 'Player 2\'s keys, for two players on one keyboard. In a two-player race they are player 2\'s alone.' : '');
+  buildBinds();
+  /** @type {HTMLElement | null} */ (document.getElementById('b-binds-p' + (which + 1)))?.focus({ preventScroll: true });
+}
 
 /** Builds the rows of the Controls screen from the settings. */
 export function buildBinds() {
@@ -40,12 +86,14 @@ export function buildBinds() {
   root.replaceChildren();
   const head = document.createElement('div');
   head.className = 'bind-row head';
-  for (const t of ['Action', 'Keyboard', '', 'Gamepad', '']) {
+  head.append(buildTabs());
+  for (const t of [page === 1 ? 'Player 2 keys' : 'Keyboard', '', page === 1 ? 'Every gamepad' : 'Gamepad', '']) {
     const c = document.createElement('span');
     c.textContent = t;
     head.append(c);
   }
   root.append(head);
+  const keyKind = page === 1 ? 'keys2' : 'keys';
   for (const a of ACTIONS) {
     const row = document.createElement('div');
     row.className = 'bind-row';
@@ -54,18 +102,18 @@ export function buildBinds() {
     name.textContent = ACTION_NAMES[a];
     if (a === 'pause') name.textContent += ' (and ESC)';
     row.append(name);
-    for (const kind of /** @type {const} */ (['keys', 'pad'])) {
+    for (const kind of /** @type {const} */ ([keyKind, 'pad'])) {
       for (let i = 0; i < SLOTS; i++) {
-        const code = s[kind][a][i];
+        const code = mapOf(s, kind)[a][i];
         const b = document.createElement('button');
         b.className = 'bind' + (code === null ? ' empty' : '');
         b.dataset.kind = kind;
         b.dataset.action = a;
         b.dataset.slot = String(i);
         const isWaiting = waiting && waiting.kind === kind && waiting.action === a && waiting.slot === i;
-        b.textContent = isWaiting ? (kind === 'keys' ? 'Press a key…' : 'Press a button…') : capOf(kind, code);
+        b.textContent = isWaiting ? (isKeys(kind) ? 'Press a key…' : 'Press a button…') : capOf(kind, code);
         if (isWaiting) b.classList.add('waiting');
-        b.setAttribute('aria-label', `${ACTION_NAMES[a]}, ${kind === 'keys' ? 'key' : 'pad button'} ${i + 1}: ${isWaiting ? 'waiting' : spokenOf(kind, code)}`);
+        b.setAttribute('aria-label', `${ACTION_NAMES[a]}, ${whose(kind)}${isKeys(kind) ? 'key' : 'pad button'} ${i + 1}: ${isWaiting ? 'waiting' : spokenOf(kind, code)}`);
         b.addEventListener('click', () => startWaiting(kind, a, i));
         row.append(b);
       }
@@ -79,11 +127,11 @@ function note(text) {
   $('bind-note').textContent = text;
 }
 
-/** @param {'keys' | 'pad'} kind @param {Action} action @param {number} slot */
+/** @param {Kind} kind @param {Action} action @param {number} slot */
 function startWaiting(kind, action, slot) {
   Sound.click();
   waiting = { kind, action, slot };
-  note(`${ACTION_NAMES[action]}: press the new ${kind === 'keys' ? 'key' : 'pad button'}. Escape cancels.`);
+  note(`${ACTION_NAMES[action]}: press the new ${isKeys(kind) ? 'key' : 'pad button'}. Escape cancels.`);
   buildBinds();
   focusSlot(kind, action, slot);
   clearTimeout(padTimer);
@@ -95,7 +143,7 @@ function startWaiting(kind, action, slot) {
   }
 }
 
-/** @param {'keys' | 'pad'} kind @param {Action} action @param {number} slot */
+/** @param {Kind} kind @param {Action} action @param {number} slot */
 function focusSlot(kind, action, slot) {
   const el = /** @type {HTMLElement | null} */ (
     document.querySelector(`#binds .bind[data-kind="${kind}"][data-action="${action}"][data-slot="${slot}"]`));
@@ -122,11 +170,16 @@ function finish(code) {
   clearTimeout(padTimer);
   padCapture(null);
   const s = settingsOf(getSave(), true);
-  const map = /** @type {Record<Action, any[]>} */ (s[w.kind]);
+  const map = /** @type {Record<Action, any[]>} */ (mapOf(s, w.kind));
   const r = bind(map, w.action, w.slot, code);
-  if (r.refused) {
+  // The second player may not take the first player's last key for an action: in a
+  // two-player race the first player would have nothing to press.
+  const before = strandedFirst(s);
+  const stranded = w.kind === 'keys2' && !r.refused ? strandedFirst({ ...s, keys2: r.map }).filter((a) => !before.includes(a)) : [];
+  if (r.refused || stranded.length > 0) {
     Sound.nope();
-    note(r.refused + '; nothing changed.');
+    const why = r.refused ?? `Player 1 needs a key for ${ACTION_NAMES[stranded[0]]} in a two-player race`;
+    note(why + '; nothing changed.');
   } else {
     /** @type {any} */ (s)[w.kind] = r.map;
     const cap = capOf(w.kind, code);
@@ -134,6 +187,8 @@ function finish(code) {
     if (r.swap) {
       text += ` ${cap} was ${ACTION_NAMES[r.swap.action]}'s, which now takes ${capOf(w.kind, r.swap.code)}.`;
     }
+    const left = w.kind === 'keys' ? strandedFirst(s) : [];
+    if (left.length > 0) text += ` In a two-player race player 2's keys leave player 1 none for ${ACTION_NAMES[left[0]]}.`;
     note(text);
     Sound.click();
     changed();
@@ -148,6 +203,7 @@ function resetBinds() {
   const d = defaultSettings();
   s.keys = d.keys;
   s.pad = d.pad;
+  delete s.keys2;
   cancel('');
   note('Keys and buttons are back to the defaults.');
   Sound.click();
@@ -170,7 +226,7 @@ function onCaptureKey(e) {
     cancel('Cancelled; nothing changed.');
     return true;
   }
-  if (waiting.kind !== 'keys') return true;
+  if (!isKeys(waiting.kind)) return true;
   if (PROTECTED_KEYS.includes(e.code) || /^(Meta|OS)/.test(e.code) || e.code === '') {
     Sound.nope();
     note(`${keyName(e.code || 'that key')} keeps its own job; pick another key.`);

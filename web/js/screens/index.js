@@ -15,9 +15,11 @@ import { results } from './results.js';
 import { tresults } from './trial-results.js';
 import { standings } from './standings.js';
 import { podium } from './podium.js';
+import { couple } from './couple.js';
+import { cresults } from './couple-results.js';
 
 /** @type {import('../router.js').Screen[]} */
 export const SCREENS = [
   splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults,
-  standings, podium,
+  standings, podium, couple, cresults,
 ];

@@ -1,9 +1,33 @@
 // The main menu. Its buttons open other screens by their `data-go`; Quit is the desktop
 // window's only (a web page cannot close its own tab). A championship under way is offered
-// beside them, and the trophies won are shown (champ.js).
+// beside them, and the trophies won are shown (champ.js). Two players need a keyboard or two
+// pads: on a touch screen without them, the 2 Players button says so and does nothing.
 
+import { Sound } from '../audio.js';
 import { $, on, clicked } from '../dom.js';
 import { initMenuSeason, syncMenuSeason, leaveMenuSeason } from './champ.js';
+import { show } from '../router.js';
+
+/** Whether two players can drive here: a keyboard (anything but a touch screen) or two pads. */
+function twoCanPlay() {
+  if (!document.body.classList.contains('coarse')) return true;
+  const pads = typeof navigator.getGamepads === 'function' ? [...navigator.getGamepads()] : [];
+  return pads.filter((gp) => gp && gp.connected && gp.mapping === 'standard').length >= 2;
+}
+
+/** The 2 Players button as the device allows. */
+function syncCouple() {
+  const b = $('b-couple');
+  const can = twoCanPlay();
+  b.classList.toggle('off', !can);
+  b.setAttribute('aria-disabled', String(!can));
+  b.replaceChildren('2 Players');
+  if (!can) {
+    const need = document.createElement('small');
+    need.textContent = 'needs a keyboard or two pads';
+    b.append(need);
+  }
+}
 
 /** @type {import('../router.js').Screen} */
 export const menu = {
@@ -16,7 +40,19 @@ export const menu = {
     }));
     if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
     initMenuSeason();
+    on('b-couple', () => {
+      if (twoCanPlay()) {
+        Sound.click();
+        show('couple');
+      } else {
+        Sound.nope();
+        syncCouple();
+      }
+    });
   },
-  open: syncMenuSeason,
+  open() {
+    syncCouple();
+    syncMenuSeason();
+  },
   close: leaveMenuSeason,
 };

@@ -1,5 +1,6 @@
-// The pause menu: Resume, Restart (the same race or trial again), Options and Main Menu.
-// Leaving a championship's race here leaves its season where it was: the race is run again.
+// The pause menu: Resume, Restart (the same race, trial or two-player race again), Options and
+// Main Menu. Leaving a championship's race here leaves its season where it was: the race is run
+// again.
 
 import { $, on, clicked } from '../dom.js';
 import { show } from '../router.js';
@@ -12,6 +13,7 @@ export const pause = {
     on('b-restart', clicked(() => {
       const t = shell.trial;
       if (t) shell.startTrial(shell.levelIndex, t.challenge ? t.startGhost : null);
+      else if (shell.couple && shell.race?.players.length > 1) shell.startCouple(shell.couple);
       // A series' race (a championship's) starts again as it was: same car, same rivals.
       else shell.startRace(shell.levelIndex, shell.plan);
     }));

@@ -1,0 +1,128 @@
+// Two players on one screen against one: the frame time of the shared screen (two 1280 x 360
+// views, each with its player's display) against one player's whole stage (one 1280 x 720
+// view and the head-up display), drawn from the same two-player drive in one worker in
+// headless Chromium, and the heap each allocates per frame. Target: the shared screen at most
+// 1.35 times one player's frame, and no more allocated per frame.
+//   ./bench split      or      FRAMES=600 node scripts/bench/split.js
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser } from '../../tests/fixtures/browser.js';
+import { startServer } from '../serve.js';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const FRAMES = Number(process.env.FRAMES ?? 600);
+const WARM = 30;
+const ALLOC_FRAMES = Number(process.env.ALLOC_FRAMES ?? 200);
+
+const pct = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(p * s.length))];
+};
+const sum = (xs) => xs.reduce((s, v) => s + v, 0);
+
+/**
+ * Heap allocated per frame by each way of drawing, on the page's own thread, from V8's sampling
+ * heap profiler with short-lived objects kept in the count: a drive that only steps the race is
+ * subtracted from one that also draws it.
+ * @param {import('playwright-core').Page} page
+ */
+async function allocation(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.enable');
+  await page.evaluate(async () => {
+    const levels = await import('/web/js/levels.js');
+    const engine = await import('/web/js/engine.js');
+    const { drawHUD } = await import('/web/js/hud.js');
+    const { SplitScreen } = await import('/web/js/split.js');
+    levels.shared();
+    /** @type {any} */ (window).benchDrive = (frames, mode) => {
+      const ctx = /** @type {OffscreenCanvasRenderingContext2D} */ (new OffscreenCanvas(1280, 720).getContext('2d'));
+      const input = { up: true, down: false, left: false, right: false, nitro: false };
+      for (let i = 0; i < levels.LEVELS.length; i++) {
+        const race = new engine.Race(i, 0, { attract: true, players: [{ car: 0 }, { car: 1 }] });
+        const one = new engine.RaceView(race, race.players[0]);
+        const split = new SplitScreen(race);
+        for (let f = 0; f < frames; f++) {
+          race.update(engine.STEP, input);
+          if (mode === 'one') {
+            one.draw(ctx, 0, 0, 1280, 720);
+            drawHUD(race, ctx, 0, 0);
+          } else if (mode === 'split') {
+            split.draw(ctx, 0, true, engine.STEP);
+          }
+          if (mode !== 'step') ctx.getImageData(640, 180, 1, 1);
+        }
+      }
+      return levels.LEVELS.length * frames;
+    };
+    for (const mode of ['one', 'split']) /** @type {any} */ (window).benchDrive(30, mode); // images derived on first frames
+  });
+  const sample = async (mode) => {
+    await cdp.send('HeapProfiler.startSampling', {
+      samplingInterval: 128, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true,
+    });
+    const frames = await page.evaluate(({ n, mode }) => /** @type {any} */ (window).benchDrive(n, mode), { n: ALLOC_FRAMES, mode });
+    const { profile } = await cdp.send('HeapProfiler.stopSampling');
+    const byFn = new Map();
+    let total = 0;
+    const walk = (node) => {
+      const f = node.callFrame;
+      const key = `${f.functionName || '(anonymous)'} ${path.basename(f.url)}:${f.lineNumber + 1}`;
+      byFn.set(key, (byFn.get(key) ?? 0) + node.selfSize);
+      total += node.selfSize;
+      for (const c of node.children) walk(c);
+    };
+    walk(profile.head);
+    return { total, byFn, frames };
+  };
+  const stepped = await sample('step');
+  const out = {};
+  for (const mode of ['one', 'split']) {
+    const drawn = await sample(mode);
+    const top = [];
+    for (const [key, bytes] of drawn.byFn) {
+      const extra = (bytes - (stepped.byFn.get(key) ?? 0)) / drawn.frames;
+      if (extra >= 64 && key.includes('.js:')) top.push([key, extra]);
+    }
+    top.sort((x, y) => y[1] - x[1]);
+    out[mode] = { perFrame: (drawn.total - stepped.total) / drawn.frames, top };
+  }
+  return out;
+}
+
+const server = await startServer(ROOT);
+const browser = await launchBrowser();
+try {
+  const page = await browser.newPage();
+  await page.goto(server.url + 'tests/fixtures/art-harness.html');
+  const result = await page.evaluate(
+    (opts) =>
+      new Promise((resolve) => {
+        const w = new Worker('/tests/fixtures/split-bench-worker.js', { type: 'module' });
+        w.onmessage = (e) => resolve(e.data);
+        w.onerror = (e) => resolve({ ok: false, error: e.message });
+        w.postMessage(opts);
+      }),
+    { frames: FRAMES, warm: WARM },
+  );
+  if (!result.ok) throw new Error(result.error);
+  const one = [];
+  const split = [];
+  console.log(`split: ${FRAMES} frames per track after ${WARM} warm-up frames, each drawn as one player's stage and as the shared screen in turn`);
+  for (const t of result.tracks) {
+    one.push(...t.one);
+    split.push(...t.split);
+    console.log(`split: ${t.name.padEnd(14)} one player median ${pct(t.one, 0.5).toFixed(2)} ms, shared screen ${pct(t.split, 0.5).toFixed(2)} ms (${(pct(t.split, 0.5) / pct(t.one, 0.5)).toFixed(2)}x)`);
+  }
+  const ratio = (p) => pct(split, p) / pct(one, p);
+  console.log(`split: all tracks     median ${pct(one, 0.5).toFixed(2)} against ${pct(split, 0.5).toFixed(2)} ms (${ratio(0.5).toFixed(2)}x)  p95 ${pct(one, 0.95).toFixed(2)} against ${pct(split, 0.95).toFixed(2)} ms (${ratio(0.95).toFixed(2)}x)  mean ${(sum(one) / one.length).toFixed(2)} against ${(sum(split) / split.length).toFixed(2)} ms (${(sum(split) / sum(one)).toFixed(2)}x)  (target at most 1.35x)`);
+  const alloc = await allocation(page);
+  for (const mode of ['one', 'split']) {
+    const a = alloc[mode];
+    const top = a.top.slice(0, 5).map(([k, b]) => `${k} ${(b / 1024).toFixed(2)}`).join(', ');
+    console.log(`split: heap allocated by drawing, ${mode === 'one' ? 'one player  ' : 'shared screen'} ${(a.perFrame / 1024).toFixed(2)} KiB per frame (sampled; by function: ${top || 'none over 64 bytes'})`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,424 @@
+// A race's players: the one-player race, held to the bit against figures recorded from it
+// before its player became one entry of a list; and races of two players.
+import { test, describe, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import '../fixtures/fake-canvas.js';
+import { recordSound } from '../fixtures/sound-recorder.js';
+import { seedMathRandom } from '../fixtures/random.js';
+import { assertClose } from '../fixtures/close.js';
+import { Race, STEP, PLAYER_Z, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
+import { CARS, DIFFS, LEVELS, RIVAL_NAMES, shared } from '../../web/js/levels.js';
+import { twinImage } from '../../web/js/twoplayer.js';
+
+let sound;
+let restoreRandom = () => {};
+beforeEach(() => {
+  sound = recordSound();
+});
+afterEach(() => {
+  sound.restore();
+  restoreRandom();
+  restoreRandom = () => {};
+});
+
+/**
+ * A running digest (32-bit FNV-1a) over the exact bits of numbers and the characters of
+ * strings: two runs agree only when every value fed in agrees to the bit.
+ */
+function digest() {
+  let h = 0x811c9dc5;
+  const view = new DataView(new ArrayBuffer(8));
+  const byte = (b) => {
+    h ^= b;
+    h = Math.imul(h, 0x01000193) >>> 0;
+  };
+  return {
+    num(x) {
+      view.setFloat64(0, typeof x === 'boolean' ? Number(x) : x);
+      for (let i = 0; i < 8; i++) byte(view.getUint8(i));
+    },
+    str(s) {
+      for (let i = 0; i < s.length; i++) byte(s.charCodeAt(i) & 255);
+    },
+    get hex() {
+      return h.toString(16).padStart(8, '0');
+    },
+  };
+}
+
+/** Every value of the race that a step can change, fed into the digest. */
+function feedRace(d, race) {
+  for (const k of ['pdist', 'position', 'playerX', 'speed', 'steer', 'braking', 'nitro', 'nitroOn', 'coins', 'time',
+    'countdown', 'goFlash', 'skyOff', 'farOff', 'nearOff', 'shake', 'crashCD', 'rank', 'finishRank', 'finishTime',
+    'lastLap', 'apLane', 'jolted', 'lean', 'kmh', 'lapIndex']) d.num(race[k]);
+  d.str(race.state);
+  for (const k of Object.keys(race.before)) d.num(race.before[k]);
+  d.num(race.particles.length);
+  for (const p of race.particles) for (const k of ['x', 'y', 'vx', 'vy', 'life', 'size']) d.num(p[k]);
+  d.num(race.floaters.length);
+  for (const f of race.floaters) {
+    d.str(f.text);
+    d.num(f.x);
+    d.num(f.y);
+    d.num(f.life);
+  }
+  for (const f of race.snow) for (const k of ['x', 'y']) d.num(f[k]);
+  for (const r of race.rivals) {
+    for (const k of ['dist', 'offset', 'lane', 'speed', 'skill', 'finished', 'finishTime', 'wasDist', 'wasOffset']) d.num(r[k]);
+  }
+}
+
+/**
+ * A driver that exercises every part of a step: lanes and bends, nitro, the brakes, now and
+ * then a swerve off the road into the scenery, and a nudge into the car ahead.
+ */
+function roughDriver(seed) {
+  let lane = 0;
+  let n = seed;
+  return (race) => {
+    n++;
+    const pd = race.playerDist;
+    const close = race.rivals.find((r) => r.dist > pd && r.dist - pd < 2500);
+    if (n % 400 === 0) lane = [-0.6, 0, 0.6][n % 3];
+    const swerve = n % 1100 > 1000;
+    const target = swerve ? 1.8 : close && n % 700 < 300 ? close.offset : lane;
+    const curve = race.seg((race.position + PLAYER_Z) % race.L).curve;
+    return {
+      up: n % 500 > 20,
+      down: n % 500 <= 20,
+      left: race.playerX > target + curve * 0.04 + 0.05,
+      right: race.playerX < target + curve * 0.04 - 0.05,
+      nitro: race.nitro > 0.3 && n % 90 < 40,
+    };
+  };
+}
+
+describe('a one-player race steps as it always has', () => {
+  // Digests of every step of these races, recorded before the player's car became the first
+  // entry of the race's players (on the track builder with its own cosine): a change anywhere in
+  // one step's arithmetic or in the order of its random draws changes them.
+  const RECORDED = [
+    // track, car, difficulty, digest of every step, steps to the finish, finish rank
+    [0, 0, 1, 'fefd1fc4', 8483, 4],
+    [1, 1, 0, 'e5f20aa0', 9482, 2],
+    [2, 2, 2, '6b32d8c4', 8389, 5],
+    [3, 3, 1, '8db4c868', 8032, 4],
+    [4, 0, 2, 'a9647bf4', 10229, 6],
+    [5, 1, 0, 'f7d0f7e0', 10254, 6],
+  ];
+  for (const [track, car, diff, want, wantSteps, wantRank] of RECORDED) {
+    test(`track ${track}, car ${car}, difficulty ${diff}: every step to the bit, and on past the finish`, () => {
+      restoreRandom = seedMathRandom(9000 + track);
+      const race = new Race(track, car, { diff });
+      const drive = roughDriver(track * 37);
+      const d = digest();
+      let steps = 0;
+      while (race.state !== 'finished' && steps < 60 * 400) {
+        race.update(STEP, drive(race));
+        steps++;
+        feedRace(d, race);
+      }
+      const finishedAt = steps;
+      for (let i = 0; i < 300; i++) {
+        race.update(STEP, drive(race));
+        feedRace(d, race);
+      }
+      for (const c of sound.calls) d.str(c.join(','));
+      const got = [d.hex, finishedAt, race.finishRank];
+      assert.deepEqual(got, [want, wantSteps, wantRank]);
+    });
+  }
+
+  test('the attract race: every step to the bit', () => {
+    restoreRandom = seedMathRandom(77);
+    const race = new Race(3, 2, { attract: true });
+    const d = digest();
+    const input = { up: false, down: false, left: false, right: false, nitro: false };
+    for (let i = 0; i < 3000; i++) {
+      race.update(STEP, input);
+      feedRace(d, race);
+    }
+    assert.equal(d.hex, '187b9b39');
+  });
+});
+
+// ---- two players ------------------------------------------------------------------------------
+
+/** A race of two players on track `level`, cars c1 and c2. */
+const twoPlayers = (level = 0, c1 = 0, c2 = 1, options = {}) => new Race(level, 0, { ...options, players: [{ car: c1 }, { car: c2 }] });
+
+/** A two-player race past its countdown with the rivals parked far behind and the road bare. */
+function openRoad(level = 0) {
+  const race = twoPlayers(level);
+  race.state = 'race';
+  race.countdown = 0;
+  race.rivals.forEach((r, i) => {
+    r.dist = -1e7 - i * 1000;
+  });
+  for (const s of race.segments) s.sprites.length = 0;
+  return race;
+}
+
+/** Every value of both players' cars and of the rivals, fed into the digest. */
+function feedPlayers(d, race) {
+  d.str(race.state);
+  d.num(race.time);
+  for (const car of race.players) {
+    for (const k of ['pdist', 'position', 'playerX', 'speed', 'steer', 'nitro', 'coins', 'shake', 'crashCD', 'rank',
+      'finished', 'finishRank', 'finishTime', 'lastLap', 'apLane', 'skyOff']) d.num(car[k]);
+    d.num(car.particles.length);
+    for (const p of car.particles) d.num(p.x);
+    for (const f of car.snow) d.num(f.x);
+  }
+  for (const r of race.rivals) for (const k of ['dist', 'offset', 'speed', 'finished']) d.num(r[k]);
+}
+
+/** What the rough driver reads of a race, for player k's car. */
+function carView(race, k) {
+  const car = race.players[k];
+  return {
+    get playerDist() { return car.playerDist; },
+    get playerX() { return car.playerX; },
+    get position() { return car.position; },
+    get nitro() { return car.nitro; },
+    rivals: race.rivals,
+    seg: (z) => race.seg(z),
+    L: race.L,
+  };
+}
+
+describe('a race of two players', () => {
+  test('a new race: two cars side by side at the back, four rivals in the places of the last four', () => {
+    const draws = [];
+    const original = Math.random;
+    Math.random = () => {
+      const u = ((draws.length * 7) % 1000) / 1000;
+      draws.push(u);
+      return u;
+    };
+    let race;
+    try {
+      race = twoPlayers(3, 2, 2, { diff: 0 });
+    } finally {
+      Math.random = original;
+    }
+    assert.equal(race.players.length, 2);
+    assert.deepEqual(race.players.map((c) => [c.index, c.carIndex, c.playerX, c.pdist, c.rank]), [[0, 2, -0.35, 0, 6], [1, 2, 0.35, 0, 6]]);
+    assert.deepEqual(race.rivals.map((r) => r.name), RIVAL_NAMES.slice(1, 5));
+    assert.deepEqual(race.rivals.map((r) => (r.dist - PLAYER_Z) / SEG_LEN), [22, 16, 16, 10]);
+    // One draw per rival, then every flake of the first player's snow, then the second's.
+    assert.equal(draws.length, 4 + 2 * 140 * 4);
+    assert.deepEqual(race.players[1].snow[0], { x: draws[564], y: draws[565], s: 1 + draws[566] * 3, v: 0.05 + draws[567] * 0.12 });
+    const [lo, hi] = LEVELS[3].rivals;
+    race.rivals.forEach((r, i) => {
+      assertClose(r.skill, (lo + ((hi - lo) * (i + 1)) / 4) * DIFFS[0].rival * MAX_SPEED * (0.98 + draws[i] * 0.04), 1e-6);
+    });
+    // The same car twice: the second is drawn from a tinted copy of the picture, the first as it is.
+    assert.equal(race.players[0].carImg, shared().playerCars[2]);
+    assert.notEqual(race.players[1].carImg, shared().playerCars[2]);
+    assert.equal(race.players[1].carImg, twinImage(2));
+    assert.equal(twoPlayers(0, 1, 3).players[1].carImg, shared().playerCars[3]);
+    // The race's own names for its player are the first player's car.
+    race.speed = 1234;
+    assert.equal(race.players[0].speed, 1234);
+    assert.equal(race.carStats, CARS[2]);
+  });
+
+  test('two scripted players drive a whole race to its finish, twice, with identical steps', () => {
+    const runRace = () => {
+      restoreRandom();
+      restoreRandom = seedMathRandom(4242);
+      sound.clear();
+      const race = twoPlayers(4, 1, 1, { diff: 2 });
+      // Each player drives as the rough driver does, from what it sees of its own car.
+      const seen = [carView(race, 0), carView(race, 1)];
+      const drivers = [roughDriver(3), roughDriver(500)];
+      const finishes = [];
+      const laps = [];
+      race.onFinish = (r) => finishes.push(r.players.map((c) => [c.finishRank, c.finishTime]));
+      race.onLap = (r, car) => laps.push([car.index, car.lastLap]);
+      const d = digest();
+      const inputs = [null, null];
+      let steps = 0;
+      while (race.state !== 'finished' && steps < 60 * 600) {
+        inputs[0] = drivers[0](seen[0]);
+        inputs[1] = drivers[1](seen[1]);
+        race.update(STEP, inputs);
+        steps++;
+        feedPlayers(d, race);
+      }
+      for (const c of sound.calls) d.str(c.join(','));
+      return { race, steps, hex: d.hex, finishes, laps };
+    };
+    const a = runRace();
+    const b = runRace();
+    assert.deepEqual([b.hex, b.steps, b.finishes, b.laps], [a.hex, a.steps, a.finishes, a.laps]);
+
+    const { race, finishes, laps } = a;
+    assert.equal(race.state, 'finished');
+    assert.equal(finishes.length, 1, 'the race is over once, when the second player finishes');
+    // Every car has a place of its own, the rivals that finished before a player ahead of it.
+    const ranks = race.players.map((c) => c.finishRank);
+    assert.notEqual(ranks[0], ranks[1]);
+    for (const car of race.players) {
+      const rivalsAhead = race.rivals.filter((r) => r.finished && r.finishTime <= car.finishTime).length;
+      const playersAhead = race.players.filter((o) => o !== car && o.finishTime < car.finishTime).length;
+      assert.equal(car.finishRank, 1 + rivalsAhead + playersAhead, `player ${car.index}`);
+      assert.ok(car.finishTime > 60);
+    }
+    // Each player's laps are told apart: 0 at the first crossing, then three more each.
+    for (const k of [0, 1]) assert.deepEqual(laps.filter(([i]) => i === k).map(([, l]) => l), [0, 1, 2, 3]);
+    // Each player's engine and hiss are voices of their own, every step.
+    const engines = sound.calls.filter((c) => c[0] === 'setEngine');
+    assert.deepEqual([...new Set(engines.map((c) => c[3]))], [0, 1]);
+    assert.equal(engines.length, 2 * a.steps);
+    assert.deepEqual(sound.calls.filter((c) => c[0] === 'beep').map((c) => c[1]), [false, false, false, true]);
+  });
+
+  test('the players bump into each other as into a rival, and rivals make way for either', () => {
+    const cases = [
+      // who is behind, speeds [behind, ahead], gap, offsets [behind, ahead], bumped
+      ['the second runs into the first', 1, [9000, 5000], 150, [0, 0.1], true],
+      ['the first runs into the second', 0, [9000, 5000], 150, [0.1, 0], true],
+      ['the one behind is slower', 1, [4000, 5000], 150, [0, 0], false],
+      ['side by side in their lanes', 1, [9000, 5000], 150, [-0.35, 0.35], false],
+      ['too far behind', 0, [9000, 5000], 260, [0, 0], false],
+    ];
+    for (const [name, behind, [vb, va], gap, [xb, xa], bumped] of cases) {
+      sound.clear();
+      const race = openRoad();
+      const back = race.players[behind];
+      const front = race.players[1 - behind];
+      back.pdist = 5000;
+      front.pdist = 5000 + gap;
+      back.speed = vb;
+      front.speed = va;
+      back.playerX = xb;
+      front.playerX = xa;
+      const p0 = back.pdist;
+      const none = { up: false, down: false, left: false, right: false, nitro: false };
+      race.update(STEP, [none, none]);
+      if (bumped) {
+        assertClose(back.speed, va * 0.82, 1e-9, name);
+        assertClose(back.pdist, p0 - (SEG_LEN * 1.1 - gap) * 0.5 + back.speed * STEP, 1e-6, name);
+        assert.equal(back.playerX, xb + (xb >= xa ? 0.08 : -0.08), name);
+        assert.equal(sound.count('bump'), 1, name);
+        assert.deepEqual([back.shake, back.crashCD].map((v) => v > 0), [true, true], name);
+      } else {
+        assert.equal(sound.count('bump'), 0, name);
+        assert.equal(back.crashCD, 0, name);
+      }
+      // The car ahead never feels a bump from behind.
+      assert.equal(front.crashCD, 0, name);
+    }
+
+    // A rival closing on the second player steers round it.
+    const race = openRoad();
+    const r = race.rivals[0];
+    const p2 = race.players[1];
+    p2.pdist = 5000;
+    p2.speed = 3000;
+    p2.playerX = 0.5;
+    race.players[0].pdist = 1000;
+    r.dist = p2.playerDist - 1000;
+    r.offset = 0.5;
+    r.lane = 0.5;
+    r.speed = 9000;
+    race.updateRivals(STEP);
+    assert.ok(r.offset < 0.5, 'dodged away from the edge it shares with the car');
+  });
+
+  test('the autopilot of a finished player keeps clear of the other player ahead in its lane', () => {
+    const race = openRoad();
+    const [a, b] = race.players;
+    a.finished = true;
+    a.apLane = 0;
+    a.pdist = 8000;
+    b.pdist = 8000 + 5 * SEG_LEN;
+    b.playerX = 0.1;
+    race.autopilot(a);
+    assert.equal(a.apLane, -0.55);
+  });
+
+  test('the finish: either player first, or both in the same step, and the race over only with both', () => {
+    for (const first of [0, 1]) {
+      const race = openRoad();
+      let over = 0;
+      race.onFinish = () => over++;
+      race.rivals[0].finished = true;
+      race.rivals[0].dist = race.finishDist + 1e5;
+      const winner = race.players[first];
+      const other = race.players[1 - first];
+      winner.pdist = race.finishDist - PLAYER_Z - 10;
+      winner.speed = 6000;
+      winner.lastLap = 2;
+      other.pdist = race.finishDist - PLAYER_Z - 20000;
+      other.speed = 6000;
+      other.lastLap = 2;
+      race.time = 80;
+      const go = { up: true, down: false, left: false, right: false, nitro: true };
+      race.update(STEP, [go, go]);
+      assert.deepEqual([winner.finished, winner.finishRank, winner.finishTime, other.finished], [true, 2, race.time, false]);
+      assertClose(race.time, 80 + STEP);
+      assert.deepEqual([race.state, over], ['race', 0], 'one player still racing');
+
+      // The finished player is driven on by the autopilot, whatever its keys say; the clock runs on.
+      for (let i = 0; i < 30; i++) race.update(STEP, [go, go]);
+      assert.equal(winner.nitroOn, false);
+      assert.equal(other.nitroOn || other.nitro <= 0.02, true);
+      assertClose(race.time, 80 + 31 * STEP);
+      assertClose(winner.finishTime, 80 + STEP);
+
+      other.pdist = race.finishDist - PLAYER_Z - 5;
+      race.update(STEP, [go, go]);
+      assert.deepEqual([other.finished, other.finishRank, other.finishTime], [true, 3, race.time]);
+      assertClose(race.time, 80 + 32 * STEP);
+      assert.deepEqual([race.state, over], ['finished', 1]);
+      const t = race.time;
+      race.update(STEP, [go, go]);
+      assert.equal(race.time, t, 'the clock stops once both are over');
+      assert.equal(over, 1);
+    }
+
+    // Both over the line in one step: the one farther on is ahead, whichever player number it has.
+    for (const [far, want] of [[0, [1, 2]], [1, [2, 1]]]) {
+      const race = openRoad();
+      const [a, b] = race.players;
+      for (const car of [a, b]) {
+        car.speed = 6000;
+        car.lastLap = 2;
+      }
+      a.pdist = race.finishDist - PLAYER_Z - (far === 0 ? 1 : 30);
+      b.pdist = race.finishDist - PLAYER_Z - (far === 1 ? 1 : 30);
+      const none = { up: false, down: false, left: false, right: false, nitro: false };
+      race.update(STEP, [none, none]);
+      assert.deepEqual(race.players.map((c) => c.finishRank), want);
+      assert.equal(race.state, 'finished');
+    }
+  });
+
+  test('coins count for the car that takes them, and a coin taken is gone for the other that lap', () => {
+    const race = openRoad();
+    const coin = { img: shared().coin, w: 260, offset: 0, solid: 0, center: true, kind: 'coin', lift: 120, takenLap: -1 };
+    race.segments[120].sprites.push(coin);
+    const [a, b] = race.players;
+    const put = (car, d) => {
+      car.pdist = d;
+      car.position = d % race.L;
+      car.playerX = 0;
+    };
+    put(a, 120 * SEG_LEN + 10 - PLAYER_Z);
+    put(b, 118 * SEG_LEN - PLAYER_Z);
+    const none = { up: false, down: false, left: false, right: false, nitro: false };
+    race.update(STEP, [none, none]);
+    assert.deepEqual([a.coins, b.coins, a.floaters.length, b.floaters.length], [1, 0, 1, 0]);
+    put(b, a.pdist);
+    race.update(STEP, [none, none]);
+    assert.deepEqual([a.coins, b.coins], [1, 0]);
+    // The next lap the coin is there again, for whoever comes first.
+    put(b, a.pdist + race.L);
+    race.update(STEP, [none, none]);
+    assert.deepEqual([a.coins, b.coins], [1, 1]);
+    assert.equal(sound.count('coin'), 2, 'heard once a coin, for both');
+  });
+});

@@ -1,0 +1,77 @@
+// The results of a two-player race: each player's place and time, marked with their label and
+// colour, the line that says it paid nothing, and Rematch, Track Select and Menu.
+
+import { Sound } from '../audio.js';
+import { CARS, LEVELS } from '../levels.js';
+import { U } from '../engine.js';
+import { fmtTime } from '../hud.js';
+import { $, on, clicked, announce } from '../dom.js';
+import { show } from '../router.js';
+
+/** @typedef {import('../twoplayer.js').CoupleResult} CoupleResult */
+
+/** @type {import('../router.js').Shell} */
+let shell = null;
+
+/** The title of a two-player race: who placed better. @param {CoupleResult} res */
+function coupleTitle(res) {
+  const [a, b] = res.players;
+  if (a.rank === b.rank) return 'A Tie!';
+  return `${(a.rank < b.rank ? a : b).label} Wins!`;
+}
+
+/** Fills the results of the two-player race just finished. */
+function fill() {
+  const race = /** @type {import('../engine.js').Race} */ (shell.race);
+  const res = /** @type {CoupleResult} */ (race.result);
+  $('cr-title').textContent = coupleTitle(res);
+  $('cr-track').textContent = LEVELS[shell.levelIndex].name;
+  const rows = $('cr-rows');
+  rows.replaceChildren();
+  for (const p of res.players) {
+    const row = document.createElement('div');
+    row.className = 'cr-row';
+    const tag = document.createElement('span');
+    tag.className = 'ptag';
+    tag.style.background = p.color;
+    tag.textContent = p.label;
+    const place = document.createElement('b');
+    place.className = 'cr-place';
+    place.textContent = U.ord(p.rank);
+    const time = document.createElement('span');
+    time.className = 'cr-time';
+    time.textContent = fmtTime(p.time);
+    const car = document.createElement('span');
+    car.className = 'cr-car';
+    car.textContent = CARS[p.car].name;
+    row.append(tag, place, time, car);
+    rows.append(row);
+  }
+  const said = res.players.map((p) => `${p.label} ${U.ord(p.rank)}, time ${fmtTime(p.time)}`).join('. ');
+  announce(`${coupleTitle(res).replace(/!$/, '')}. ${said}. A two-player race pays no coins or stars.`);
+  Sound.win();
+}
+
+/** @type {import('../router.js').Screen} */
+export const cresults = {
+  id: 'cresults',
+  init(s) {
+    shell = s;
+    on('b-cr-menu', clicked(() => {
+      shell.attract();
+      show('menu');
+    }));
+    on('b-cr-tracks', clicked(() => {
+      shell.attract();
+      show('couple');
+    }));
+    on('b-cr-again', clicked(() => {
+      if (shell.couple) shell.startCouple(shell.couple);
+    }));
+  },
+  open: fill,
+  // Escape, pressed to pause just as the results open, must not throw them away: B only.
+  back(byPad) {
+    if (byPad) $('b-cr-menu').click();
+  },
+};
