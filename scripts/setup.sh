@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 DEB_PACKAGES=(
   chromium
+  libjavascriptcoregtk-4.0-bin gjs
   g++ cmake make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libboost-dev nlohmann-json3-dev libgtest-dev googletest

@@ -12,7 +12,7 @@ import { reachedFrom } from '../fixtures/module-graph.js';
 // every picture the catalog asks for, with its arguments and in order.
 const art = recordArt();
 const {
-  CARS, DIFFS, RIVAL_COLORS, RIVAL_NAMES, LEVELS, THEMES, getTheme, shared, buildTrack, seededRandom,
+  CARS, DIFFS, RIVAL_COLORS, RIVAL_NAMES, LEVELS, THEMES, getTheme, shared, buildTrack, seededRandom, cosPi,
 } = await import('../../web/js/levels.js');
 const { SEG_LEN, ROAD_W, GATE_SEG, MAX_SPEED } = await import('../../web/js/engine.js');
 const paintedAtImport = art.log.length;
@@ -302,6 +302,38 @@ describe('track builder', () => {
       assert.notDeepEqual([curvesOf(t), t.segments.map((s) => s.p2.world.y)], [curvesOf(TRACKS[2]), TRACKS[2].segments.map((s) => s.p2.world.y)], what);
       assert.ok(Math.abs(t.segments.at(-1).p2.world.y) < 1, `${what}: the loop closes level, at ${t.segments.at(-1).p2.world.y}`);
     }
+  });
+
+  test('the builder\'s cosine: Math.cos(pi p) to a unit or two in the last place, exact where the ease starts', () => {
+    let worst = 0;
+    for (let i = 0; i <= 20000; i++) {
+      const p = i / 20000;
+      worst = Math.max(worst, Math.abs(cosPi(p) - Math.cos(p * Math.PI)));
+    }
+    assert.ok(worst < 4.5e-16, `off by ${worst}`);
+    // A section starts exactly level with the one before (ease 0 at p = 0); the turn points.
+    assert.deepEqual([cosPi(0), cosPi(0.5), cosPi(1)], [1, 0, -1]);
+  });
+
+  test('the builder calls no library function that may round differently from one browser to another', () => {
+    const names = ['sin', 'cos', 'tan', 'exp', 'pow', 'log', 'atan', 'atan2', 'hypot', 'cbrt', 'expm1', 'log1p', 'sinh', 'cosh', 'tanh', 'asin', 'acos'];
+    const saved = names.map((n) => Math[n]);
+    const called = new Set();
+    names.forEach((n, i) => {
+      Math[n] = (...a) => {
+        called.add(n);
+        return saved[i](...a);
+      };
+    });
+    try {
+      for (let i = 0; i < LEVELS.length; i++) buildTrack(i); // the themes are painted already
+      buildTrack({ ...LEVELS[4], seed: 12345, curves: [1, 5, 7], hills: [5, 50] });
+    } finally {
+      names.forEach((n, i) => {
+        Math[n] = saved[i];
+      });
+    }
+    assert.deepEqual([...called], []);
   });
 
   test('two builds are identical, and each has its own segment list', () => {

@@ -361,8 +361,45 @@ export function seededRandom(seed) {
   };
 }
 
+// A track must come out to the same bits in every browser, and a library cosine is not bound
+// to round the same in each: the easing uses the builder's own, from + - * / alone.
+
+/** Taylor coefficients of cos x and of sin x / x, in powers of x squared. */
+const COS_TERMS = new Float64Array(10);
+const SIN_TERMS = new Float64Array(10);
+for (let k = 0, c = 1, s = 1; k < 10; k++) {
+  COS_TERMS[k] = c;
+  SIN_TERMS[k] = s;
+  c = -c / ((2 * k + 1) * (2 * k + 2));
+  s = -s / ((2 * k + 2) * (2 * k + 3));
+}
+
+/** @param {Float64Array} terms @param {number} xx */
+function series(terms, xx) {
+  let v = terms[terms.length - 1];
+  for (let k = terms.length - 2; k >= 0; k--) v = v * xx + terms[k];
+  return v;
+}
+
+/**
+ * cos(pi p) for p from 0 to 1, from arithmetic alone (the same bits in every engine), within
+ * a unit or two in the last place of Math.cos: the series of cos up to a quarter turn, of sin
+ * from there to half way, and the mirror image beyond. Exactly 1 at 0.
+ * @param {number} p
+ * @returns {number}
+ */
+export function cosPi(p) {
+  if (p > 0.5) return -cosPi(1 - p);
+  if (p > 0.25) {
+    const x = (0.5 - p) * Math.PI;
+    return x * series(SIN_TERMS, x * x);
+  }
+  const x = p * Math.PI;
+  return series(COS_TERMS, x * x);
+}
+
 const easeIn = (a, b, p) => a + (b - a) * p * p;
-const easeInOut = (a, b, p) => a + (b - a) * (0.5 - Math.cos(p * Math.PI) / 2);
+const easeInOut = (a, b, p) => a + (b - a) * (0.5 - cosPi(p) / 2);
 
 const SECTION_LENGTHS = [25, 40, 50, 70];
 const PICKUP_LANES = [-0.62, 0, 0.62];

@@ -20,8 +20,11 @@ export const MAX_SPEED = SEG_LEN / STEP;
 export const CAM_HEIGHT = 1000;
 /** Vertical field of view of the camera, in degrees. */
 export const FOV = 100;
-/** Depth of the projection plane: 1 / tan(FOV / 2). */
-export const CAM_DEPTH = 1 / Math.tan(((FOV / 2) * Math.PI) / 180);
+/**
+ * Depth of the projection plane, 1 / tan(FOV / 2), written out: the race places its car from
+ * it, so it must be the same number in every browser, which a library tangent is not bound to give.
+ */
+export const CAM_DEPTH = 0.83909963117728;
 /** Distance from the camera to the player's car, in world units. */
 export const PLAYER_Z = CAM_HEIGHT * CAM_DEPTH;
 /** Segments drawn ahead of the camera. */
