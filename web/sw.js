@@ -27,6 +27,7 @@ const FILES = [
   'js/dom.js',
   'js/effects.js',
   'js/engine.js',
+  'js/generate.js',
   'js/ghost.js',
   'js/hud.js',
   'js/input.js',

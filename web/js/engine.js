@@ -88,7 +88,7 @@ const SNOW_FLAKES = 140;
 /** One race: the player's car, the rivals, pickups, laps and effects, stepped 60 times a second. */
 export class Race {
   /**
-   * @param {number} levelIndex track number 0 to 5
+   * @param {number | Level} levelIndex track number 0 to 5, or a track's record of its own (one made from a word)
    * @param {number} [carIndex] CARS row of the player's car
    * @param {RaceOptions} [options]
    */
