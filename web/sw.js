@@ -32,6 +32,7 @@ const FILES = [
   'js/hud.js',
   'js/input.js',
   'js/levels.js',
+  'js/made.js',
   'js/render.js',
   'js/road.js',
   'js/router.js',

@@ -39,6 +39,8 @@ export const CHOICES = Object.freeze({
  * @property {typeof CHOICES.hills[number]} hills
  */
 
+/** A track the game races: one of the catalog's by number, or one made from a word by its spec. @typedef {number | MadeSpec} TrackRef */
+
 /**
  * A level record made from a word: the catalog's fields, plus what it was made from and the
  * catalog track it is raced and paid like.
@@ -229,6 +231,12 @@ export function madeLevel(spec) {
     like,
   };
 }
+
+/** A track as a race takes it: the catalog's number, or the made track's record. @param {TrackRef} t */
+export const levelOfTrack = (t) => (typeof t === 'number' ? t : madeLevel(t));
+
+/** The name of a track, catalog or made. @param {TrackRef} t */
+export const trackName = (t) => (typeof t === 'number' ? LEVELS[t].name : madeLevel(t).name);
 
 // ---- the track of the day ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@ import { DIFFS, LEVELS } from '../levels.js';
 import { U } from '../engine.js';
 import { fmtTime } from '../hud.js';
 import { progOf } from '../save.js';
+import { trackName } from '../generate.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -19,8 +20,8 @@ const DIFF_TEXT = ['#2b7a0f', '#a85a00', '#c02a14'];
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** Whether the track after the last one raced is there and unlocked. */
-const nextPlayable = () => shell.levelIndex + 1 < TRACKS && shell.levelIndex + 1 < progOf(getSave()).unlocked;
+/** Whether the last race was on a catalog track and the one after it is there and unlocked. */
+const nextPlayable = () => shell.levelIndex >= 0 && shell.levelIndex + 1 < TRACKS && shell.levelIndex + 1 < progOf(getSave()).unlocked;
 
 /** Fills the results of the race just finished. */
 function fill() {
@@ -47,7 +48,9 @@ function fill() {
     }, 400 + 350 * i);
   }
   let line = '';
-  if (res.newTrack) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
+  // A made track gives no stars: its line is about its best time.
+  if (levelIndex < 0) line = res.newBest ? 'New best time on ' + trackName(shell.track) + '!' : '';
+  else if (res.newTrack) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
   else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
   else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
   $('r-unlock').textContent = line;
@@ -55,7 +58,7 @@ function fill() {
   // Enter goes on to the track a podium just unlocked, else races this one again.
   $('s-results').dataset.first = res.newTrack && nextPlayable() ? 'b-r-next' : 'b-r-retry';
   announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
-  if (res.stars > 0) Sound.win();
+  if (res.stars > 0 || (levelIndex < 0 && rank <= 3)) Sound.win();
   else Sound.lose();
 }
 
@@ -68,7 +71,7 @@ export const results = {
       shell.attract();
       show('menu');
     }));
-    on('b-r-retry', clicked(() => shell.startRace(shell.levelIndex)));
+    on('b-r-retry', clicked(() => shell.startRace(shell.track)));
     on('b-r-next', clicked(() => {
       if (nextPlayable()) shell.startRace(shell.levelIndex + 1);
       else {
