@@ -7,15 +7,17 @@ import { test, describe, before, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { seedMathRandom } from '../fixtures/random.js';
+import { FakeContext2D } from '../fixtures/fake-canvas.js';
+import { drawHUD } from '../../web/js/hud.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { buildTrack } from '../../web/js/levels.js';
-import { PLAYER_Z } from '../../web/js/engine.js';
+import { PLAYER_Z, Race } from '../../web/js/engine.js';
 import {
   TrialRun, replayLap, encodeChallenge, decodeChallenge, packInput, CODE_MESSAGES, MAX_CODE_LENGTH, GHOST_CAP,
 } from '../../web/js/trial.js';
 import { makeSpec, madeLevel, daySpec, specKey, levelOfTrack } from '../../web/js/generate.js';
 import {
-  repairDays, madeEntry, dayEntry, entryOf, lapOf, keepLap, forgetLap, MADE_KEEP, DAYS_KEEP, MADE_GHOST_CAP,
+  repairDays, pruneDays, madeEntry, dayEntry, entryOf, lapOf, keepLap, forgetLap, MADE_KEEP, DAYS_KEEP, MADE_GHOST_CAP,
 } from '../../web/js/made.js';
 import {
   parseSave, saveText, freshSave, applyRace, applyMadeRace, importedProgress, SAVE_TEXT_CAP, IMPORT_KEY_CAP,
@@ -213,6 +215,12 @@ describe('the save', () => {
     // A day after today (a clock that was wrong) goes too.
     dayEntry(sv, '2026-12-14');
     assert.deepEqual(sv.days.map((e) => e.day), ['2026-12-14', '2026-12-13', '2026-12-12', '2026-12-11']);
+    // Days pass without a race: the old ones go all the same, and with them the key.
+    assert.equal(pruneDays(sv, '2026-12-14'), false);
+    assert.equal(pruneDays(sv, '2026-12-19'), true);
+    assert.deepEqual(sv.days.map((e) => e.day), ['2026-12-14', '2026-12-13']);
+    assert.equal(pruneDays(sv, '2027-01-01'), true);
+    assert.equal('days' in sv, false);
     // Stored: damaged days dropped, each day once, the newest seven.
     const stored = [...days, '2026-02-30', 'monday', '2026-12-15'].map((day) => ({ day, best: 100 }));
     assert.deepEqual(repairDays([...stored, 5, null]).map((e) => e.day), days.slice(2).reverse());
@@ -305,6 +313,21 @@ describe('races on made tracks', () => {
     applyMadeRace(sv, daySpec('2026-03-01'), 3, 150, 0);
     assert.deepEqual([sv.days[0].best, sv.made.length], [150, 1]);
     assert.equal(specKey(sv.made[0].track), specKey(SPEC));
+  });
+
+  test('the head-up display names the track under the countdown, a made one in its word\'s letters', () => {
+    const named = (race) => {
+      const c = new FakeContext2D(null);
+      drawHUD(race, /** @type {any} */ (c), 0, 0, true);
+      return c.log.filter((e) => e[0] === 'fillText' && e[2] === 640 && e[3] === 470).map((e) => e[1]);
+    };
+    const spec = makeSpec('<i>hi</i>', { theme: 'city' });
+    const race = new Race(madeLevel(spec), 0);
+    assert.deepEqual(named(race), [madeLevel(spec).name]);
+    assert.match(madeLevel(spec).name, /^<i>hi<\/i> (City|Avenue|Lights)$/);
+    assert.deepEqual(named(new Race(3, 0)), ['Frosty Peaks']);
+    race.state = 'race';
+    assert.deepEqual(named(race), [], 'gone once the race is on');
   });
 
   test('are raced on the made road, against the rivals of the nearest catalog track', () => {

@@ -141,14 +141,29 @@ export function madeEntry(sv, spec) {
 }
 
 /**
- * The record of the track of day `today`, made if there is none; days older than the last
- * DAYS_KEEP (and any after today, from a clock that was wrong) go.
+ * Drops the records of days before the last DAYS_KEEP ending today (and of any day after
+ * today, from a clock that was wrong); returns whether any went.
+ * @param {LapStore} sv @param {string} today YYYY-MM-DD
+ */
+export function pruneDays(sv, today) {
+  if (!sv.days) return false;
+  const oldest = daysBefore(today, DAYS_KEEP - 1);
+  const kept = sv.days.filter((e) => e.day >= oldest && e.day <= today);
+  if (kept.length === sv.days.length) return false;
+  if (kept.length) sv.days = kept;
+  else delete sv.days;
+  return true;
+}
+
+/**
+ * The record of the track of day `today`, made if there is none; the days before the last
+ * DAYS_KEEP go.
  * @param {LapStore} sv @param {string} today YYYY-MM-DD
  * @returns {DayEntry}
  */
 export function dayEntry(sv, today) {
-  const oldest = daysBefore(today, DAYS_KEEP - 1);
-  const kept = (sv.days ?? []).filter((e) => e.day >= oldest && e.day <= today);
+  pruneDays(sv, today);
+  const kept = sv.days ?? [];
   let entry = kept.find((e) => e.day === today);
   if (!entry) {
     entry = { day: today, best: 0 };

@@ -13,6 +13,7 @@ import { hud } from './hud.js';
 import { pause } from './pause.js';
 import { results } from './results.js';
 import { tresults } from './trial-results.js';
+import { custom } from './custom.js';
 
 /** @type {import('../router.js').Screen[]} */
-export const SCREENS = [splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults];
+export const SCREENS = [splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults, custom];

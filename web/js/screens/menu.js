@@ -2,6 +2,7 @@
 // window's only (a web page cannot close its own tab).
 
 import { $, on, clicked } from '../dom.js';
+import { initDayCard, fillDayCard } from './day-card.js';
 
 /** @type {import('../router.js').Screen} */
 export const menu = {
@@ -13,5 +14,7 @@ export const menu = {
       else window.close();
     }));
     if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
+    initDayCard(shell);
   },
+  open: fillDayCard,
 };

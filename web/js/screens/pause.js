@@ -10,8 +10,8 @@ export const pause = {
     on('b-resume', clicked(() => shell.resume()));
     on('b-restart', clicked(() => {
       const t = shell.trial;
-      if (t) shell.startTrial(shell.levelIndex, t.challenge ? t.startGhost : null);
-      else shell.startRace(shell.levelIndex);
+      if (t) shell.startTrial(shell.track, t.challenge ? t.startGhost : null);
+      else shell.startRace(shell.track);
     }));
     on('b-tomenu', clicked(() => {
       shell.attract();

@@ -41,6 +41,8 @@ function fill() {
   $('r-bonus').textContent = '+' + res.bonus;
   const big = document.querySelectorAll('.bigstar');
   for (const s of big) s.classList.remove('on');
+  // A made track gives no stars, so it shows none.
+  $('s-results').classList.toggle('no-stars', levelIndex < 0);
   for (let i = 0; i < res.stars; i++) {
     setTimeout(() => {
       big[i].classList.add('on');
