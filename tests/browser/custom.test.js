@@ -77,7 +77,7 @@ describe('a track made from a word', () => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await toCustom(page);
     // Nothing to race before there is a word.
-    assert.equal(await page.textContent('#cu-name'), 'Type a word to make a track');
+    assert.equal(await page.textContent('#cu-card'), 'Type a word to make a track');
     assert.equal(await page.$eval('#b-cu-race', (b) => /** @type {HTMLButtonElement} */ (b).disabled), true);
 
     // A word typed, with markup in it: the preview names the track in the word's letters.
@@ -91,10 +91,13 @@ describe('a track made from a word', () => {
     const spec = makeSpec(word, { theme: 'snow', length: 'long', twist: 'twisty', hills: 'mountains' });
     const name = madeLevel(spec).name;
     assert.match(name, /^Wild <b>ride<\/b> (Peaks|Pass|Slopes)$/);
-    assert.equal(await page.textContent('#cu-name'), name);
+    // On its track card: the name, the line under it, and no number (it is no catalog track).
+    assert.equal(await page.textContent('#cu-card .lvl .ln'), name);
+    assert.equal(await page.textContent('#cu-card .lvl .best'), 'Best time --:-- · Best lap --:--');
+    assert.equal(await page.$$eval('#cu-card .num', (els) => els.length), 0);
     assert.equal(await page.$$eval('#s-custom b', (els) => els.length), 0, 'the word made no element');
     assert.deepEqual(await page.$$eval('#cu-choices button.on', (els) => els.map((e) => e.dataset.value)), ['snow', 'long', 'twisty', 'mountains']);
-    assert.ok(await paintedPixels(page, '#cu-thumb') > 400 * 225 * 0.9, 'the thumbnail is painted');
+    assert.ok(await paintedPixels(page, '#cu-card canvas') > 400 * 225 * 0.9, 'the thumbnail is painted');
     const outline = await paintedPixels(page, '#cu-map');
     assert.ok(outline > 2000 && outline < 400 * 150 * 0.5, `the outline covers ${outline} pixels`);
     await settled(page, '#s-custom .panel');
@@ -125,6 +128,9 @@ describe('a track made from a word', () => {
     assert.equal(await page.$eval('.bigstar.on', () => true).catch(() => false), false);
     assert.equal(await page.textContent('#r-pos'), `${rank}${['st', 'nd', 'rd'][rank - 1] ?? 'th'} of 6`);
     assert.equal(await page.isVisible('#b-r-next'), false, 'no next track after a made one');
+    assert.equal(await page.isVisible('.r-stars'), false, 'no stars to earn');
+    await page.clock.runFor(1500);
+    await settled(page, '#s-results .panel');
     await page.screenshot({ path: `${SHOTS}/made-results.png` });
 
     // Retry races the same road again, and so does Restart from the pause menu.
@@ -158,7 +164,7 @@ describe('a track made from a word', () => {
     await press(page, '#b-tr-levels');
     await page.evaluate(() => /** @type {any} */ (window).__game.show('levels'));
     await press(page, '#b-custom');
-    assert.match(await page.textContent('#cu-best'), /Best time \d:\d\d\.\d\d · Best lap \d:\d\d\.\d\d/);
+    assert.match(await page.textContent('#cu-card .lvl .best'), /^Best time \d:\d\d\.\d\d · Best lap \d:\d\d\.\d\d$/);
     await press(page, '#b-cu-copy');
     await page.waitForFunction(() => document.getElementById('cu-msg').textContent !== '');
     assert.equal(await page.inputValue('#cu-code'), code);
@@ -226,10 +232,11 @@ describe('the track of the day', () => {
     assert.deepEqual(await shown(page), ['s-custom']);
     assert.equal(await page.textContent('#cu-title'), 'Track of the Day');
     assert.equal(await page.isVisible('#cu-word'), false, 'the day\'s word is the day\'s');
-    assert.equal(await page.textContent('#cu-name'), name);
+    assert.equal(await page.textContent('#cu-card .lvl .ln'), name);
     await settled(page, '#s-custom .panel');
     await page.screenshot({ path: `${SHOTS}/day-screen.png` });
-    await press(page, '#b-cu-race');
+    // The card races it too, as on the track screen.
+    await press(page, '#cu-card .lvl');
     assert.equal(await page.evaluate(() => /** @type {any} */ (window).__game.race.level.name), name);
     await frames(page, 240);
     await nearFinish(page);

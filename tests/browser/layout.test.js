@@ -22,7 +22,7 @@ const MEASURED = [
   '.panel', '.ribbon', '.coinbox', '.starsbox', '.btn', '.roundbtn', '.arrow', '.bigstar', '.lvl', '.diff',
   '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note', '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas',
-  '.cu-name', '.cu-chip', '.cu-diff',
+  '.cu-chip', '.cu-diff',
 ].join(', ');
 
 /**

@@ -105,15 +105,28 @@ const V1 = deepFreeze({
  */
 export function cleanWord(text) {
   if (typeof text !== 'string') return '';
-  const w = text
-    .slice(0, 64 * WORD_MAX)
+  const w = withoutHalves(text.slice(0, 64 * WORD_MAX))
     // eslint-disable-next-line no-control-regex
     .replace(/[\u0000-\u001f\u007f-\u009f]/g, ' ')
-    .replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '')
     .replace(/\s+/g, ' ')
     .trim()
     .replace(/[A-Z]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 32));
   return Array.from(w).slice(0, WORD_MAX).join('').trim();
+}
+
+/** Text without the halves of surrogate pairs that stand alone (no character, and no UTF-8). @param {string} t */
+function withoutHalves(t) {
+  let out = '';
+  for (let i = 0; i < t.length; i++) {
+    const c = t.charCodeAt(i);
+    if (c >= 0xd800 && c <= 0xdbff) {
+      const next = t.charCodeAt(i + 1);
+      if (next >= 0xdc00 && next <= 0xdfff) out += t[i] + t[++i];
+    } else if (c < 0xdc00 || c > 0xdfff) {
+      out += t[i];
+    }
+  }
+  return out;
 }
 
 /**

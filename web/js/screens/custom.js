@@ -1,5 +1,5 @@
 // The custom-track screen: a word typed (or drawn at random) and four choices make a track,
-// previewed as its thumbnail and its outline from above, with its name, lap and best times;
+// previewed as its track card (picture, name, best times) and its outline from above;
 // then raced against rivals at the selected difficulty, or driven in a time trial against the
 // ghost of its best lap. Opened from the menu's card of the day, the same screen shows the
 // track of the day, whose word and choices are the day's.
@@ -17,6 +17,7 @@ import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
+import { trackCard } from './cards.js';
 
 /** @typedef {import('../generate.js').MadeSpec} MadeSpec */
 
@@ -143,45 +144,39 @@ function fillRecent() {
   }
 }
 
-/** Paints the preview of a spec: the thumbnail, the outline, the name and the figures. @param {MadeSpec | null} spec */
+/** Paints the preview of a spec: its track card, its outline, its lap and best times. @param {MadeSpec | null} spec */
 function paintPreview(spec) {
-  const thumb = /** @type {HTMLCanvasElement} */ ($('cu-thumb'));
   const map = /** @type {HTMLCanvasElement} */ ($('cu-map'));
-  const tc = thumb.getContext('2d');
   const mc = map.getContext('2d');
-  tc?.clearRect(0, 0, thumb.width, thumb.height);
   mc?.clearRect(0, 0, map.width, map.height);
+  $('cu-code').classList.add('hidden');
+  $('cu-msg').textContent = '';
+  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !spec;
   if (!spec) {
-    $('cu-name').textContent = 'Type a word to make a track';
-    $('cu-name').classList.add('long');
+    const none = document.createElement('div');
+    none.className = 'cu-none';
+    none.textContent = 'Type a word to make a track';
+    $('cu-card').replaceChildren(none);
     $('cu-info').textContent = `Any word up to ${WORD_MAX} letters: the same word makes the same road for everyone.`;
-    $('cu-best').textContent = '';
     $('b-cu-copy').classList.add('hidden');
-    for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = true;
     return;
   }
   const level = madeLevel(spec);
-  tc?.drawImage(shell.thumb(spec), 0, 0);
+  const sv = getSave();
+  const best = entryOf(sv, spec)?.best ?? 0;
+  const lap = lapOf(sv, spec);
+  const card = trackCard(spec, {
+    picture: shell.thumb(spec),
+    best: `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`,
+    onClick: () => $('b-cu-race').click(),
+  });
+  card.querySelector('.ln')?.classList.toggle('long', level.name.length > 18);
+  $('cu-card').replaceChildren(card);
   const track = buildTrack(level);
   if (mc) drawOutline(mc, track, 0, 0, map.width, map.height);
-  $('cu-name').textContent = level.name;
-  $('cu-name').classList.toggle('long', level.name.length > 18);
   map.setAttribute('aria-label', `${level.name} from above`);
   $('cu-info').textContent = `A lap takes about ${Math.round(lapSeconds(track))} s · rivals as on ${LEVELS[level.like].name}`;
-  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = false;
-  showBest(spec);
-}
-
-/** The best race time and best lap kept on a track, and the way to its lap's code. @param {MadeSpec} spec */
-function showBest(spec) {
-  const sv = getSave();
-  const entry = entryOf(sv, spec);
-  const lap = lapOf(sv, spec);
-  const best = entry?.best ? fmtTime(entry.best) : '--:--';
-  $('cu-best').textContent = `Best time ${best} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`;
   $('b-cu-copy').classList.toggle('hidden', !lap);
-  $('cu-code').classList.add('hidden');
-  $('cu-msg').textContent = '';
 }
 
 /**
