@@ -5,6 +5,7 @@ import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { assertClose } from '../fixtures/close.js';
+import { seedMathRandom } from '../fixtures/random.js';
 import { buildTrack, LEVELS, DIFFS } from '../../web/js/levels.js';
 import { Race, STEP, GATE_Z, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
 import {
@@ -246,6 +247,8 @@ describe('quality, whatever the word', () => {
   });
 
   test('rivals come round every lap, in real races on the longest, twistiest and hilliest words', (t) => {
+    // The rivals' skills have a little of the platform's randomness in them: held to one draw.
+    t.after(seedMathRandom(77));
     // For each length, twistiness and hilliness, the word of a thousand whose lap is longest:
     // a race of it at Easy with the player parked on the grid, so the rubber band holds every
     // rival back, run until all five have finished.
