@@ -52,7 +52,16 @@ test('axe finds nothing serious on any screen', async () => {
   await check('menu', '#s-menu .menu-col .btn:nth-child(5)');
   await press(page, '[data-go="levels"]');
   await check('track screen', '#s-levels .panel');
+  await press(page, '#b-custom');
+  await check('custom track, no word yet', '#s-custom .panel');
+  await page.fill('#cu-word', 'banana');
+  await page.clock.runFor(400);
+  await check('custom track', '#s-custom .panel');
+  await press(page, '#b-cu-back');
   await press(page, '#s-levels [data-go="menu"]');
+  await press(page, '#day-card');
+  await check('track of the day', '#s-custom .panel');
+  await press(page, '#b-cu-back');
   await press(page, '[data-go="garage"]');
   await check('garage', '#s-garage .panel');
   await press(page, '#g-next');

@@ -23,6 +23,7 @@ const MEASURED = [
   '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
   '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
+  '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas', '.cu-chip', '.cu-diff',
 ].join(', ');
 
 /**
@@ -163,6 +164,11 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
   // one race from its end and a trophy on each difficulty fill the menu's corners.
   const stored = saveWith((r) => {
     r.coins = 98765;
+    // Five recent made tracks with long words, and the last days raced.
+    r.made = ['wwwwwwwwwwwwwwwwwwww', 'mmmmmmmmmmmmmmmmmmmm', 'banana split', 'kiwi', 'zoom zoom zoom'].map((word) => ({
+      track: { v: 1, word, theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' }, best: 0,
+    }));
+    r.days = ['2026-03-01', '2026-02-28', '2026-02-27', '2026-02-26', '2026-02-25', '2026-02-24', '2026-02-23'].map((day) => ({ day, best: 125.5 }));
     r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
     // Every track open to time trials, each with a kept lap and its Copy code button.
     r.prog.hard.unlocked = 6;
@@ -190,6 +196,13 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
       await game('show', name);
       found[name] = faults(await look(page, name));
     }
+    // The custom track with the longest word and name, and recent tracks to pick again; the day's.
+    await game('show', 'custom');
+    await page.fill('#cu-word', 'wwwwwwwwwwwwwwwwwwww');
+    await press(page, '#cu-choices [data-value="meadow"]');
+    found.custom = faults(await look(page, 'custom'));
+    await press(page, '#day-card');
+    found['track of the day'] = faults(await look(page, 'day'));
     await game('show', 'menu');
     await game('startRace', 0);
     await frames(page, 30);

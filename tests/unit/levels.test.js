@@ -304,6 +304,30 @@ describe('track builder', () => {
     }
   });
 
+  test('a steepest slope holds every segment to it, bumps and the sweep home too, and the loop still closes level', () => {
+    const steepest = (t) => Math.max(...t.segments.map((s) => Math.abs(s.p2.world.y - s.p1.world.y) / SEG_LEN));
+    // The sweep home: from the last level segment before the closing left bend to the last straight.
+    const sweep = (t) => {
+      const N = t.segments.length;
+      let k = N - 61;
+      while (t.segments[k].curve !== 0) k--;
+      return N - 60 - k;
+    };
+    const rough = { ...LEVELS[3], seed: 979, hills: [40, 60, 80] };
+    const free = buildTrack(rough);
+    assert.ok(steepest(free) > 1.2, `the same road without a limit climbs ${steepest(free)} a segment`);
+    assert.equal(sweep(free), 240);
+    for (const maxSlope of [0.1, 0.3, 0.84]) {
+      const t = buildTrack({ ...rough, maxSlope });
+      assert.ok(steepest(t) <= maxSlope + 1e-12, `${maxSlope}: ${steepest(t)}`);
+      // Held to a tenth, the way home from the heights takes longer than the usual 240 segments.
+      assert.ok(maxSlope === 0.1 ? sweep(t) > 300 : sweep(t) === 240, `${maxSlope}: a sweep of ${sweep(t)}`);
+      assert.ok(steepest(t) > maxSlope * 0.9, `${maxSlope}: the hills are held to the limit, not flattened, at ${steepest(t)}`);
+      assert.ok(Math.abs(t.segments.at(-1).p2.world.y) < 1, `${maxSlope}: the loop closes at ${t.segments.at(-1).p2.world.y}`);
+      for (let i = 0; i < 70; i++) assert.equal(heightAt(t, i), 0);
+    }
+  });
+
   test('the builder\'s cosine: Math.cos(pi p) to a unit or two in the last place, exact where the ease starts', () => {
     let worst = 0;
     for (let i = 0; i <= 20000; i++) {

@@ -154,7 +154,7 @@ describe("the game's modules", () => {
   // parts, the ghost, the codes, and the modes' rules.
   const CORE = [
     'levels.js', 'engine.js', 'road.js', 'render.js', 'art.js', 'save.js', 'settings.js', 'util.js', 'ghost.js',
-    'codes.js', 'championship.js',
+    'codes.js', 'championship.js', 'generate.js', 'made.js',
   ].filter((m) => fs.existsSync(path.join(WEB_JS, m)));
 
   test('no cycle, nothing imports the shell, and the core never touches the document', () => {

@@ -1,8 +1,15 @@
 // Challenge codes: a best lap as one line of text that a friend pastes to race it, with its
 // version and a checksum, and the reading of such text back into a lap, which refuses anything
 // damaged, cut off, of another version or too long, saying which. A code is only ever data.
+//
+// A lap on one of the six catalog tracks is a "KD1-" code. A lap on a track made from a word is
+// a "KD1<g>-" code, g the version of the generator that made the track (KD11- for version 1):
+// it carries the word and the choices too, so the friend races the same road. A game that
+// knows only KD1 refuses it as another version's; this game refuses one of a generator it does
+// not have with a message of its own.
 
 import { GHOST_CAP, ALPHABET, valueAt, repairGhost } from './ghost.js';
+import { CHOICES, WORD_MAX, knownVersion } from './generate.js';
 
 /** @typedef {import('./ghost.js').Ghost} Ghost */
 
@@ -14,8 +21,12 @@ const CODE_HEAD = 'KD';
 /** Bytes of the header: track, car, steps (2), five numbers of the line state (8 each), CRC (4). */
 const HEADER_BYTES = 48;
 const HEADER_CHARS = (HEADER_BYTES / 3) * 4;
-/** Longest code we read: the header and the largest ghost's input, with room for the prefix. */
-export const MAX_CODE_LENGTH = 16 + HEADER_CHARS + GHOST_CAP;
+/** A made track's block: word length, choices, the word in UTF-8 (four bytes a character at most), in whole groups of three. */
+const TRACK_BLOCK_MAX = Math.ceil((2 + 4 * WORD_MAX) / 3) * 3;
+/** Longest code we read: a made track, the header and the largest ghost's input, with room for the prefix. */
+export const MAX_CODE_LENGTH = 16 + (TRACK_BLOCK_MAX / 3) * 4 + HEADER_CHARS + GHOST_CAP;
+/** The header's track byte on a made track. */
+const MADE_TRACK = 255;
 
 /** What the player is told when a pasted code cannot be raced, by reason. */
 export const CODE_MESSAGES = {
@@ -24,6 +35,7 @@ export const CODE_MESSAGES = {
   version: 'That challenge code is from another version of the game, so it cannot be raced here.',
   damaged: 'That challenge code is damaged. Copy it again, whole, and paste it here.',
   tooLong: 'That text is far too long to be a challenge code.',
+  generator: 'That challenge code is for a track made by a newer version of the game: update the game to race it.',
 };
 
 const CRC_TABLE = new Uint32Array(256);
@@ -71,29 +83,86 @@ function fromBase64(text) {
   return out;
 }
 
-/** The checked part of a code: the header before its CRC, then the input's characters. @param {Uint8Array} head @param {string} input */
-function checkedBytes(head, input) {
-  const bytes = new Uint8Array(HEADER_BYTES - 4 + input.length);
-  bytes.set(head.subarray(0, HEADER_BYTES - 4));
-  for (let i = 0; i < input.length; i++) bytes[HEADER_BYTES - 4 + i] = input.charCodeAt(i) & 255;
+/**
+ * The checked part of a code: on a made track the generator version and the track's block,
+ * then the header before its CRC, then the input's characters.
+ * @param {Uint8Array} head @param {string} input @param {Uint8Array} [track] version byte and block
+ */
+function checkedBytes(head, input, track = new Uint8Array(0)) {
+  const at = track.length + HEADER_BYTES - 4;
+  const bytes = new Uint8Array(at + input.length);
+  bytes.set(track);
+  bytes.set(head.subarray(0, HEADER_BYTES - 4), track.length);
+  for (let i = 0; i < input.length; i++) bytes[at + i] = input.charCodeAt(i) & 255;
   return bytes;
+}
+
+/** @template T @param {readonly T[]} list @param {T} v */
+const indexIn = (list, v) => list.indexOf(v);
+
+/**
+ * A made track's block: the word's length in bytes, its four choices in one byte, the word in
+ * UTF-8, and zeros to a whole group of three.
+ * @param {import('./generate.js').MadeSpec} m
+ */
+function trackBlock(m) {
+  const word = new TextEncoder().encode(m.word);
+  const choices = ((indexIn(CHOICES.theme, m.theme) * 3 + indexIn(CHOICES.length, m.length)) * 3 +
+    indexIn(CHOICES.twist, m.twist)) * 3 + indexIn(CHOICES.hills, m.hills);
+  const block = new Uint8Array(Math.ceil((2 + word.length) / 3) * 3);
+  block[0] = word.length;
+  block[1] = choices;
+  block.set(word, 2);
+  return block;
+}
+
+/**
+ * The spec of a block read back, or null when it is no block this game writes.
+ * @param {Uint8Array} block @param {number} v generator version
+ * @returns {import('./generate.js').MadeSpec | null}
+ */
+function specOfBlock(block, v) {
+  const n = block[0];
+  let c = block[1];
+  if (block.length !== Math.ceil((2 + n) / 3) * 3 || c >= CHOICES.theme.length * 27) return null;
+  for (let i = 2 + n; i < block.length; i++) if (block[i] !== 0) return null;
+  let word;
+  try {
+    word = new TextDecoder('utf-8', { fatal: true }).decode(block.subarray(2, 2 + n));
+  } catch {
+    return null;
+  }
+  const hills = CHOICES.hills[c % 3];
+  c = Math.floor(c / 3);
+  const twist = CHOICES.twist[c % 3];
+  c = Math.floor(c / 3);
+  const length = CHOICES.length[c % 3];
+  const theme = CHOICES.theme[Math.floor(c / 3)];
+  return { v, word, theme, length, twist, hills };
 }
 
 const LINE_FIELDS = /** @type {const} */ (['pdist', 'x', 'speed', 'nitro', 'cd']);
 
 /**
- * The challenge code of a ghost: "KD1-", then the header in base 64, then the packed input.
+ * The challenge code of a ghost: "KD1-", then the header in base 64, then the packed input. A
+ * lap on a made track: "KD1" and the generator version, "-", the track's block and the header
+ * in base 64, then the packed input.
  * @param {Ghost} g
  */
 export function encodeChallenge(g) {
   const head = new Uint8Array(HEADER_BYTES);
   const view = new DataView(head.buffer);
-  view.setUint8(0, g.track);
+  view.setUint8(0, g.made ? MADE_TRACK : g.track);
   view.setUint8(1, g.car);
   view.setUint16(2, g.steps);
   LINE_FIELDS.forEach((f, i) => view.setFloat64(4 + 8 * i, g.line[f]));
-  view.setUint32(HEADER_BYTES - 4, crc32(checkedBytes(head, g.input)));
-  return CODE_HEAD + CODE_VERSION + '-' + toBase64(head) + g.input;
+  if (!g.made) {
+    view.setUint32(HEADER_BYTES - 4, crc32(checkedBytes(head, g.input)));
+    return CODE_HEAD + CODE_VERSION + '-' + toBase64(head) + g.input;
+  }
+  const block = trackBlock(g.made);
+  view.setUint32(HEADER_BYTES - 4, crc32(checkedBytes(head, g.input, Uint8Array.of(g.made.v, ...block))));
+  return CODE_HEAD + CODE_VERSION + g.made.v + '-' + toBase64(block) + toBase64(head) + g.input;
 }
 
 /**
@@ -112,20 +181,41 @@ export function decodeChallenge(text) {
   if (code.length > MAX_CODE_LENGTH) return refuse('tooLong');
   const m = /^KD(\d{1,6})-/i.exec(code);
   if (!m || code.slice(0, 2) !== CODE_HEAD) return refuse('notCode');
-  if (Number(m[1]) !== CODE_VERSION) return refuse('version');
-  const body = code.slice(m[0].length);
+  // KD1: a catalog track; KD11 to KD19: a made track, of generator version 1 to 9.
+  const made = /^1[1-9]$/.test(m[1]);
+  if (!made && Number(m[1]) !== CODE_VERSION) return refuse('version');
+  const v = made ? Number(m[1][1]) : 0;
+  if (made && !knownVersion(v)) return refuse('generator');
+  let body = code.slice(m[0].length);
+  /** @type {import('./generate.js').MadeSpec | null} */
+  let spec = null;
+  let track = new Uint8Array(0);
+  if (made) {
+    // The block's first group says how long the block is: its groups of three bytes, four characters each.
+    const first = body.length >= 4 ? fromBase64(body.slice(0, 4)) : null;
+    if (!first) return refuse('damaged');
+    const chars = Math.ceil((2 + first[0]) / 3) * 4;
+    const block = body.length >= chars ? fromBase64(body.slice(0, chars)) : null;
+    if (!block) return refuse('damaged');
+    spec = specOfBlock(block, v);
+    if (!spec) return refuse('damaged');
+    track = Uint8Array.of(v, ...block);
+    body = body.slice(chars);
+  }
   if (body.length <= HEADER_CHARS) return refuse('damaged');
   const head = fromBase64(body.slice(0, HEADER_CHARS));
   if (!head) return refuse('damaged');
   const input = body.slice(HEADER_CHARS);
   const view = new DataView(head.buffer);
-  if (view.getUint32(HEADER_BYTES - 4) !== crc32(checkedBytes(head, input))) return refuse('damaged');
+  if (view.getUint32(HEADER_BYTES - 4) !== crc32(checkedBytes(head, input, track))) return refuse('damaged');
+  if (made && view.getUint8(0) !== MADE_TRACK) return refuse('damaged');
   /** @type {Record<string, number>} */
   const line = {};
   LINE_FIELDS.forEach((f, i) => {
     line[f] = view.getFloat64(4 + 8 * i);
   });
-  const ghost = repairGhost({ track: view.getUint8(0), car: view.getUint8(1), steps: view.getUint16(2), line, input });
+  const fields = { car: view.getUint8(1), steps: view.getUint16(2), line, input };
+  const ghost = repairGhost(spec ? { track: -1, ...fields, made: spec } : { track: view.getUint8(0), ...fields });
   if (!ghost) return refuse('damaged');
   return { ok: true, ghost };
 }

@@ -289,7 +289,7 @@ export class PlayerCar {
 /** One race: the track, the players' cars, the rivals, the clock and the finish. */
 export class Race {
   /**
-   * @param {number} levelIndex track number 0 to 5
+   * @param {number | Level} levelIndex track number 0 to 5, or a track's record of its own (one made from a word)
    * @param {number} [carIndex] CARS row of the player's car
    * @param {RaceOptions} [options]
    */

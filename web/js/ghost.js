@@ -9,9 +9,12 @@
 
 import { Race, STEP, GATE_Z, PLAYER_Z, MAX_SPEED } from './engine.js';
 import { CARS, LEVELS } from './levels.js';
+import { levelOfTrack, repairSpec } from './generate.js';
 import { isObj, isNum, isWholeIn as wholeIn } from './util.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
+/** @typedef {import('./generate.js').MadeSpec} MadeSpec */
+/** @typedef {import('./generate.js').TrackRef} TrackRef */
 /** @typedef {import('./levels.js').Segment} Segment */
 /** @typedef {import('./levels.js').Image} Image */
 /** @typedef {CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D} Ctx2D */
@@ -30,7 +33,8 @@ import { isObj, isNum, isWholeIn as wholeIn } from './util.js';
 /**
  * One lap as stored in the save and carried by a challenge code.
  * @typedef {object} Ghost
- * @property {number} track
+ * @property {number} track the catalog track, -1 on a made track
+ * @property {MadeSpec} [made] the made track the lap was driven on
  * @property {number} car the car that drove it
  * @property {number} steps lap time in steps
  * @property {LineState} line
@@ -186,15 +190,30 @@ function cleanLine(l) {
 export function repairGhost(g) {
   if (!isObj(g)) return undefined;
   const { track, car, steps, input } = g;
-  if (!wholeIn(track, 0, TRACKS - 1) || !wholeIn(car, 0, CARS.length - 1)) return undefined;
+  // A lap on a made track carries what the track is made from, and no catalog track.
+  let made = null;
+  if (g.made !== undefined) {
+    made = repairSpec(g.made);
+    if (!made || track !== -1) return undefined;
+  } else if (!wholeIn(track, 0, TRACKS - 1)) {
+    return undefined;
+  }
+  if (!wholeIn(car, 0, CARS.length - 1)) return undefined;
   if (!wholeIn(steps, 1, MAX_LAP_STEPS) || typeof input !== 'string' || input.length > GHOST_CAP) return undefined;
   const line = cleanLine(g.line);
   if (!line) return undefined;
   const flags = unpackInput(input);
   if (!flags || flags.length !== steps) return undefined;
-  const clean = { track, car, steps, line, input };
+  /** @type {Ghost} */
+  const clean = made ? { track, car, steps, line, input, made } : { track, car, steps, line, input };
   return ghostSize(clean) <= GHOST_CAP ? clean : undefined;
 }
+
+/** A ghost's track as a race takes it: the catalog's number, or the made track's record. @param {Ghost} g */
+export const raceTrackOf = (g) => levelOfTrack(trackRefOf(g));
+
+/** A ghost's track as the session names it. @param {Ghost} g @returns {TrackRef} */
+export const trackRefOf = (g) => g.made ?? g.track;
 
 /** Characters a ghost takes in the save text. @param {Ghost} g */
 export const ghostSize = (g) => JSON.stringify(g).length;
@@ -270,7 +289,7 @@ export class GhostCar {
   constructor(ghost, flags) {
     this.ghost = ghost;
     this.flags = flags;
-    this.race = new Race(ghost.track, ghost.car, { diff: TRIAL_DIFF, rivals: false, silent: true });
+    this.race = new Race(raceTrackOf(ghost), ghost.car, { diff: TRIAL_DIFF, rivals: false, silent: true });
     this.race.state = 'race';
     this.race.countdown = 0;
     this.race.laps = Infinity; // never finishes, so the autopilot never takes over

@@ -340,6 +340,7 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
   }
 
   if (r.state === 'countdown') {
+    drawTrackName(c, r);
     panel(c, LIGHTS_BOX, direct);
     const lit = Math.ceil(r.countdown);
     for (let i = 0; i < 3; i++) {
@@ -370,6 +371,16 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
     text(c, 'Get back on the road!', 640, 420, 34, '#fff', 'center', 'rgba(0,0,0,0.5)', 6);
   }
   c.restore();
+}
+
+/**
+ * The track's name under the countdown, where the race is about to go. A made track's name is
+ * the player's own word: drawn as text, it is only ever letters.
+ * @param {Ctx} c @param {Race} r
+ */
+function drawTrackName(c, r) {
+  const name = r.level?.name;
+  if (name) text(c, name, 640, 470, 40, '#fff', 'center', 'rgba(0,0,0,0.55)', 8);
 }
 
 /**

@@ -72,6 +72,10 @@ export const RIVAL_NAMES = ['Max', 'Rosa', 'Kenji', 'Lulu', 'Otto', 'Ivy'];
  * @property {number} length segment count the section loop must reach
  * @property {number} laps
  * @property {[number, number]} rivals rival skill range, fractions of MAX_SPEED
+ * @property {number} [maxSlope] steepest climb or fall of one segment, in segment lengths of
+ *   height per segment. A track made from a word sets it: its hills and bumps are held to it, hills in
+ *   bends steer back toward the middle heights as plain hills do, and the last sweep back to
+ *   the start's height is drawn out as far as needed. The catalog's tracks leave it out.
  */
 
 /** @type {readonly Level[]} */
@@ -437,6 +441,17 @@ export function buildTrack(levelIndex) {
     });
   };
 
+  // The ease climbs at most pi/2 times its mean rate, so a section of n segments climbs no
+  // segment by more than dy * (pi/2) / n: `steepest` is the most a section of n may climb.
+  const maxSlope = level.maxSlope ?? 0;
+  const steepest = (/** @type {number} */ n) => (maxSlope * n) / (Math.PI / 2);
+  /** A hill's climb dy over n segments, held to the steepest slope when there is one. */
+  const held = (/** @type {number} */ dy, /** @type {number} */ n) => {
+    if (maxSlope === 0) return dy;
+    const most = steepest(n);
+    return Math.max(-most, Math.min(most, dy));
+  };
+
   // Each segment's height is the ease taken at its own start fraction, so a section begins
   // level with the one before and stops just short of its end height.
   const addRoad = (enter, hold, leave, curve, dy) => {
@@ -465,10 +480,15 @@ export function buildTrack(levelIndex) {
     if (r < 0.35) {
       // curved hill
       const curve = dir * pick(level.curves);
-      const sign = R() < 0.5 ? 1 : -1;
+      let sign = R() < 0.5 ? 1 : -1;
+      if (maxSlope > 0) {
+        const y = lastY();
+        if (y > 30 * SEG_LEN) sign = -1;
+        else if (y < -10 * SEG_LEN) sign = 1;
+      }
       const size = pick(level.hills);
       const factor = R();
-      addRoad(len / 2, len, len / 2, curve, sign * size * factor);
+      addRoad(len / 2, len, len / 2, curve, held(sign * size * factor, 2 * Math.round(len / 2) + len));
     } else if (r < 0.55) {
       // S-bend
       const c = pick(level.curves);
@@ -482,17 +502,20 @@ export function buildTrack(levelIndex) {
       if (y > 30 * SEG_LEN) up = false;
       else if (y < -10 * SEG_LEN) up = true;
       else up = R() < 0.6;
-      addRoad(len, len, len, 0, (up ? 1 : -1) * h);
+      addRoad(len, len, len, 0, held((up ? 1 : -1) * h, 3 * len));
     } else if (r < 0.87) {
-      addRoad(12, 6, 12, 0, 6);
-      addRoad(12, 6, 12, 0, -6);
-      addRoad(12, 6, 12, 0, 6);
+      addRoad(12, 6, 12, 0, held(6, 30));
+      addRoad(12, 6, 12, 0, held(-6, 30));
+      addRoad(12, 6, 12, 0, held(6, 30));
     } else {
       addRoad(len, len, len, 0, 0);
     }
   }
   // A long left sweep back down (or up) to height 0, then a last straight into the seam.
-  addRoad(80, 80, 80, -2, -lastY() / SEG_LEN);
+  const back = -lastY() / SEG_LEN;
+  // Held to a steepest slope, the sweep takes as long as the way back needs (whole thirds).
+  const third = maxSlope > 0 ? Math.max(80, Math.ceil(Math.abs(back) / steepest(3))) : 80;
+  addRoad(third, third, third, -2, back);
   addRoad(0, 60, 0, 0, 0);
   const N = segments.length;
 

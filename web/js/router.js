@@ -14,18 +14,19 @@ import { updateCounters } from './screens/counters.js';
  * @property {'menu' | 'race' | 'paused' | 'results'} mode
  * @property {import('./engine.js').Race | null} race the race on the road (the attract race behind the menus)
  * @property {import('./trial.js').TrialRun | null} trial the time trial, when the race is one
- * @property {number} levelIndex the track of the last race started
+ * @property {number} levelIndex the catalog track of the last race started, -1 on a made track
+ * @property {import('./generate.js').TrackRef} track the track of the last race started
  * @property {RacePlan | null} plan the series the race belongs to, when it does
- * @property {(i: number, plan?: RacePlan | null) => void} startRace
+ * @property {(i: import('./generate.js').TrackRef, plan?: RacePlan | null) => void} startRace
  * @property {import('./ui.js').CoupleSetup | null} couple the two-player race last set up
  * @property {(setup: import('./ui.js').CoupleSetup) => void} startCouple starts a race of two players
- * @property {(i: number, challenge?: import('./ghost.js').Ghost | null) => boolean} startTrial
+ * @property {(i: import('./generate.js').TrackRef, challenge?: import('./ghost.js').Ghost | null) => boolean} startTrial
  * @property {() => void} attract puts the attract race behind the menus
  * @property {() => void} pause
  * @property {() => void} resume
  * @property {() => void} toggleFull
  * @property {() => void} applySettings puts the player's settings into effect
- * @property {(i: number) => OffscreenCanvas | HTMLCanvasElement} thumb the picture of track i
+ * @property {(i: import('./generate.js').TrackRef) => OffscreenCanvas | HTMLCanvasElement} thumb the picture of a track
  * @property {Record<string, any>} host the page's global object, holding the host functions in the desktop window
  */
 

@@ -7,6 +7,7 @@ import { CARS, DIFFS, LEVELS } from './levels.js';
 import { MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
 import { repairSettings } from './settings.js';
 import { repairGhosts } from './ghost.js';
+import { repairMade, repairDays, noteMadeTime } from './made.js';
 import { repairChampSave } from './championship.js';
 import { isObj, isNum, wholeIn, listOf } from './util.js';
 
@@ -30,6 +31,8 @@ import { isObj, isNum, wholeIn, listOf } from './util.js';
  * @property {Record<string, import('./ghost.js').Ghost>} [ghosts] the best lap of each track (time trial)
  * @property {import('./championship.js').Season} [champ] the championship under way
  * @property {Record<string, import('./championship.js').Trophy>} [trophies] the best trophy per difficulty key
+ * @property {import('./made.js').MadeEntry[]} [made] the made tracks raced most recently, newest first
+ * @property {import('./made.js').DayEntry[]} [days] the tracks of the last days, newest first
  */
 
 /**
@@ -39,6 +42,7 @@ import { isObj, isNum, wholeIn, listOf } from './util.js';
  * @property {number} bonus placement bonus paid
  * @property {boolean} newTrack this race unlocked the next track
  * @property {number} coins coins collected up to the finish line (what was paid)
+ * @property {boolean} [newBest] a made track only: the race set the track's best time
  */
 
 /** Where the browser keeps the save text when there is no desktop host. */
@@ -187,6 +191,8 @@ export function repairSave(rec) {
   if (typeof rec.music !== 'boolean') rec.music = true;
   if ((rec.settings = repairSettings(rec.settings)) === undefined) delete rec.settings;
   rec.ghosts = repairGhosts(rec.ghosts);
+  if ((rec.made = repairMade(rec.made)) === undefined) delete rec.made;
+  if ((rec.days = repairDays(rec.days)) === undefined) delete rec.days;
   // A championship in progress and the trophies: after the cars, since a season's car must be owned.
   repairChampSave(rec);
   return /** @type {SaveData} */ (rec);
@@ -238,13 +244,39 @@ export function applyRace(sv, track, rank, time, coins) {
   const d = DIFFS[sv.diff];
   const p = sv.prog[d.key];
   const stars = starsFor(rank);
-  const bonus = Math.floor(BASE_BONUS[rank - 1] * d.bonus + 0.5);
+  const bonus = pay(sv, rank, coins);
   const before = p.unlocked;
-  sv.coins = Math.min(Number.MAX_SAFE_INTEGER, sv.coins + coins + bonus);
   p.stars[track] = Math.max(p.stars[track], stars);
   if (stars > 0 && (p.best[track] === 0 || p.best[track] > time)) p.best[track] = time;
   if (stars > 0) p.unlocked = Math.max(p.unlocked, Math.min(TRACKS, track + 2));
   return { rank, stars, bonus, newTrack: p.unlocked > before, coins };
+}
+
+/**
+ * Pays the coins collected and the placement bonus of the selected difficulty; returns the bonus.
+ * @param {SaveData} sv @param {number} rank @param {number} coins
+ */
+function pay(sv, rank, coins) {
+  const bonus = Math.floor(BASE_BONUS[rank - 1] * DIFFS[sv.diff].bonus + 0.5);
+  sv.coins = Math.min(Number.MAX_SAFE_INTEGER, sv.coins + coins + bonus);
+  return bonus;
+}
+
+/**
+ * Pays a finished race on a made track. A made track is raced against the rivals of its
+ * nearest catalog track (see generate.js), and pays as a race there would: the coins collected
+ * and the same placement bonus at the selected difficulty. It gives no stars and unlocks
+ * nothing; its best time is kept in the track's own record.
+ * @param {SaveData} sv
+ * @param {import('./generate.js').MadeSpec} spec
+ * @param {number} rank finishing place 1 to 6
+ * @param {number} time finishing time in seconds
+ * @param {number} coins coins collected in the race
+ * @returns {RaceResult}
+ */
+export function applyMadeRace(sv, spec, rank, time, coins) {
+  const bonus = pay(sv, rank, coins);
+  return { rank, stars: 0, bonus, newTrack: false, coins, newBest: noteMadeTime(sv, spec, time) };
 }
 
 /**
@@ -288,7 +320,7 @@ export function resetClick(armed, sv) {
  * Keys this version writes besides the record's first seven. Any other key is kept as it was
  * stored, so that an older version keeps what a newer one wrote.
  */
-const LATER_KNOWN = ['settings', 'ghosts', 'champ', 'trophies'];
+const LATER_KNOWN = ['settings', 'ghosts', 'champ', 'trophies', 'made', 'days'];
 /** An imported file's key that this version does not know keeps at most this much text. */
 export const IMPORT_KEY_CAP = 64 * 1024;
 /** The longest save text an import may lead to: well inside the desktop host's 1 MiB cap. */

@@ -9,6 +9,8 @@ import {
   TRIAL_DIFF, MAX_LAP_STEPS, GHOST_CAP, GhostCar, flagsOf, inputOf, noInput, packInput, unpackInput, ghostSize,
   replayLap,
 } from './ghost.js';
+import { levelOfTrack } from './generate.js';
+import { MADE_GHOST_CAP } from './made.js';
 
 export * from './ghost.js';
 export * from './codes.js';
@@ -16,6 +18,7 @@ export * from './codes.js';
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {import('./ghost.js').Ghost} Ghost */
 /** @typedef {import('./ghost.js').LineState} LineState */
+/** @typedef {import('./ghost.js').TrackRef} TrackRef */
 /** @typedef {import('./render.js').RaceView} RaceView */
 /** @typedef {import('./levels.js').Segment} Segment */
 /** @typedef {import('./levels.js').Image} Image */
@@ -50,13 +53,14 @@ export function fmtGap(s) {
  */
 export class TrialRun {
   /**
-   * @param {number} track @param {number} car
+   * @param {TrackRef} track a catalog track's number, or a made track's spec
+   * @param {number} car
    * @param {TrialOptions} [opts]
    */
   constructor(track, car, opts = {}) {
     this.track = track;
     this.car = car;
-    this.race = new Race(track, car, { diff: TRIAL_DIFF, rivals: false });
+    this.race = new Race(levelOfTrack(track), car, { diff: TRIAL_DIFF, rivals: false });
     this.race.ghost = this;
     this.challenge = !!opts.challenge;
     this.onBest = opts.onBest ?? null;
@@ -226,15 +230,17 @@ export class TrialRun {
       this.tooLong = true;
       return;
     }
+    const made = typeof this.track === 'number' ? null : this.track;
     /** @type {Ghost} */
     const g = {
-      track: this.track,
+      track: made ? -1 : /** @type {number} */ (this.track),
       car: this.car,
       steps,
       line: /** @type {LineState} */ (this.line),
       input: packInput(this.rec.subarray(0, steps)),
     };
-    if (ghostSize(g) > GHOST_CAP) {
+    if (made) g.made = made;
+    if (ghostSize(g) > (made ? MADE_GHOST_CAP : GHOST_CAP)) {
       this.tooLong = true;
       return;
     }

@@ -16,7 +16,9 @@ import { drawHUD as paintHUD, setNitroHint, BEST_AFTER_FINISH } from './hud.js';
 import { registerWorker } from './webapp.js';
 import { settingsOf, reducedMotion, volumeGain, coupleKeys, keyName, buttonName } from './settings.js';
 import * as Trial from './trial.js';
-import { applyRace } from './save.js';
+import { applyRace, applyMadeRace } from './save.js';
+import { levelOfTrack, specKey } from './generate.js';
+import { lapOf, keepLap, forgetLap } from './made.js';
 import { coupleResult, PLAYER_LABELS } from './twoplayer.js';
 import { SplitScreen } from './split.js';
 import { getSave, readStored, loadSave, writeSave, onReplace, savedOnWeb } from './store.js';
@@ -54,6 +56,7 @@ export { syncToggles } from './screens/options.js';
  * @property {Device[]} devices what each player drives with
  * @property {number} diff difficulty index
  */
+/** @typedef {import('./generate.js').TrackRef} TrackRef */
 
 /** The stage's size in CSS pixels; the page scales it to the window. */
 export const W = 1280;
@@ -73,12 +76,18 @@ let trial = null;
 let plan = null;
 /** @type {'menu' | 'race' | 'paused' | 'results'} */
 let mode = 'menu';
+/** The catalog track of the last race started; -1 on a made track. */
 let levelIndex = 0;
+/** @type {TrackRef} the track of the last race started */
+let track = 0;
 let resultsTimer = 0;
 /** Display frames to race steps, and how far past the last step a frame draws. */
 const clock = Clock.create(typeof performance !== 'undefined' ? performance.now() : 0);
 /** @type {(OffscreenCanvas | HTMLCanvasElement)[]} */
 const thumbs = [];
+/** The pictures of the made tracks last asked for, by spec key, oldest first. @type {Map<string, OffscreenCanvas | HTMLCanvasElement>} */
+const madeThumbs = new Map();
+const MADE_THUMBS = 8;
 
 /** The host functions, when the desktop host has given them to the page. */
 const host = /** @type {Record<string, any>} */ (globalThis);
@@ -166,32 +175,38 @@ export function attract() {
   Sound.setMusicMode('menu');
 }
 
+/** The track a race is about to start on becomes the session's. @param {TrackRef} t */
+function raceOn(t) {
+  track = t;
+  levelIndex = typeof t === 'number' ? t : -1;
+}
+
 /**
- * Starts a race on track i with the selected car and difficulty, or with a series' car and
+ * Starts a race on a track with the selected car and difficulty, or with a series' car and
  * options (a championship race), paid the same way.
- * @param {number} i track index @param {RacePlan | null} [series]
+ * @param {TrackRef} i track index, or a made track @param {RacePlan | null} [series]
  */
 export function startRace(i, series = null) {
   const sv = getSave();
   if (split) quietCars();
   onePlayer();
-  levelIndex = i;
+  raceOn(i);
   trial = null;
   plan = series;
-  race = series ? new Race(i, series.car, series.options) : new Race(i, sv.car, { diff: sv.diff });
+  race = new Race(levelOfTrack(i), series ? series.car : sv.car, series ? series.options : { diff: sv.diff });
   race.onFinish = onFinish;
   race.onLap = announceLap;
   driving();
 }
 
 /**
- * Starts a time trial on track i against the track's best lap, or a challenge's lap. Returns
- * false, changing nothing, when the challenge's lap does not replay here.
- * @param {number} i @param {Trial.Ghost | null} [challenge]
+ * Starts a time trial on a track against its best lap, or a challenge's lap. Returns false,
+ * changing nothing, when the challenge's lap does not replay here.
+ * @param {TrackRef} i a catalog track's number, or a made track @param {Trial.Ghost | null} [challenge]
  */
 export function startTrial(i, challenge = null) {
   const sv = getSave();
-  const own = Trial.ghostOf(sv, i);
+  const own = lapOf(sv, i);
   const run = new Trial.TrialRun(i, sv.car, {
     ghost: challenge ?? own, challenge: !!challenge, ownBest: own?.steps ?? 0, onBest: keepBestLap,
   });
@@ -200,11 +215,11 @@ export function startTrial(i, challenge = null) {
   onePlayer();
   // A kept lap that no longer replays to its time is dropped, so the next good lap replaces it.
   if (own && !challenge && !run.ghost) {
-    Trial.dropGhost(sv, i);
+    forgetLap(sv, i);
     run.forgetBest();
     writeSave();
   }
-  levelIndex = i;
+  raceOn(i);
   trial = run;
   plan = null;
   race = run.race;
@@ -223,7 +238,7 @@ export function startTrial(i, challenge = null) {
 export function startCouple(setup) {
   if (split) quietCars();
   couple = { ...setup, cars: setup.cars.slice(), devices: setup.devices.slice() };
-  levelIndex = setup.track;
+  raceOn(setup.track);
   trial = null;
   plan = null;
   seatPlayers(couple.devices);
@@ -248,7 +263,9 @@ export function startCouple(setup) {
 
 /** A new best lap on a track becomes its ghost in the save. @param {Trial.Ghost} g */
 function keepBestLap(g) {
-  if (Trial.storeGhost(getSave(), g) === 'stored') writeSave();
+  const kept = keepLap(getSave(), g);
+  if (kept === 'stored') writeSave();
+  else if (kept === 'too-long' && trial) trial.tooLong = true;
 }
 
 function driving() {
@@ -294,7 +311,10 @@ export function toggleFull() {
 /** The finish callback of every player race. @param {Race} r */
 export function onFinish(r) {
   resultsTimer = 1.6;
-  const result = applyRace(getSave(), levelIndex, r.finishRank, r.finishTime, r.coins);
+  const sv = getSave();
+  const result = typeof track === 'number'
+    ? applyRace(sv, track, r.finishRank, r.finishTime, r.coins)
+    : applyMadeRace(sv, track, r.finishRank, r.finishTime, r.coins);
   // The series keeps its part of the result in the same write as the payout.
   plan?.finished(r);
   writeSave();
@@ -329,11 +349,18 @@ export function showResults() {
   show(trial ? 'tresults' : split ? 'cresults' : 'results');
 }
 
-/** The thumbnail of track i, painted on first request. @param {number} i */
+/**
+ * The thumbnail of a track, painted on first request: the catalog's are kept, made tracks' the
+ * last few.
+ * @param {TrackRef} i
+ */
 export function thumb(i) {
-  if (thumbs[i]) return thumbs[i];
+  if (typeof i === 'number' && thumbs[i]) return thumbs[i];
+  const key = typeof i === 'number' ? '' : specKey(i);
+  const kept = madeThumbs.get(key);
+  if (kept) return kept;
   const img = Art.mk(400, 225, (c, w, h) => {
-    const r = new Race(i, 0, { attract: true });
+    const r = new Race(levelOfTrack(i), 0, { attract: true });
     r.hideItems = true;
     r.pdist = 120 * SEG_LEN;
     r.position = r.pdist % r.L;
@@ -345,7 +372,11 @@ export function thumb(i) {
     });
     new RaceView(r).draw(c, 0, 0, w, h);
   });
-  thumbs[i] = img;
+  if (typeof i === 'number') thumbs[i] = img;
+  else {
+    madeThumbs.set(key, img);
+    for (const old of madeThumbs.keys()) if (madeThumbs.size > MADE_THUMBS) madeThumbs.delete(old);
+  }
   return img;
 }
 
@@ -429,6 +460,7 @@ const shell = {
   get levelIndex() { return levelIndex; },
   get plan() { return plan; },
   get couple() { return couple; },
+  get track() { return track; },
   startRace,
   startTrial,
   startCouple,

@@ -1,7 +1,9 @@
-// The track card of the track and time trial screens: the track's picture, its number, its
-// name and a line under it; a button for the keyboard, the pads and assistive technology.
+// The track card of the track and time trial screens, and of a track made from a word on the
+// custom-track screen: the track's picture, its number (a catalog track's), its name and a line
+// under it; a button for the keyboard, the pads and assistive technology. A made track's name
+// holds the player's word: it is only ever put on the page as text.
 
-import { LEVELS } from '../levels.js';
+import { trackName } from '../generate.js';
 
 /**
  * @typedef {object} CardLook
@@ -14,11 +16,14 @@ import { LEVELS } from '../levels.js';
  */
 
 /**
- * The card of track i.
- * @param {number} i @param {CardLook} look
+ * The card of a track: catalog track i, or a made track.
+ * @param {import('../generate.js').TrackRef} i @param {CardLook} look
  * @returns {HTMLElement}
  */
 export function trackCard(i, look) {
+  const name = trackName(i);
+  // A made track has no number in the catalog, so no badge.
+  const number = typeof i === 'number' ? i + 1 : 0;
   const card = document.createElement('div');
   card.className = look.locked ? 'lvl locked' : 'lvl';
   if (look.delay !== undefined) card.style.animationDelay = look.delay.toFixed(2) + 's';
@@ -31,18 +36,19 @@ export function trackCard(i, look) {
   cv.getContext('2d')?.drawImage(look.picture, 0, 0);
   const num = document.createElement('div');
   num.className = 'num';
-  num.textContent = String(i + 1);
+  num.textContent = String(number);
   const ln = document.createElement('div');
   ln.className = 'ln';
   const best = document.createElement('div');
   best.className = 'best';
   best.textContent = look.best;
   if (look.stars === undefined) {
-    ln.textContent = LEVELS[i].name;
-    card.setAttribute('aria-label', LEVELS[i].name + ', ' + look.best);
+    ln.textContent = name;
+    // A made track's card is named by the words it shows, in the order they show.
+    if (number) card.setAttribute('aria-label', name + ', ' + look.best);
   } else {
-    const name = document.createElement('span');
-    name.textContent = LEVELS[i].name;
+    const title = document.createElement('span');
+    title.textContent = name;
     const stars = document.createElement('div');
     stars.className = 'stars3';
     for (let k = 0; k < 3; k++) {
@@ -54,10 +60,12 @@ export function trackCard(i, look) {
     num.setAttribute('aria-hidden', 'true');
     const said = document.createElement('span');
     said.className = 'sr-only';
-    said.textContent = `, track ${i + 1}, ${look.locked ? 'locked' : look.stars + ' of 3 stars'}, `;
-    ln.append(name, said, stars);
+    said.textContent = `, track ${number}, ${look.locked ? 'locked' : look.stars + ' of 3 stars'}, `;
+    ln.append(title, said, stars);
   }
-  card.append(cv, num, ln, best);
+  card.append(cv);
+  if (number) card.append(num);
+  card.append(ln, best);
   if (look.locked) {
     const lock = document.createElement('div');
     lock.className = 'lock';

@@ -17,9 +17,10 @@ import { standings } from './standings.js';
 import { podium } from './podium.js';
 import { couple } from './couple.js';
 import { cresults } from './couple-results.js';
+import { custom } from './custom.js';
 
 /** @type {import('../router.js').Screen[]} */
 export const SCREENS = [
   splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults,
-  standings, podium, couple, cresults,
+  standings, podium, couple, cresults, custom,
 ];

@@ -28,6 +28,7 @@ function syncCouple() {
     b.append(need);
   }
 }
+import { initDayCard, fillDayCard } from './day-card.js';
 
 /** @type {import('../router.js').Screen} */
 export const menu = {
@@ -40,6 +41,7 @@ export const menu = {
     }));
     if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
     initMenuSeason();
+    initDayCard(shell);
     on('b-couple', () => {
       if (twoCanPlay()) {
         Sound.click();
@@ -53,6 +55,7 @@ export const menu = {
   open() {
     syncCouple();
     syncMenuSeason();
+    fillDayCard();
   },
   close: leaveMenuSeason,
 };

@@ -12,10 +12,10 @@ export const pause = {
     on('b-resume', clicked(() => shell.resume()));
     on('b-restart', clicked(() => {
       const t = shell.trial;
-      if (t) shell.startTrial(shell.levelIndex, t.challenge ? t.startGhost : null);
+      if (t) shell.startTrial(shell.track, t.challenge ? t.startGhost : null);
       else if (shell.couple && shell.race?.players.length > 1) shell.startCouple(shell.couple);
       // A series' race (a championship's) starts again as it was: same car, same rivals.
-      else shell.startRace(shell.levelIndex, shell.plan);
+      else shell.startRace(shell.track, shell.plan);
     }));
     on('b-tomenu', clicked(() => {
       shell.attract();

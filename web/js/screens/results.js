@@ -7,6 +7,7 @@ import { DIFFS, LEVELS } from '../levels.js';
 import { U } from '../engine.js';
 import { fmtTime } from '../hud.js';
 import { progOf } from '../save.js';
+import { trackName } from '../generate.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -20,8 +21,8 @@ const DIFF_TEXT = ['#2b7a0f', '#a85a00', '#c02a14'];
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** Whether the track after the last one raced is there and unlocked. */
-const nextPlayable = () => shell.levelIndex + 1 < TRACKS && shell.levelIndex + 1 < progOf(getSave()).unlocked;
+/** Whether the last race was on a catalog track and the one after it is there and unlocked. */
+const nextPlayable = () => shell.levelIndex >= 0 && shell.levelIndex + 1 < TRACKS && shell.levelIndex + 1 < progOf(getSave()).unlocked;
 
 /** Fills the results of the race just finished. */
 function fill() {
@@ -41,26 +42,31 @@ function fill() {
   $('r-bonus').textContent = '+' + res.bonus;
   const big = document.querySelectorAll('.bigstar');
   for (const s of big) s.classList.remove('on');
+  // A made track gives no stars, so it shows none.
+  $('s-results').classList.toggle('no-stars', levelIndex < 0);
   for (let i = 0; i < res.stars; i++) {
     setTimeout(() => {
       big[i].classList.add('on');
       Sound.star(i);
     }, 400 + 350 * i);
   }
-  let line = '';
-  // (A championship's last track unlocks nothing after it, even where it was not yet open.)
-  if (res.newTrack && levelIndex + 1 < TRACKS) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
-  else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
-  else if (levelIndex === TRACKS - 1) line = 'Champion of Kelvo Dashmere!';
-  $('r-unlock').textContent = line;
   const series = shell.plan;
+  let line = '';
+  // A made track gives no stars: its line is about its best time. (A championship's last track
+  // unlocks nothing after it, even where it was not yet open.)
+  if (levelIndex < 0) line = res.newBest ? 'New best time on ' + trackName(shell.track) + '!' : '';
+  else if (res.newTrack && levelIndex + 1 < TRACKS) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
+  else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
+  // A season's last race is not the title: the table after it says who won the season.
+  else if (levelIndex === TRACKS - 1 && !series) line = 'Champion of Kelvo Dashmere!';
+  $('r-unlock').textContent = line;
   $('b-r-retry').classList.toggle('hidden', !!series);
   $('b-r-next').textContent = series ? series.nextLabel : 'Next Track';
   $('b-r-next').classList.toggle('hidden', !series && !nextPlayable());
   // Enter goes on to the track a podium just unlocked (or the series), else races this one again.
   $('s-results').dataset.first = series || (res.newTrack && nextPlayable()) ? 'b-r-next' : 'b-r-retry';
   announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
-  if (res.stars > 0) Sound.win();
+  if (res.stars > 0 || (levelIndex < 0 && rank <= 3)) Sound.win();
   else Sound.lose();
 }
 
@@ -73,7 +79,7 @@ export const results = {
       shell.attract();
       show('menu');
     }));
-    on('b-r-retry', clicked(() => shell.startRace(shell.levelIndex)));
+    on('b-r-retry', clicked(() => shell.startRace(shell.track)));
     on('b-r-next', clicked(() => {
       if (shell.plan) shell.plan.next();
       else if (nextPlayable()) shell.startRace(shell.levelIndex + 1);

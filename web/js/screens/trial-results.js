@@ -3,9 +3,11 @@
 // lap, and after a friend's challenge that challenge again.
 
 import { Sound } from '../audio.js';
-import { CARS, LEVELS } from '../levels.js';
+import { CARS } from '../levels.js';
 import { STEP } from '../engine.js';
-import { fmtSteps, fmtGap, ghostOf, encodeChallenge } from '../trial.js';
+import { fmtSteps, fmtGap, encodeChallenge } from '../trial.js';
+import { trackName } from '../generate.js';
+import { lapOf } from '../made.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { show } from '../router.js';
@@ -59,9 +61,9 @@ function showTrialResults(run) {
   }
   $('tr-record').textContent = line;
   $('tr-title').textContent = run.recordFell ? 'New Record!' : 'Time Trial';
-  $('tr-track').textContent = LEVELS[run.track].name + ' · ' + CARS[run.car].name;
+  $('tr-track').textContent = trackName(run.track) + ' · ' + CARS[run.car].name;
 
-  const own = ghostOf(getSave(), run.track);
+  const own = lapOf(getSave(), run.track);
   const copy = /** @type {HTMLButtonElement} */ ($('b-tr-copy'));
   copy.disabled = !own;
   copy.classList.toggle('gray', !own);
@@ -75,7 +77,7 @@ function showTrialResults(run) {
 
 /** Puts the track's best lap on the clipboard as a challenge code, and shows it. */
 function copyOwn() {
-  const own = shownRun ? ghostOf(getSave(), shownRun.track) : null;
+  const own = shownRun ? lapOf(getSave(), shownRun.track) : null;
   if (!own) return;
   copyCode(encodeChallenge(own), /** @type {HTMLInputElement} */ ($('tr-code')), $('tr-copied'),
     'Challenge code copied! Send it to a friend.');

@@ -4,7 +4,7 @@
 
 import { Sound } from '../audio.js';
 import { CARS, LEVELS } from '../levels.js';
-import { trialTracks, fmtSteps, ghostOf, decodeChallenge, encodeChallenge, CODE_MESSAGES } from '../trial.js';
+import { trialTracks, fmtSteps, ghostOf, decodeChallenge, encodeChallenge, trackRefOf, CODE_MESSAGES } from '../trial.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
@@ -31,8 +31,9 @@ export function raceChallenge(text) {
     challengeMessage(got.error);
     return;
   }
-  const t = got.ghost.track;
-  if (t >= trialTracks(getSave())) {
+  // A made track comes with the code, so it needs no unlocking.
+  const t = trackRefOf(got.ghost);
+  if (typeof t === 'number' && t >= trialTracks(getSave())) {
     challengeMessage('Unlock ' + LEVELS[t].name + ' to race this challenge.');
     return;
   }

@@ -1,0 +1,322 @@
+// The custom-track screen: a word typed (or drawn at random) and four choices make a track,
+// previewed as its track card (picture, name, best times) and its outline from above;
+// then raced against rivals at the selected difficulty, or driven in a time trial against the
+// ghost of its best lap. Opened from the menu's card of the day, the same screen shows the
+// track of the day, whose word and choices are the day's.
+//
+// The word is the player's own text: it is only ever put on the page as text.
+
+import { Sound } from '../audio.js';
+import { buildTrack, LEVELS } from '../levels.js';
+import { fmtTime } from '../hud.js';
+import { CHOICES, makeSpec, madeLevel, daySpec, dayOf, lapSeconds, WORD_MAX } from '../generate.js';
+import { madeEntry, dayEntry, entryOf, lapOf } from '../made.js';
+import { fmtSteps, encodeChallenge } from '../trial.js';
+import { drawOutline } from '../outline.js';
+import { getSave, writeSave } from '../store.js';
+import { $ } from '../dom.js';
+import { show } from '../router.js';
+import { copyCode } from './copy-code.js';
+import { trackCard } from './cards.js';
+
+/** @typedef {import('../generate.js').MadeSpec} MadeSpec */
+
+/** What each choice is called on the screen. */
+const LABELS = {
+  theme: { word: 'From the word', meadow: 'Meadow', beach: 'Beach', canyon: 'Canyon', snow: 'Snow', autumn: 'Autumn', city: 'City' },
+  length: { short: 'Short', medium: 'Medium', long: 'Long' },
+  twist: { gentle: 'Gentle', twisty: 'Twisty', wild: 'Wild' },
+  hills: { flat: 'Flat', rolling: 'Rolling', mountains: 'Mountains' },
+};
+const GROUPS = /** @type {const} */ ([['theme', 'Theme'], ['length', 'Length'], ['twist', 'Bends'], ['hills', 'Hills']]);
+/** Syllables of the random words. */
+const SYLLABLES = ['ka', 'lo', 'mi', 'ren', 'zu', 'ta', 'vi', 'dor', 'shi', 'pel', 'gra', 'nu', 'bo', 'fe', 'quin', 'sar', 'ox', 'el', 'ju', 'ran'];
+/** Recent tracks shown to pick again. */
+const RECENT = 5;
+/** Typing settles this long before the preview is painted again (milliseconds). */
+const SETTLE = 180;
+
+/** @type {import('../router.js').Shell} */
+let shell = null;
+/** The choices picked, by group. @type {Record<string, string>} */
+const picked = { theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' };
+/** @type {string | null} the day shown, or null for a track of the player's own */
+let day = null;
+/** @type {string | null} the day the next opening shows */
+let pendingDay = null;
+/** Where Back goes. */
+let backTo = 'levels';
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let settleTimer;
+
+/** The track the screen shows now, or null while the word is empty. @returns {MadeSpec | null} */
+export function currentSpec() {
+  if (day) return daySpec(day);
+  return makeSpec(/** @type {HTMLInputElement} */ ($('cu-word')).value, /** @type {any} */ (picked));
+}
+
+/** A word of two or three syllables from the platform's random numbers. */
+export function randomWord() {
+  const n = Math.random() < 0.5 ? 2 : 3;
+  let w = '';
+  for (let i = 0; i < n; i++) w += SYLLABLES[Math.floor(Math.random() * SYLLABLES.length)];
+  return w;
+}
+
+/** The choice rows, made once: a labelled group of buttons for each choice. */
+function makeChoices() {
+  const box = $('cu-choices');
+  for (const [group, title] of GROUPS) {
+    const row = document.createElement('div');
+    row.className = 'cu-row';
+    const label = document.createElement('span');
+    label.className = 'cu-label';
+    label.id = 'cu-l-' + group;
+    label.textContent = title;
+    const buttons = document.createElement('div');
+    buttons.className = 'pick';
+    buttons.setAttribute('role', 'group');
+    buttons.setAttribute('aria-labelledby', label.id);
+    for (const value of CHOICES[group]) {
+      const b = document.createElement('button');
+      b.dataset.group = group;
+      b.dataset.value = value;
+      b.textContent = /** @type {Record<string, string>} */ (LABELS[group])[value];
+      b.addEventListener('click', () => {
+        Sound.click();
+        picked[group] = value;
+        syncChoices();
+        refresh(true);
+      });
+      buttons.append(b);
+    }
+    row.append(label, buttons);
+    box.append(row);
+  }
+}
+
+/** The choice buttons show the picked ones. */
+function syncChoices() {
+  for (const b of document.querySelectorAll('#cu-choices button')) {
+    const el = /** @type {HTMLElement} */ (b);
+    const on = picked[/** @type {string} */ (el.dataset.group)] === el.dataset.value;
+    el.classList.toggle('on', on);
+    el.setAttribute('aria-pressed', String(on));
+  }
+}
+
+/** The difficulty buttons show the selected difficulty, the one races start at. */
+function syncLevel() {
+  const diff = getSave().diff;
+  for (const b of document.querySelectorAll('#cu-diff button')) {
+    const on = Number(/** @type {HTMLElement} */ (b).dataset.level) === diff;
+    b.classList.toggle('on', on);
+    b.setAttribute('aria-pressed', String(on));
+  }
+}
+
+/** The recent tracks as buttons that bring back their word and choices. */
+function fillRecent() {
+  const box = $('cu-recent');
+  box.replaceChildren();
+  const recent = (getSave().made ?? []).slice(0, RECENT);
+  box.classList.toggle('hidden', day !== null || recent.length === 0);
+  // Who has tracks to pick again knows what a word does: the chips take the hint's place.
+  $('cu-hint').classList.toggle('hidden', day !== null || recent.length > 0);
+  if (day !== null || recent.length === 0) return;
+  const title = document.createElement('span');
+  title.className = 'cu-label';
+  title.textContent = 'Recent';
+  box.append(title);
+  for (const e of recent) {
+    const b = document.createElement('button');
+    b.className = 'cu-chip';
+    b.textContent = e.track.word;
+    b.title = madeLevel(e.track).name;
+    b.addEventListener('click', () => {
+      Sound.click();
+      /** @type {HTMLInputElement} */ ($('cu-word')).value = e.track.word;
+      for (const [group] of GROUPS) picked[group] = e.track[group];
+      syncChoices();
+      refresh(true);
+    });
+    box.append(b);
+  }
+}
+
+/** Paints the preview of a spec: its track card, its outline, its lap and best times. @param {MadeSpec | null} spec */
+function paintPreview(spec) {
+  const map = /** @type {HTMLCanvasElement} */ ($('cu-map'));
+  const mc = map.getContext('2d');
+  mc?.clearRect(0, 0, map.width, map.height);
+  $('cu-code').classList.add('hidden');
+  $('cu-msg').textContent = '';
+  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !spec;
+  if (!spec) {
+    const none = document.createElement('div');
+    none.className = 'cu-none';
+    none.textContent = 'Type a word to make a track';
+    $('cu-card').replaceChildren(none);
+    $('cu-info').textContent = `Any word up to ${WORD_MAX} letters: the same word makes the same road for everyone.`;
+    $('b-cu-copy').classList.add('hidden');
+    return;
+  }
+  const level = madeLevel(spec);
+  const sv = getSave();
+  const best = entryOf(sv, spec)?.best ?? 0;
+  const lap = lapOf(sv, spec);
+  const card = trackCard(spec, {
+    picture: shell.thumb(spec),
+    best: `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`,
+    onClick: () => $('b-cu-race').click(),
+  });
+  card.querySelector('.ln')?.classList.toggle('long', level.name.length > 18);
+  $('cu-card').replaceChildren(card);
+  const track = buildTrack(level);
+  if (mc) drawOutline(mc, track, 0, 0, map.width, map.height);
+  map.setAttribute('aria-label', `${level.name} from above`);
+  $('cu-info').textContent = `A lap takes about ${Math.round(lapSeconds(track))} s · rivals as on ${LEVELS[level.like].name}`;
+  $('b-cu-copy').classList.toggle('hidden', !lap);
+}
+
+/**
+ * Paints the preview again: at once, or once typing settles.
+ * @param {boolean} now
+ */
+function refresh(now) {
+  clearTimeout(settleTimer);
+  if (now) paintPreview(currentSpec());
+  else settleTimer = setTimeout(() => paintPreview(currentSpec()), SETTLE);
+}
+
+/** The track to race, kept as the most recent made track (or the day's), or null. */
+function trackToRace() {
+  const spec = currentSpec();
+  if (!spec) return null;
+  const sv = getSave();
+  if (day) dayEntry(sv, day);
+  else madeEntry(sv, spec);
+  writeSave();
+  return spec;
+}
+
+/** Shows the track of the day (today in UTC) the next time the screen opens, and opens it. */
+export function openDay() {
+  pendingDay = dayOf(Date.now());
+  show('custom');
+}
+
+/** A day as the screen says it. @param {string} d YYYY-MM-DD @param {Intl.DateTimeFormatOptions} how */
+const dayText = (d, how) => new Date(d + 'T12:00:00Z').toLocaleDateString('en-GB', { ...how, timeZone: 'UTC' });
+
+/** The day's words: which road it is, and the player's best on each of the last days. @param {string} d */
+function fillDay(d) {
+  const spec = daySpec(d);
+  const box = $('cu-day');
+  box.replaceChildren();
+  /** @param {string} text @param {string} [cls] */
+  const line = (text, cls = '') => {
+    const p = document.createElement('p');
+    if (cls) p.className = cls;
+    p.textContent = text;
+    box.append(p);
+  };
+  line(`${dayText(d, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })}: the same road for everyone today.`);
+  line(`${LABELS.length[spec.length]} length · ${LABELS.twist[spec.twist]} bends · ${LABELS.hills[spec.hills]} hills`);
+  line('A new road every day at midnight UTC. Your last seven days keep their best times and laps.');
+  const days = getSave().days ?? [];
+  if (days.length === 0) return;
+  line('Your last days', 'cu-days-title');
+  const table = document.createElement('div');
+  table.className = 'cu-days';
+  for (const e of days) {
+    const lap = e.ghost ? fmtSteps(e.ghost.steps) : '--:--';
+    for (const text of [dayText(e.day, { weekday: 'short', day: 'numeric', month: 'short' }), madeLevel(daySpec(e.day)).name, fmtTime(e.best), lap]) {
+      const cell = document.createElement('span');
+      cell.textContent = text;
+      table.append(cell);
+    }
+  }
+  box.append(table);
+}
+
+/** Fills the screen as it opens: the day's track, or the player's own. */
+function open() {
+  day = pendingDay;
+  pendingDay = null;
+  // Back to where the screen was opened from: the menu's card of the day, else the track screen.
+  backTo = day ? 'menu' : 'levels';
+  $('cu-title').textContent = day ? 'Track of the Day' : 'Custom Track';
+  $('cu-wordrow').classList.toggle('hidden', day !== null);
+  $('cu-choices').classList.toggle('hidden', day !== null);
+  $('cu-day').classList.toggle('hidden', day === null);
+  if (day) fillDay(day);
+  $('s-custom').dataset.first = day ? 'b-cu-race' : 'cu-word';
+  syncLevel();
+  fillRecent();
+  syncChoices();
+  paintPreview(currentSpec());
+}
+
+/** @type {import('../router.js').Screen} */
+export const custom = {
+  id: 'custom',
+  init(s) {
+    shell = s;
+    makeChoices();
+    const field = /** @type {HTMLInputElement} */ ($('cu-word'));
+    field.addEventListener('input', () => refresh(false));
+    $('b-cu-random').addEventListener('click', () => {
+      Sound.click();
+      field.value = randomWord();
+      refresh(true);
+    });
+    // The difficulty is the one the track screen picks: the same setting in the save.
+    for (const b of document.querySelectorAll('#cu-diff button')) {
+      b.addEventListener('click', () => {
+        const sv = getSave();
+        const d = Number(/** @type {HTMLElement} */ (b).dataset.level);
+        if (sv.diff === d) return;
+        sv.diff = d;
+        writeSave();
+        Sound.click();
+        syncLevel();
+      });
+    }
+    $('b-cu-back').addEventListener('click', () => {
+      Sound.click();
+      show(backTo);
+    });
+    $('b-cu-race').addEventListener('click', () => {
+      const spec = trackToRace();
+      if (!spec) return;
+      Sound.click();
+      shell.startRace(spec);
+    });
+    $('b-cu-trial').addEventListener('click', () => {
+      const spec = trackToRace();
+      if (!spec) return;
+      Sound.click();
+      shell.startTrial(spec, null);
+    });
+    $('b-cu-copy').addEventListener('click', () => {
+      Sound.click();
+      const spec = currentSpec();
+      const lap = spec ? lapOf(getSave(), spec) : null;
+      if (!lap || !spec) return;
+      copyCode(encodeChallenge(lap), /** @type {HTMLInputElement} */ ($('cu-code')), $('cu-msg'),
+        `Code of your ${madeLevel(spec).name} lap copied! Send it to a friend.`);
+    });
+  },
+  open,
+  close() {
+    clearTimeout(settleTimer);
+  },
+  // Enter in the word field races the track, once it has a word.
+  key(e) {
+    if (e.target !== $('cu-word') || e.key !== 'Enter') return false;
+    e.preventDefault();
+    if (currentSpec()) $('b-cu-race').click();
+    return true;
+  },
+};

@@ -1,0 +1,51 @@
+// The menu's card of the track of the day: today's track (the day in UTC), its picture, its
+// name and the best time and lap kept on it; it opens the day's track on the custom-track
+// screen.
+
+import { Sound } from '../audio.js';
+import { fmtTime } from '../hud.js';
+import { daySpec, dayOf, madeLevel } from '../generate.js';
+import { entryOf, lapOf, pruneDays } from '../made.js';
+import { fmtSteps } from '../trial.js';
+import { getSave, writeSave } from '../store.js';
+import { $ } from '../dom.js';
+import { openDay } from './custom.js';
+
+/** @type {import('../router.js').Shell} */
+let shell = null;
+/** The day whose picture the card shows. */
+let painted = '';
+
+/** Wires the card, once. @param {import('../router.js').Shell} s */
+export function initDayCard(s) {
+  shell = s;
+  $('day-card').addEventListener('click', () => {
+    Sound.click();
+    openDay();
+  });
+}
+
+/** Fills the card with today's track and what the player has done on it. */
+export function fillDayCard() {
+  if (!shell) return;
+  const today = dayOf(Date.now());
+  const spec = daySpec(today);
+  const name = madeLevel(spec).name;
+  if (painted !== today) {
+    const cv = /** @type {HTMLCanvasElement} */ ($('day-thumb'));
+    const c = cv.getContext('2d');
+    c?.clearRect(0, 0, cv.width, cv.height);
+    c?.drawImage(shell.thumb(spec), 0, 0);
+    painted = today;
+  }
+  const sv = getSave();
+  // The days before the last seven go as the days pass, raced or not.
+  if (pruneDays(sv, today)) writeSave();
+  const best = entryOf(sv, spec)?.best ?? 0;
+  const lap = lapOf(sv, spec);
+  $('day-name').textContent = name;
+  $('day-best').textContent = best || lap
+    ? `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`
+    : 'Not raced yet today';
+  $('day-card').setAttribute('aria-label', `Track of the Day: ${name}, ${$('day-best').textContent}`);
+}
