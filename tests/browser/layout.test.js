@@ -27,9 +27,9 @@ const MEASURED = [
 ].join(', ');
 
 /**
- * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[], text?: number, room?: number }} Box
+ * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[], text?: number, room?: number, panel?: boolean }} Box
  * `path` lists the indexes of the measured boxes the element lies inside; a button's `text` is
- * the width of its label and `room` the width its padding leaves for it.
+ * the width of its label and `room` the width its padding leaves for it; `panel` marks a panel.
  */
 
 /** The boxes of every measured element on the shown screens, in stage pixels. @returns {Promise<Box[]>} */
@@ -70,6 +70,7 @@ function measure(page) {
         h: r.height / k + 2 * ring,
         path: els.map((o, j) => (o !== e && o.contains(e) ? j : -1)).filter((j) => j >= 0),
       };
+      if (e.classList.contains('panel')) box.panel = true;
       if (e.classList.contains('btn')) {
         // The label's own width, line by line, against the button's width less its padding.
         const range = document.createRange();
@@ -104,6 +105,15 @@ function faults(boxes) {
   for (const b of boxes) {
     if (b.x < -E || b.y < -E || b.x + b.w > 1280 + E || b.y + b.h > 720 + E) {
       out.push(`${b.name} leaves the stage: ${[b.x, b.y, b.w, b.h].map(Math.round)}`);
+    }
+  }
+  // A button drawn in a panel stays within its frame.
+  for (const b of boxes) {
+    if (b.text === undefined) continue;
+    for (const p of b.path.map((j) => boxes[j]).filter((o) => o.panel)) {
+      if (b.x < p.x - E || b.y < p.y - E || b.x + b.w > p.x + p.w + E || b.y + b.h > p.y + p.h + E) {
+        out.push(`${b.name} sticks out of its panel: ${[b.x, b.y, b.w, b.h].map(Math.round)} in ${[p.x, p.y, p.w, p.h].map(Math.round)}`);
+      }
     }
   }
   for (const b of boxes) {
