@@ -69,7 +69,7 @@ const stored = async (page) => JSON.parse(await page.evaluate((k) => localStorag
 const raceSetup = (page) => game(page, async () => {
   const { CARS } = await import('/js/levels.js');
   const g = /** @type {any} */ (window).__game;
-  return { track: g.race.levelIndex, car: CARS.indexOf(g.race.carStats), diff: g.race.diff.key, bump: g.plan?.options.skillBump };
+  return { track: g.race.levelIndex, car: CARS.indexOf(g.race.carStats), diff: g.race.diff.key, bump: g.plan?.options.skillBump, banner: g.race.banner };
 });
 
 const Y = 'you';
@@ -127,11 +127,13 @@ describe('a championship on Easy', () => {
     const race = async (k) => {
       await press(page, '#b-st-next');
       const bump = k >= 3 ? [0.03, 0, 0, 0, 0] : [0, 0, 0, 0, 0];
-      assert.deepEqual(await raceSetup(page), { track: k, car: 1, diff: 'easy', bump }, `race ${k + 1}`);
+      assert.deepEqual(await raceSetup(page), { track: k, car: 1, diff: 'easy', bump, banner: `Championship · Race ${k + 1} of 6` }, `race ${k + 1}`);
       await finishAs(page, SEASON[k].order);
       // Retry is not offered; Next goes on to the table.
       assert.equal(await page.isVisible('#b-r-retry'), false);
       assert.equal(await page.textContent('#b-r-next'), k === 5 ? 'Final Standings' : 'Standings');
+      // The title is the table's to give: a season's last race does not call you champion.
+      assert.notEqual(await page.textContent('#r-unlock'), 'Champion of Kelvo Dashmere!');
       // The race is in the save as soon as it is over.
       const sv = await stored(page);
       if (k < 5) {

@@ -2,7 +2,7 @@
 // and their bonus, the leading rival's extra skill (and a single race left exactly as it
 // was), a whole season played through the save text with a resume half-way, and stored
 // seasons that are damaged.
-import '../fixtures/fake-canvas.js';
+import { FakeContext2D } from '../fixtures/fake-canvas.js';
 import { test, describe, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { assertClose } from '../fixtures/close.js';
@@ -15,6 +15,7 @@ import {
 import { freshSave, parseSave, saveText, applyRace, garageAction } from '../../web/js/save.js';
 import { Race, STEP, MAX_SPEED } from '../../web/js/engine.js';
 import { DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/levels.js';
+import { drawHUD } from '../../web/js/hud.js';
 
 let restoreRandom = () => {};
 afterEach(() => {
@@ -349,6 +350,22 @@ describe('a season through the save', () => {
     assert.deepEqual(DIFFS.map((_, d) => lockReason(sv, d)), ['Unlock all six tracks on Easy', null, 'Unlock all six tracks on Hard']);
     sv.prog.hard.unlocked = 5;
     assert.equal(lockReason(sv, 2), 'Unlock all six tracks on Hard');
+  });
+});
+
+describe('a season\'s race on the road', () => {
+  test('the display says which race of the six it is under the track\'s name, until the start', () => {
+    const lines = (race) => {
+      const c = new FakeContext2D(null);
+      drawHUD(race, /** @type {any} */ (c), 0, 0, true);
+      return c.log.filter((e) => e[0] === 'fillText' && e[2] === 640 && e[3] >= 470 && e[3] <= 520).map((e) => e[1]);
+    };
+    const race = new Race(2, 0);
+    assert.deepEqual(lines(race), ['Canyon Run'], 'a single race: the name alone');
+    race.banner = 'Championship · Race 3 of 6';
+    assert.deepEqual(lines(race), ['Canyon Run', 'Championship · Race 3 of 6']);
+    race.state = 'race';
+    assert.deepEqual(lines(race), [], 'gone once the race is on');
   });
 });
 

@@ -332,6 +332,8 @@ export class Race {
      */
     this.onLap = null;
     this.hideItems = false;
+    /** A line the display shows under the track's name before the start: a series' race says which it is. */
+    this.banner = '';
     /** @type {any} the shell's record of the finished race (RaceResult) */
     this.result = null;
     /** @type {RoadExtra | null} */

@@ -374,13 +374,15 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
 }
 
 /**
- * The track's name under the countdown, where the race is about to go. A made track's name is
- * the player's own word: drawn as text, it is only ever letters.
+ * The track's name under the countdown, where the race is about to go, and under it the race's
+ * banner (a championship's race: which of the six). A made track's name is the player's own
+ * word: drawn as text, it is only ever letters.
  * @param {Ctx} c @param {Race} r
  */
 function drawTrackName(c, r) {
   const name = r.level?.name;
   if (name) text(c, name, 640, 470, 40, '#fff', 'center', 'rgba(0,0,0,0.55)', 8);
+  if (r.banner) text(c, r.banner, 640, 514, 28, '#ffe27a', 'center', 'rgba(0,0,0,0.55)', 6);
 }
 
 /**

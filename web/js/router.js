@@ -39,6 +39,7 @@ import { updateCounters } from './screens/counters.js';
  * @property {(race: import('./engine.js').Race) => void} finished told at the finish line, after
  *   the race is paid and before the save is written
  * @property {string} nextLabel what the results' Next button says
+ * @property {string} [banner] the line shown under the track's name before the start
  * @property {() => void} next where the results' Next button leads
  */
 

@@ -194,6 +194,7 @@ export function startRace(i, series = null) {
   trial = null;
   plan = series;
   race = new Race(levelOfTrack(i), series ? series.car : sv.car, series ? series.options : { diff: sv.diff });
+  race.banner = series?.banner ?? '';
   race.onFinish = onFinish;
   race.onLap = announceLap;
   driving();

@@ -95,6 +95,7 @@ export function runNextRace(shell) {
     options,
     finished: (race) => recordFinish(season, race),
     nextLabel: level === RACES - 1 ? 'Final Standings' : 'Standings',
+    banner: `Championship · Race ${level + 1} of ${RACES}`,
     next: () => {
       shell.attract();
       show(getSave().champ || done ? 'standings' : 'levels');
