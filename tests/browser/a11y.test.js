@@ -52,6 +52,9 @@ test('axe finds nothing serious on any screen', async () => {
   await check('menu', '#s-menu .menu-col .btn:nth-child(5)');
   await press(page, '[data-go="levels"]');
   await check('track screen', '#s-levels .panel');
+  await press(page, '#b-trial');
+  await check('time trial', '#s-trial .panel');
+  await page.keyboard.press('Escape');
   await press(page, '#b-custom');
   await check('custom track, no word yet', '#s-custom .panel');
   await page.fill('#cu-word', 'banana');

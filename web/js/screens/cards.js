@@ -42,10 +42,18 @@ export function trackCard(i, look) {
   const best = document.createElement('div');
   best.className = 'best';
   best.textContent = look.best;
+  // Every card is named by the words it shows, in the order they show, with the number said
+  // after the name rather than as a bare figure before it.
+  if (number) num.setAttribute('aria-hidden', 'true');
   if (look.stars === undefined) {
     ln.textContent = name;
-    // A made track's card is named by the words it shows, in the order they show.
-    if (number) card.setAttribute('aria-label', name + ', ' + look.best);
+    if (number) {
+      // Read out as "Palm Beach, track 2, Best lap: 0:31.20".
+      const said = document.createElement('span');
+      said.className = 'sr-only';
+      said.textContent = `, track ${number}, `;
+      ln.append(said);
+    }
   } else {
     const title = document.createElement('span');
     title.textContent = name;
@@ -56,8 +64,7 @@ export function trackCard(i, look) {
       if (k < look.stars) st.className = 'on';
       stars.append(st);
     }
-    // Read out as "Palm Beach, track 2, locked, Best time: --:--": the badge's bare number is not.
-    num.setAttribute('aria-hidden', 'true');
+    // Read out as "Palm Beach, track 2, locked, Best time: --:--".
     const said = document.createElement('span');
     said.className = 'sr-only';
     said.textContent = `, track ${number}, ${look.locked ? 'locked' : look.stars + ' of 3 stars'}, `;
