@@ -6,7 +6,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
-  setup, atMenu, press, frames, shown, saves, nearFinish, runUntilResults, settled,
+  setup, atMenu, press, frames, shown, saves, nearFinish, runUntilResults, settled, driveTrialToFinish,
 } from './ui-helpers.js';
 import { makeSpec, madeLevel, daySpec } from '../../web/js/generate.js';
 
@@ -42,18 +42,6 @@ const roadDigest = (page) => page.evaluate(() => {
   }
   return h;
 });
-
-/** Drives the time trial on in the page, by a scripted driver, without drawing, until it finishes. */
-async function driveToFinish(page) {
-  await page.evaluate(() => {
-    const t = /** @type {any} */ (window).__game.trial;
-    const r = t.race;
-    for (let n = 0; n < 60 * 600 && r.state !== 'finished'; n++) {
-      const aim = r.seg((r.position + 839.1) % r.L).curve * 0.04;
-      t.step({ up: true, down: false, left: r.playerX > aim + 0.05, right: r.playerX < aim - 0.05, nitro: r.nitro > 0.5 });
-    }
-  });
-}
 
 /** Runs frames until a screen shows. */
 async function untilShown(page, id, maxFrames = 400) {
@@ -149,7 +137,7 @@ describe('a track made from a word', () => {
     assert.deepEqual(await page.$$eval('#cu-recent .cu-chip', (els) => els.map((e) => e.textContent)), [spec.word]);
     await press(page, '#b-cu-trial');
     assert.equal(await roadDigest(page), road);
-    await driveToFinish(page);
+    await driveTrialToFinish(page);
     await untilShown(page, 's-tresults');
     assert.equal(await page.textContent('#tr-track'), `${name} · Kelvo Roadster`);
     await press(page, '#b-tr-copy');
@@ -184,7 +172,7 @@ describe('a track made from a word', () => {
     });
     assert.deepEqual(theirs, { name, challenge: true, steps: kept.ghost.steps, made: spec });
     assert.equal(await roadDigest(friend.page), road);
-    await driveToFinish(friend.page);
+    await driveTrialToFinish(friend.page);
     await untilShown(friend.page, 's-tresults');
     assert.match(await friend.page.textContent('#tr-record'), /challenge/i);
     assert.deepEqual(friend.errors, []);
