@@ -8,7 +8,7 @@
 //   node scripts/bench/words.js [--words N]
 import '../../tests/fixtures/fake-canvas.js';
 import { buildTrack, getTheme, shared, THEMES } from '../../web/js/levels.js';
-import { makeSpec, madeLevel, CHOICES } from '../../web/js/generate.js';
+import { makeRecipe, madeLevel, CHOICES } from '../../web/js/generate.js';
 
 const wordsArg = process.argv.indexOf('--words');
 const WORDS = wordsArg > 0 ? Number(process.argv[wordsArg + 1]) : 1000;
@@ -23,7 +23,7 @@ const COMBOS = CHOICES.theme.flatMap((theme) => CHOICES.length.flatMap((length) 
 // The pictures are painted at boot in the game; a made track only builds its road.
 shared();
 for (const key of Object.keys(THEMES)) getTheme(key);
-for (let i = 0; i < 50; i++) buildTrack(madeLevel(/** @type {any} */ (makeSpec('warm up ' + i))));
+for (let i = 0; i < 50; i++) buildTrack(madeLevel(/** @type {any} */ (makeRecipe('warm up ' + i))));
 
 const cpuMs = () => {
   const u = process.cpuUsage();
@@ -37,13 +37,13 @@ for (let i = 0; i < WORDS; i++) {
   const choices = COMBOS[i % COMBOS.length];
   const t0 = now();
   const c0 = cpuMs();
-  const spec = /** @type {any} */ (makeSpec(wordOf(i), choices));
-  const track = buildTrack(madeLevel(spec));
+  const recipe = /** @type {any} */ (makeRecipe(wordOf(i), choices));
+  const track = buildTrack(madeLevel(recipe));
   const took = { wall: now() - t0, cpu: cpuMs() - c0 };
   segments += track.segments.length;
   for (const k of /** @type {const} */ (['wall', 'cpu'])) {
     times[k].push(took[k]);
-    if (took[k] > worst[k].ms) worst[k] = { ms: took[k], what: `"${spec.word}" ${Object.values(choices).join('/')}, ${track.segments.length} segments` };
+    if (took[k] > worst[k].ms) worst[k] = { ms: took[k], what: `"${recipe.word}" ${Object.values(choices).join('/')}, ${track.segments.length} segments` };
   }
 }
 console.log(`made track, word to built road (${WORDS} words, ${Math.round(segments / WORDS)} segments on average; target < 30 ms):`);

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import {
   setup, atMenu, press, frames, shown, saves, nearFinish, runUntilResults, settled, driveTrialToFinish,
 } from './ui-helpers.js';
-import { makeSpec, madeLevel, daySpec } from '../../web/js/generate.js';
+import { makeRecipe, madeLevel, dayRecipe } from '../../web/js/generate.js';
 
 const SHOTS = 'test-results/words';
 
@@ -76,8 +76,8 @@ describe('a track made from a word', () => {
     await press(page, '#cu-choices [data-value="snow"]');
     await press(page, '#cu-choices [data-value="long"]');
     await press(page, '#cu-choices [data-value="mountains"]');
-    const spec = makeSpec(word, { theme: 'snow', length: 'long', twist: 'twisty', hills: 'mountains' });
-    const name = madeLevel(spec).name;
+    const recipe = makeRecipe(word, { theme: 'snow', length: 'long', twist: 'twisty', hills: 'mountains' });
+    const name = madeLevel(recipe).name;
     assert.match(name, /^Wild <b>ride<\/b> (Peaks|Pass|Slopes)$/);
     // On its track card: the name, the line under it, and no number (it is no catalog track).
     assert.equal(await page.textContent('#cu-card .lvl .ln'), name);
@@ -109,7 +109,7 @@ describe('a track made from a word', () => {
     assert.deepEqual(await shown(page), ['s-hud', 's-results']);
     const rank = await page.evaluate(() => /** @type {any} */ (window).__game.race.finishRank);
     const sv = JSON.parse((await saves(page)).at(-1));
-    assert.deepEqual(sv.made.map((e) => e.track), [spec]);
+    assert.deepEqual(sv.made.map((e) => e.track), [recipe]);
     assert.ok(sv.made[0].best > 0);
     assert.deepEqual(sv.prog.medium.stars, [0, 0, 0, 0, 0, 0], 'no stars');
     assert.equal(sv.prog.medium.unlocked, 1, 'nothing unlocked');
@@ -134,7 +134,7 @@ describe('a track made from a word', () => {
     await press(page, '#b-tomenu');
     await toCustom(page);
     assert.equal(await page.inputValue('#cu-word'), word);
-    assert.deepEqual(await page.$$eval('#cu-recent .cu-chip', (els) => els.map((e) => e.textContent)), [spec.word]);
+    assert.deepEqual(await page.$$eval('#cu-recent .cu-chip', (els) => els.map((e) => e.textContent)), [recipe.word]);
     await press(page, '#b-cu-trial');
     assert.equal(await roadDigest(page), road);
     await driveTrialToFinish(page);
@@ -145,8 +145,8 @@ describe('a track made from a word', () => {
     const code = await page.inputValue('#tr-code');
     assert.match(code, /^KD11-/);
     const kept = JSON.parse((await saves(page)).at(-1)).made[0];
-    assert.deepEqual(kept.track, spec);
-    assert.equal(kept.ghost.made.word, spec.word);
+    assert.deepEqual(kept.track, recipe);
+    assert.equal(kept.ghost.made.word, recipe.word);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
     // The custom screen shows the lap and copies its code too.
     await press(page, '#b-tr-levels');
@@ -170,7 +170,7 @@ describe('a track made from a word', () => {
       const g = /** @type {any} */ (window).__game;
       return { name: g.race.level.name, challenge: g.trial.challenge, steps: g.trial.ghost.steps, made: g.trial.ghost.made };
     });
-    assert.deepEqual(theirs, { name, challenge: true, steps: kept.ghost.steps, made: spec });
+    assert.deepEqual(theirs, { name, challenge: true, steps: kept.ghost.steps, made: recipe });
     assert.equal(await roadDigest(friend.page), road);
     await driveTrialToFinish(friend.page);
     await untilShown(friend.page, 's-tresults');
@@ -194,7 +194,7 @@ describe('a track made from a word', () => {
         const r = /** @type {any} */ (window).__game.race;
         return { theme: r.level.theme, name: r.level.name, moving: r.speed > 0 };
       });
-      assert.deepEqual(on, { theme, name: madeLevel(makeSpec(word, { theme, length, twist, hills })).name, moving: true });
+      assert.deepEqual(on, { theme, name: madeLevel(makeRecipe(word, { theme, length, twist, hills })).name, moving: true });
       await page.screenshot({ path: `${SHOTS}/track-${theme}.png` });
       await page.keyboard.press('Escape');
       await press(page, '#b-tomenu');
@@ -207,8 +207,8 @@ describe('a track made from a word', () => {
 describe('the track of the day', () => {
   test('on the menu, the same road for everyone today, its best time kept for the day', async () => {
     // The page's clock stands at 1 March 2026, 10:00 UTC.
-    const spec = daySpec('2026-03-01');
-    const name = madeLevel(spec).name;
+    const recipe = dayRecipe('2026-03-01');
+    const name = madeLevel(recipe).name;
     const { page, context, errors } = await atMenu(env);
     assert.equal(await page.textContent('#day-name'), name);
     assert.equal(await page.textContent('#day-best'), 'Not raced yet today');

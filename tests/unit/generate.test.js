@@ -1,4 +1,4 @@
-// Tracks made from words: the word as kept and its hash, the specs, the level records, the
+// Tracks made from words: the word as kept and its hash, the recipes, the level records, the
 // track of the day, and the quality of what the generator makes, whatever the word: ten
 // thousand words checked against every rule, the worst case of each printed.
 import { test, describe, before } from 'node:test';
@@ -9,8 +9,8 @@ import { seedMathRandom } from '../fixtures/random.js';
 import { buildTrack, LEVELS, DIFFS } from '../../web/js/levels.js';
 import { Race, STEP, GATE_Z, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
 import {
-  GEN_VERSION, CHOICES, WORD_MAX, cleanWord, hashWord, makeSpec, repairSpec, madeLevel, specKey, nearestTrack,
-  dayOf, isDay, daySpec, lapSeconds, measureTrack, MEDIUM_PACE,
+  GEN_VERSION, CHOICES, WORD_MAX, cleanWord, hashWord, makeRecipe, repairRecipe, madeLevel, recipeKey, nearestTrack,
+  dayOf, isDay, dayRecipe, lapSeconds, measureTrack, MEDIUM_PACE,
 } from '../../web/js/generate.js';
 
 /** A 32-bit FNV-1a digest of every number of a track the race reads or the renderer places. */
@@ -92,51 +92,51 @@ describe('the word', () => {
   });
 });
 
-describe('specs', () => {
-  test('a word and choices make a spec of this generator; an empty word none', () => {
-    assert.deepEqual(makeSpec(' Banana ', { theme: 'snow', length: 'long', twist: 'wild', hills: 'flat' }),
+describe('recipes', () => {
+  test('a word and choices make a recipe of this generator; an empty word none', () => {
+    assert.deepEqual(makeRecipe(' Banana ', { theme: 'snow', length: 'long', twist: 'wild', hills: 'flat' }),
       { v: GEN_VERSION, word: 'banana', theme: 'snow', length: 'long', twist: 'wild', hills: 'flat' });
-    assert.deepEqual(makeSpec('x'), { v: 1, word: 'x', theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' });
-    assert.equal(makeSpec('  '), null);
+    assert.deepEqual(makeRecipe('x'), { v: 1, word: 'x', theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' });
+    assert.equal(makeRecipe('  '), null);
   });
 
-  test('a damaged spec is refused: unknown version, a word not as kept, a choice not offered, extra fields dropped', () => {
-    const good = makeSpec('banana');
-    assert.deepEqual(repairSpec({ ...good, extra: 1 }), good);
+  test('a damaged recipe is refused: unknown version, a word not as kept, a choice not offered, extra fields dropped', () => {
+    const good = makeRecipe('banana');
+    assert.deepEqual(repairRecipe({ ...good, extra: 1 }), good);
     const bad = [
       null, 'banana', [good], { ...good, v: 2 }, { ...good, v: '1' }, { ...good, word: 'Banana' }, { ...good, word: '' },
       { ...good, word: ' banana' }, { ...good, word: 'a'.repeat(21) }, { ...good, theme: 'moon' }, { ...good, length: 'huge' },
       { ...good, twist: 3 }, { ...good, hills: undefined }, { ...good, theme: 'constructor' },
     ];
-    for (const b of bad) assert.equal(repairSpec(b), null, JSON.stringify(b));
+    for (const b of bad) assert.equal(repairRecipe(b), null, JSON.stringify(b));
   });
 
   test('the key tells every field apart', () => {
-    const base = makeSpec('banana');
-    const keys = new Set([base, ...Object.keys(CHOICES).map((k) => ({ ...base, [k]: CHOICES[k].at(-1) })), { ...base, word: 'banan' }].map(specKey));
+    const base = makeRecipe('banana');
+    const keys = new Set([base, ...Object.keys(CHOICES).map((k) => ({ ...base, [k]: CHOICES[k].at(-1) })), { ...base, word: 'banan' }].map(recipeKey));
     assert.equal(keys.size, 2 + Object.keys(CHOICES).length);
   });
 });
 
 describe('level records', () => {
   test('name, theme, figures and rivals from the word and the choices', () => {
-    const lv = madeLevel(makeSpec('banana split', { theme: 'canyon', length: 'short', twist: 'gentle', hills: 'mountains' }));
+    const lv = madeLevel(makeRecipe('banana split', { theme: 'canyon', length: 'short', twist: 'gentle', hills: 'mountains' }));
     assert.match(lv.name, /^Banana Split (Canyon|Mesa|Gulch)$/);
     assert.equal(lv.theme, 'canyon');
     assert.equal(lv.seed, hashWord('banana split'));
     assert.deepEqual([lv.curves, lv.hills, lv.laps], [[1, 2, 3], [25, 40, 55], 3]);
     assert.ok(lv.length >= 700 && lv.length < 900);
     assert.deepEqual(lv.rivals, LEVELS[lv.like].rivals);
-    assert.deepEqual(lv.made, makeSpec('banana split', { theme: 'canyon', length: 'short', twist: 'gentle', hills: 'mountains' }));
+    assert.deepEqual(lv.made, makeRecipe('banana split', { theme: 'canyon', length: 'short', twist: 'gentle', hills: 'mountains' }));
     // "From the word": the word picks one of the six.
-    const themes = new Set(manyWords(200).map((w) => madeLevel(makeSpec(w)).theme));
+    const themes = new Set(manyWords(200).map((w) => madeLevel(makeRecipe(w)).theme));
     assert.deepEqual([...themes].sort(), ['autumn', 'beach', 'canyon', 'city', 'meadow', 'snow']);
   });
 
   test('the name is the word in capitals and a place; markup in a word stays letters', () => {
-    const lv = madeLevel(makeSpec('<b>hi</b> there', { theme: 'city' }));
+    const lv = madeLevel(makeRecipe('<b>hi</b> there', { theme: 'city' }));
     assert.match(lv.name, /^<b>hi<\/b> There (City|Avenue|Lights)$/);
-    assert.match(madeLevel(makeSpec('rock-and-roll', { theme: 'meadow' })).name, /^Rock-And-Roll (Meadows|Fields|Downs)$/);
+    assert.match(madeLevel(makeRecipe('rock-and-roll', { theme: 'meadow' })).name, /^Rock-And-Roll (Meadows|Fields|Downs)$/);
   });
 
   test('each catalog track is its own nearest; a made track\'s nearest is the closest in length, sharpest bend and highest hill', () => {
@@ -158,10 +158,10 @@ describe('level records', () => {
       ['Kelvo Dashmere', { theme: 'city', length: 'long', twist: 'wild', hills: 'mountains' }, ['Kelvo Dashmere City', 'city', 1901, '5637722b']],
       ['sunny', { theme: 'beach', length: 'short', twist: 'gentle', hills: 'flat' }, ['Sunny Coast', 'beach', 894, 'c921f212']],
       ['東京 2026', { theme: 'word', length: 'medium', twist: 'wild', hills: 'rolling' }, ['東京 2026 Downs', 'meadow', 1373, '44f89ca9']],
-      [daySpec('2026-03-01').word, daySpec('2026-03-01'), ['Shishisar Pass', 'snow', 1419, '8f4979f1']],
+      [dayRecipe('2026-03-01').word, dayRecipe('2026-03-01'), ['Shishisar Pass', 'snow', 1419, '8f4979f1']],
     ];
     const got = cases.map(([w, choices]) => {
-      const lv = madeLevel(/** @type {any} */ (makeSpec(w, choices)));
+      const lv = madeLevel(/** @type {any} */ (makeRecipe(w, choices)));
       return [lv.name, lv.theme, lv.length, trackDigest(buildTrack(lv))];
     });
     assert.deepEqual(got, cases.map(([, , want]) => want));
@@ -182,13 +182,13 @@ describe('the track of the day', () => {
   });
 
   test('each day has its own road, from a word the date picks, the same for everyone', () => {
-    const spec = daySpec('2026-12-16');
-    assert.deepEqual(repairSpec(spec), spec);
-    assert.match(spec.word, /^[a-z]{6,12}$/);
-    assert.deepEqual([spec.theme, spec.length], ['word', 'medium']);
-    assert.deepEqual(daySpec('2026-12-16'), spec);
+    const recipe = dayRecipe('2026-12-16');
+    assert.deepEqual(repairRecipe(recipe), recipe);
+    assert.match(recipe.word, /^[a-z]{6,12}$/);
+    assert.deepEqual([recipe.theme, recipe.length], ['word', 'medium']);
+    assert.deepEqual(dayRecipe('2026-12-16'), recipe);
     const week = ['2026-12-10', '2026-12-11', '2026-12-12', '2026-12-13', '2026-12-14', '2026-12-15', '2026-12-16'];
-    const roads = new Set(week.map((d) => trackDigest(buildTrack(madeLevel(daySpec(d))))));
+    const roads = new Set(week.map((d) => trackDigest(buildTrack(madeLevel(dayRecipe(d))))));
     assert.equal(roads.size, week.length);
   });
 });
@@ -217,7 +217,7 @@ describe('quality, whatever the word', () => {
     const failures = [];
     words.forEach((word, i) => {
       const combo = COMBOS[i % COMBOS.length];
-      const lv = madeLevel(makeSpec(word, combo));
+      const lv = madeLevel(makeRecipe(word, combo));
       const m = measureTrack(buildTrack(lv));
       const what = `"${word}" ${Object.values(combo).join('/')}`;
       // The slowest rival: the lowest skill, at Easy, held back by the rubber band all lap.
@@ -259,7 +259,7 @@ describe('quality, whatever the word', () => {
         for (const hills of CHOICES.hills) {
           let best = null;
           for (const w of words.slice(0, 40)) {
-            const lv = madeLevel(makeSpec(w, { theme: 'word', length, twist, hills }));
+            const lv = madeLevel(makeRecipe(w, { theme: 'word', length, twist, hills }));
             const lap = lapSeconds(buildTrack(lv));
             if (!best || lap > best.lap) best = { lv, lap, what: `"${w}" ${length}/${twist}/${hills}` };
           }

@@ -15,7 +15,7 @@ import { PLAYER_Z, Race } from '../../web/js/engine.js';
 import {
   TrialRun, replayLap, encodeChallenge, decodeChallenge, packInput, CODE_MESSAGES, MAX_CODE_LENGTH, GHOST_CAP,
 } from '../../web/js/trial.js';
-import { makeSpec, madeLevel, daySpec, specKey, levelOfTrack } from '../../web/js/generate.js';
+import { makeRecipe, madeLevel, dayRecipe, recipeKey, levelOfTrack } from '../../web/js/generate.js';
 import {
   repairDays, pruneDays, madeEntry, dayEntry, entryOf, lapOf, keepLap, forgetLap, MADE_KEEP, DAYS_KEEP, MADE_GHOST_CAP,
 } from '../../web/js/made.js';
@@ -59,16 +59,16 @@ function bigLap(base, chars) {
   return { ...base, steps: flags.length, input: packInput(flags) };
 }
 
-const SPEC = makeSpec('Banana Split', { theme: 'word', length: 'short', twist: 'wild', hills: 'mountains' });
+const RECIPE = makeRecipe('Banana Split', { theme: 'word', length: 'short', twist: 'wild', hills: 'mountains' });
 let lap;
 before(() => {
-  lap = bestLap(SPEC);
+  lap = bestLap(RECIPE);
 });
 
 describe('a time trial on a made track', () => {
   test('records laps that carry the track and replay to their time', () => {
     assert.equal(lap.track, -1);
-    assert.deepEqual(lap.made, SPEC);
+    assert.deepEqual(lap.made, RECIPE);
     assert.equal(replayLap(lap).crossed, lap.steps);
   });
 });
@@ -79,7 +79,7 @@ describe('challenge codes', () => {
     assert.match(code, /^KD11-[A-Za-z0-9_-]+$/);
     const back = decodeChallenge(code);
     assert.deepEqual(back, { ok: true, ghost: lap });
-    assert.equal(roadOf(levelOfTrack(back.ghost.made)), roadOf(madeLevel(SPEC)));
+    assert.equal(roadOf(levelOfTrack(back.ghost.made)), roadOf(madeLevel(RECIPE)));
     assert.equal(replayLap(back.ghost).crossed, lap.steps);
   });
 
@@ -91,7 +91,7 @@ describe('challenge codes', () => {
       { theme: 'snow', length: 'medium', twist: 'twisty', hills: 'rolling' },
     ];
     words.forEach((w, i) => {
-      const made = makeSpec(w, combos[i % combos.length]);
+      const made = makeRecipe(w, combos[i % combos.length]);
       const g = { ...lap, made };
       const back = decodeChallenge(encodeChallenge(g));
       assert.deepEqual(back, { ok: true, ghost: g }, w);
@@ -130,16 +130,16 @@ describe('challenge codes', () => {
     for (const [text, error] of cases) assert.deepEqual(decodeChallenge(text), { ok: false, error }, text.slice(0, 40));
     // Sealed by the encoder, so only the checks of what it holds can catch them.
     const bad = [
-      { ...lap, made: { ...SPEC, word: 'Banana' } },
-      { ...lap, made: { ...SPEC, word: 'a'.repeat(21) } },
-      { ...lap, made: { ...SPEC, word: '' } },
+      { ...lap, made: { ...RECIPE, word: 'Banana' } },
+      { ...lap, made: { ...RECIPE, word: 'a'.repeat(21) } },
+      { ...lap, made: { ...RECIPE, word: '' } },
       { ...lap, steps: lap.steps + 1 },
     ];
     for (const g of bad) assert.deepEqual(decodeChallenge(encodeChallenge(g)), { ok: false, error: CODE_MESSAGES.damaged }, JSON.stringify(g.made));
   });
 
   test('the longest code this game writes is one it reads', () => {
-    const g = bigLap({ ...lap, made: makeSpec('\u{1F3CE}'.repeat(20)) }, GHOST_CAP - 400);
+    const g = bigLap({ ...lap, made: makeRecipe('\u{1F3CE}'.repeat(20)) }, GHOST_CAP - 400);
     const code = encodeChallenge(g);
     assert.ok(code.length <= MAX_CODE_LENGTH, `${code.length}`);
     assert.deepEqual(decodeChallenge(code), { ok: true, ghost: g });
@@ -147,27 +147,27 @@ describe('challenge codes', () => {
 });
 
 describe('the save', () => {
-  /** Specs of n different words. */
-  const specs = (n, prefix = 'road') => Array.from({ length: n }, (_, i) => makeSpec(`${prefix} ${i}`));
+  /** Recipes of n different words. */
+  const recipes = (n, prefix = 'road') => Array.from({ length: n }, (_, i) => makeRecipe(`${prefix} ${i}`));
 
   test('made tracks, best times and laps come back from the saved text; each track is the same road', () => {
     const sv = freshSave();
-    const a = madeEntry(sv, SPEC);
+    const a = madeEntry(sv, RECIPE);
     a.best = 95.5;
     assert.equal(keepLap(sv, lap), 'stored');
-    const other = makeSpec('kiwi', { theme: 'beach' });
+    const other = makeRecipe('kiwi', { theme: 'beach' });
     madeEntry(sv, other).best = 0;
     const back = parseSave(saveText(sv));
     assert.deepEqual(back.made, sv.made);
-    assert.deepEqual(back.made.map((e) => e.track), [other, SPEC]);
-    assert.deepEqual(lapOf(back, SPEC), lap);
-    assert.equal(roadOf(levelOfTrack(back.made[1].track)), roadOf(madeLevel(SPEC)));
-    assert.equal(replayLap(lapOf(back, SPEC)).crossed, lap.steps);
+    assert.deepEqual(back.made.map((e) => e.track), [other, RECIPE]);
+    assert.deepEqual(lapOf(back, RECIPE), lap);
+    assert.equal(roadOf(levelOfTrack(back.made[1].track)), roadOf(madeLevel(RECIPE)));
+    assert.equal(replayLap(lapOf(back, RECIPE)).crossed, lap.steps);
   });
 
   test('the twenty most recent made tracks are kept; racing an old one puts it first', () => {
     const sv = freshSave();
-    const list = specs(MADE_KEEP + 5);
+    const list = recipes(MADE_KEEP + 5);
     for (const s of list) madeEntry(sv, s);
     assert.equal(sv.made.length, MADE_KEEP);
     assert.deepEqual(sv.made.map((e) => e.track), list.slice(5).reverse());
@@ -180,24 +180,24 @@ describe('the save', () => {
   });
 
   test('a damaged record is dropped and the rest kept; a damaged time or lap loses only itself', () => {
-    const good = { track: SPEC, best: 95.5, ghost: lap };
+    const good = { track: RECIPE, best: 95.5, ghost: lap };
     const cases = [
       ['a record that is no record', 'road'],
       ['no track', { best: 90 }],
-      ['a generator this game does not have', { track: { ...SPEC, v: 2 }, best: 90 }],
-      ['a word not as the game keeps it', { track: { ...SPEC, word: ' Banana' }, best: 90 }],
-      ['a choice not offered', { track: { ...SPEC, hills: 'cliffs' }, best: 90 }],
+      ['a generator this game does not have', { track: { ...RECIPE, v: 2 }, best: 90 }],
+      ['a word not as the game keeps it', { track: { ...RECIPE, word: ' Banana' }, best: 90 }],
+      ['a choice not offered', { track: { ...RECIPE, hills: 'cliffs' }, best: 90 }],
       ['the same track twice', good],
     ];
-    const stored = [good, ...cases.map(([, e]) => e), { track: makeSpec('kiwi'), best: 80, ghost: { ...lap, steps: 3 } },
-      { track: makeSpec('lime'), best: -4, ghost: lap }, { track: makeSpec('plum'), best: 0.5 }];
+    const stored = [good, ...cases.map(([, e]) => e), { track: makeRecipe('kiwi'), best: 80, ghost: { ...lap, steps: 3 } },
+      { track: makeRecipe('lime'), best: -4, ghost: lap }, { track: makeRecipe('plum'), best: 0.5 }];
     const sv = parseSave(JSON.stringify({ ...freshSave(), coins: 12, made: stored }));
     assert.equal(sv.coins, 12);
     assert.deepEqual(sv.made, [
       good,
-      { track: makeSpec('kiwi'), best: 80 }, // a lap that is not whole is dropped
-      { track: makeSpec('lime'), best: 0 }, // a lap on another track is dropped, and an impossible time
-      { track: makeSpec('plum'), best: 0 }, // faster than the speed clamp allows
+      { track: makeRecipe('kiwi'), best: 80 }, // a lap that is not whole is dropped
+      { track: makeRecipe('lime'), best: 0 }, // a lap on another track is dropped, and an impossible time
+      { track: makeRecipe('plum'), best: 0 }, // faster than the speed clamp allows
     ]);
     for (const bad of ['many', 7, null, {}, []]) {
       const s = parseSave(JSON.stringify({ ...freshSave(), made: bad }));
@@ -231,34 +231,34 @@ describe('the save', () => {
   test('the day\'s laps and times go to the day\'s record, a made track\'s to its own', () => {
     const sv = freshSave();
     const day = '2026-03-01';
-    const onDay = bestLap(daySpec(day));
+    const onDay = bestLap(dayRecipe(day));
     dayEntry(sv, day);
     assert.equal(keepLap(sv, onDay), 'stored');
     assert.equal(keepLap(sv, lap), 'stored');
     assert.deepEqual([sv.days[0].ghost, sv.made.length, sv.made[0].ghost], [onDay, 1, lap]);
-    assert.deepEqual(entryOf(sv, daySpec(day)), sv.days[0]);
+    assert.deepEqual(entryOf(sv, dayRecipe(day)), sv.days[0]);
     // A slower lap is not kept; a faster one is; one over the made tracks' cap is refused.
     assert.equal(keepLap(sv, { ...onDay, steps: onDay.steps + 1 }), 'slower');
-    const faster = bestLap(daySpec(day), 2); // the second lap, not from the grid
+    const faster = bestLap(dayRecipe(day), 2); // the second lap, not from the grid
     assert.ok(faster.steps < onDay.steps);
     assert.equal(keepLap(sv, faster), 'stored');
-    assert.equal(lapOf(sv, daySpec(day)), faster);
+    assert.equal(lapOf(sv, dayRecipe(day)), faster);
     // Forgetting one track's lap leaves the others; a lap over the made tracks' cap is not kept.
-    forgetLap(sv, SPEC);
-    assert.deepEqual([lapOf(sv, SPEC), lapOf(sv, daySpec(day))], [null, faster]);
+    forgetLap(sv, RECIPE);
+    assert.deepEqual([lapOf(sv, RECIPE), lapOf(sv, dayRecipe(day))], [null, faster]);
     assert.equal(keepLap(sv, bigLap(lap, MADE_GHOST_CAP)), 'too-long');
-    assert.equal(lapOf(sv, SPEC), null);
+    assert.equal(lapOf(sv, RECIPE), null);
     const back = parseSave(saveText(sv));
     assert.deepEqual(back.days, sv.days);
   });
 
   test('twenty made tracks and seven days with the longest laps, and the six tracks\' longest laps, fit well inside the save cap', () => {
     const sv = freshSave();
-    for (const s of specs(MADE_KEEP, '\u{1F3CE}'.repeat(15))) keepLap(sv, bigLap({ ...lap, made: s }, MADE_GHOST_CAP - 600));
+    for (const s of recipes(MADE_KEEP, '\u{1F3CE}'.repeat(15))) keepLap(sv, bigLap({ ...lap, made: s }, MADE_GHOST_CAP - 600));
     for (let d = 1; d <= DAYS_KEEP; d++) {
       const day = `2026-12-1${d}`;
       dayEntry(sv, day);
-      assert.equal(keepLap(sv, bigLap({ ...lap, made: daySpec(day) }, MADE_GHOST_CAP - 300)), 'stored');
+      assert.equal(keepLap(sv, bigLap({ ...lap, made: dayRecipe(day) }, MADE_GHOST_CAP - 300)), 'stored');
     }
     sv.ghosts = {};
     for (let t = 0; t < 6; t++) {
@@ -277,7 +277,7 @@ describe('the save', () => {
 
   test('an imported file keeps its made tracks and days, however big', () => {
     const file = freshSave();
-    for (const s of specs(MADE_KEEP)) keepLap(file, bigLap({ ...lap, made: s }, MADE_GHOST_CAP - 600));
+    for (const s of recipes(MADE_KEEP)) keepLap(file, bigLap({ ...lap, made: s }, MADE_GHOST_CAP - 600));
     dayEntry(file, '2026-03-01');
     assert.ok(JSON.stringify(file.made).length > IMPORT_KEY_CAP);
     const rec = importedProgress(parseSave(saveText(file)), freshSave());
@@ -293,9 +293,9 @@ describe('races on made tracks', () => {
         const b = freshSave();
         a.diff = diff;
         b.diff = diff;
-        const like = madeLevel(SPEC).like;
+        const like = madeLevel(RECIPE).like;
         const there = applyRace(a, like, rank, 120, 17);
-        const here = applyMadeRace(b, SPEC, rank, 120, 17);
+        const here = applyMadeRace(b, RECIPE, rank, 120, 17);
         assert.equal(b.coins, a.coins, `diff ${diff} rank ${rank}`);
         assert.deepEqual([here.bonus, here.coins, here.stars, here.newTrack], [there.bonus, 17, 0, false]);
         assert.deepEqual(b.prog, freshSave().prog);
@@ -305,14 +305,14 @@ describe('races on made tracks', () => {
 
   test('keep the best time in the track\'s record', () => {
     const sv = freshSave();
-    assert.equal(applyMadeRace(sv, SPEC, 4, 130, 0).newBest, true);
-    assert.equal(applyMadeRace(sv, SPEC, 2, 140, 0).newBest, false);
-    assert.equal(applyMadeRace(sv, SPEC, 1, 120.25, 0).newBest, true);
-    assert.deepEqual(sv.made, [{ track: SPEC, best: 120.25 }]);
+    assert.equal(applyMadeRace(sv, RECIPE, 4, 130, 0).newBest, true);
+    assert.equal(applyMadeRace(sv, RECIPE, 2, 140, 0).newBest, false);
+    assert.equal(applyMadeRace(sv, RECIPE, 1, 120.25, 0).newBest, true);
+    assert.deepEqual(sv.made, [{ track: RECIPE, best: 120.25 }]);
     dayEntry(sv, '2026-03-01');
-    applyMadeRace(sv, daySpec('2026-03-01'), 3, 150, 0);
+    applyMadeRace(sv, dayRecipe('2026-03-01'), 3, 150, 0);
     assert.deepEqual([sv.days[0].best, sv.made.length], [150, 1]);
-    assert.equal(specKey(sv.made[0].track), specKey(SPEC));
+    assert.equal(recipeKey(sv.made[0].track), recipeKey(RECIPE));
   });
 
   test('the head-up display names the track under the countdown, a made one in its word\'s letters', () => {
@@ -321,18 +321,18 @@ describe('races on made tracks', () => {
       drawHUD(race, /** @type {any} */ (c), 0, 0, true);
       return c.log.filter((e) => e[0] === 'fillText' && e[2] === 640 && e[3] === 470).map((e) => e[1]);
     };
-    const spec = makeSpec('<i>hi</i>', { theme: 'city' });
-    const race = new Race(madeLevel(spec), 0);
-    assert.deepEqual(named(race), [madeLevel(spec).name]);
-    assert.match(madeLevel(spec).name, /^<i>hi<\/i> (City|Avenue|Lights)$/);
+    const recipe = makeRecipe('<i>hi</i>', { theme: 'city' });
+    const race = new Race(madeLevel(recipe), 0);
+    assert.deepEqual(named(race), [madeLevel(recipe).name]);
+    assert.match(madeLevel(recipe).name, /^<i>hi<\/i> (City|Avenue|Lights)$/);
     assert.deepEqual(named(new Race(3, 0)), ['Frosty Peaks']);
     race.state = 'race';
     assert.deepEqual(named(race), [], 'gone once the race is on');
   });
 
   test('are raced on the made road, against the rivals of the nearest catalog track', () => {
-    const lv = madeLevel(SPEC);
-    const r = new TrialRun(SPEC, 1).race;
+    const lv = madeLevel(RECIPE);
+    const r = new TrialRun(RECIPE, 1).race;
     assert.equal(r.level.name, lv.name);
     assert.deepEqual(r.level.rivals, lv.rivals);
     assert.equal(roadOf(r.level), roadOf(lv));

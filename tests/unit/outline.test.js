@@ -5,10 +5,10 @@ import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { FakeContext2D } from '../fixtures/fake-canvas.js';
 import { buildTrack, LEVELS } from '../../web/js/levels.js';
-import { makeSpec, madeLevel } from '../../web/js/generate.js';
+import { makeRecipe, madeLevel } from '../../web/js/generate.js';
 import { outlinePoints, drawOutline } from '../../web/js/outline.js';
 
-const tracks = [...LEVELS.map((_, i) => buildTrack(i)), buildTrack(madeLevel(makeSpec('banana', { twist: 'wild' })))];
+const tracks = [...LEVELS.map((_, i) => buildTrack(i)), buildTrack(madeLevel(makeRecipe('banana', { twist: 'wild' })))];
 
 test('the outline comes round to where it started, fills its box, and keeps inside it', () => {
   for (const t of tracks) {

@@ -103,7 +103,7 @@ const indexIn = (list, v) => list.indexOf(v);
 /**
  * A made track's block: the word's length in bytes, its four choices in one byte, the word in
  * UTF-8, and zeros to a whole group of three.
- * @param {import('./generate.js').MadeSpec} m
+ * @param {import('./generate.js').MadeRecipe} m
  */
 function trackBlock(m) {
   const word = new TextEncoder().encode(m.word);
@@ -117,11 +117,11 @@ function trackBlock(m) {
 }
 
 /**
- * The spec of a block read back, or null when it is no block this game writes.
+ * The recipe of a block read back, or null when it is no block this game writes.
  * @param {Uint8Array} block @param {number} v generator version
- * @returns {import('./generate.js').MadeSpec | null}
+ * @returns {import('./generate.js').MadeRecipe | null}
  */
-function specOfBlock(block, v) {
+function recipeOfBlock(block, v) {
   const n = block[0];
   let c = block[1];
   if (block.length !== Math.ceil((2 + n) / 3) * 3 || c >= CHOICES.theme.length * 27) return null;
@@ -187,8 +187,8 @@ export function decodeChallenge(text) {
   const v = made ? Number(m[1][1]) : 0;
   if (made && !knownVersion(v)) return refuse('generator');
   let body = code.slice(m[0].length);
-  /** @type {import('./generate.js').MadeSpec | null} */
-  let spec = null;
+  /** @type {import('./generate.js').MadeRecipe | null} */
+  let recipe = null;
   let track = new Uint8Array(0);
   if (made) {
     // The block's first group says how long the block is: its groups of three bytes, four characters each.
@@ -197,8 +197,8 @@ export function decodeChallenge(text) {
     const chars = Math.ceil((2 + first[0]) / 3) * 4;
     const block = body.length >= chars ? fromBase64(body.slice(0, chars)) : null;
     if (!block) return refuse('damaged');
-    spec = specOfBlock(block, v);
-    if (!spec) return refuse('damaged');
+    recipe = recipeOfBlock(block, v);
+    if (!recipe) return refuse('damaged');
     track = Uint8Array.of(v, ...block);
     body = body.slice(chars);
   }
@@ -215,7 +215,7 @@ export function decodeChallenge(text) {
     line[f] = view.getFloat64(4 + 8 * i);
   });
   const fields = { car: view.getUint8(1), steps: view.getUint16(2), line, input };
-  const ghost = repairGhost(spec ? { track: -1, ...fields, made: spec } : { track: view.getUint8(0), ...fields });
+  const ghost = repairGhost(recipe ? { track: -1, ...fields, made: recipe } : { track: view.getUint8(0), ...fields });
   if (!ghost) return refuse('damaged');
   return { ok: true, ghost };
 }

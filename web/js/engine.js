@@ -23,7 +23,7 @@ export { motion, drawing, fogged, RaceView, viewOf } from './render.js';
 /** @typedef {import('./levels.js').Theme} Theme */
 /** @typedef {import('./levels.js').Level} Level */
 /** @typedef {import('./levels.js').Difficulty} Difficulty */
-/** @typedef {import('./levels.js').CarSpec} CarSpec */
+/** @typedef {import('./levels.js').CarModel} CarModel */
 /** @typedef {import('./levels.js').Image} Image */
 /** @typedef {import('./effects.js').Particle} Particle */
 /** @typedef {import('./effects.js').Floater} Floater */
@@ -112,7 +112,7 @@ export class PlayerCar {
   constructor(race, index, carIndex, img, x) {
     this.race = race;
     this.index = index;
-    /** @type {CarSpec} */
+    /** @type {CarModel} */
     this.carStats = CARS[carIndex];
     this.carIndex = carIndex;
     this.carImg = img;

@@ -30,7 +30,7 @@ export const CHOICES = Object.freeze({
 /**
  * Everything a made track is made from: the generator version, the word as kept (see
  * cleanWord) and the four choices. The theme 'word' lets the word pick one.
- * @typedef {object} MadeSpec
+ * @typedef {object} MadeRecipe
  * @property {number} v generator version
  * @property {string} word
  * @property {typeof CHOICES.theme[number]} theme
@@ -39,12 +39,12 @@ export const CHOICES = Object.freeze({
  * @property {typeof CHOICES.hills[number]} hills
  */
 
-/** A track the game races: one of the catalog's by number, or one made from a word by its spec. @typedef {number | MadeSpec} TrackRef */
+/** A track the game races: one of the catalog's by number, or one made from a word by its recipe. @typedef {number | MadeRecipe} TrackRef */
 
 /**
  * A level record made from a word: the catalog's fields, plus what it was made from and the
  * catalog track it is raced and paid like.
- * @typedef {Level & { made: MadeSpec, like: number }} MadeLevel
+ * @typedef {Level & { made: MadeRecipe, like: number }} MadeLevel
  */
 
 /** Longest word kept, in characters (code points). */
@@ -145,16 +145,16 @@ function titled(word) {
   return word.replace(/(^|[\s-])(\S)/gu, (_, sep, c) => sep + c.toUpperCase());
 }
 
-// ---- made specs ----------------------------------------------------------------------------
+// ---- made recipes --------------------------------------------------------------------------
 
 /**
- * A spec with every field usable (the word as cleanWord keeps it, choices from CHOICES, a
+ * A recipe with every field usable (the word as cleanWord keeps it, choices from CHOICES, a
  * generator version this game has), as a clean record with only those fields; null otherwise.
  * A version this game does not know is not usable: see knownVersion.
  * @param {unknown} s
- * @returns {MadeSpec | null}
+ * @returns {MadeRecipe | null}
  */
-export function repairSpec(s) {
+export function repairRecipe(s) {
   if (s === null || typeof s !== 'object' || Array.isArray(s)) return null;
   const r = /** @type {Record<string, unknown>} */ (s);
   if (!knownVersion(r.v)) return null;
@@ -162,19 +162,19 @@ export function repairSpec(s) {
   /** @param {keyof typeof CHOICES} k */
   const ok = (k) => /** @type {readonly unknown[]} */ (CHOICES[k]).includes(r[k]);
   if (!ok('theme') || !ok('length') || !ok('twist') || !ok('hills')) return null;
-  return /** @type {MadeSpec} */ ({ v: r.v, word: r.word, theme: r.theme, length: r.length, twist: r.twist, hills: r.hills });
+  return /** @type {MadeRecipe} */ ({ v: r.v, word: r.word, theme: r.theme, length: r.length, twist: r.twist, hills: r.hills });
 }
 
 /** Whether this game has generator version v. @param {unknown} v */
 export const knownVersion = (v) => v === 1;
 
 /**
- * The spec of a word and choices with this game's generator, or null when the word is empty.
+ * The recipe of a word and choices with this game's generator, or null when the word is empty.
  * @param {string} text the word as typed
- * @param {Partial<Omit<MadeSpec, 'v' | 'word'>>} [choices] missing ones take the first offered
+ * @param {Partial<Omit<MadeRecipe, 'v' | 'word'>>} [choices] missing ones take the first offered
  */
-export function makeSpec(text, choices = {}) {
-  return repairSpec({
+export function makeRecipe(text, choices = {}) {
+  return repairRecipe({
     v: GEN_VERSION,
     word: cleanWord(text),
     theme: choices.theme ?? CHOICES.theme[0],
@@ -184,11 +184,11 @@ export function makeSpec(text, choices = {}) {
   });
 }
 
-/** One text per spec, the same for equal specs: keys the save's records. @param {MadeSpec} s */
-export const specKey = (s) => [s.v, s.theme, s.length, s.twist, s.hills, s.word].join('|');
+/** One text per recipe, the same for equal recipes: keys the save's records. @param {MadeRecipe} s */
+export const recipeKey = (s) => [s.v, s.theme, s.length, s.twist, s.hills, s.word].join('|');
 
-/** Whether two specs make the same track. @param {MadeSpec} a @param {MadeSpec} b */
-export const sameSpec = (a, b) => specKey(a) === specKey(b);
+/** Whether two recipes make the same track. @param {MadeRecipe} a @param {MadeRecipe} b */
+export const sameRecipe = (a, b) => recipeKey(a) === recipeKey(b);
 
 // ---- the level record -------------------------------------------------------------------------
 
@@ -216,22 +216,22 @@ export function nearestTrack(length, sharpest, highest) {
 }
 
 /**
- * The level record of a spec, made by the generator version the spec names.
- * @param {MadeSpec} spec a repaired spec (see repairSpec)
+ * The level record of a recipe, made by the generator version the recipe names.
+ * @param {MadeRecipe} recipe a repaired recipe (see repairRecipe)
  * @returns {MadeLevel}
  */
-export function madeLevel(spec) {
+export function madeLevel(recipe) {
   const t = V1;
-  const h = hashWord(spec.word);
-  const theme = spec.theme === 'word' ? t.themes[h % t.themes.length] : spec.theme;
-  const [least, more] = t.length[spec.length];
+  const h = hashWord(recipe.word);
+  const theme = recipe.theme === 'word' ? t.themes[h % t.themes.length] : recipe.theme;
+  const [least, more] = t.length[recipe.length];
   const length = least + ((h >>> 8) % more);
   const nouns = t.nouns[/** @type {keyof typeof t.nouns} */ (theme)];
-  const curves = [...t.twist[spec.twist]];
-  const hills = [...t.hills[spec.hills]];
+  const curves = [...t.twist[recipe.twist]];
+  const hills = [...t.hills[recipe.hills]];
   const like = nearestTrack(length, Math.max(...curves), Math.max(...hills));
   return {
-    name: titled(spec.word) + ' ' + nouns[(h >>> 20) % nouns.length],
+    name: titled(recipe.word) + ' ' + nouns[(h >>> 20) % nouns.length],
     theme,
     seed: h,
     curves,
@@ -239,8 +239,8 @@ export function madeLevel(spec) {
     length,
     laps: t.laps,
     rivals: [...LEVELS[like].rivals],
-    maxSlope: t.maxSlope[spec.hills],
-    made: { ...spec },
+    maxSlope: t.maxSlope[recipe.hills],
+    made: { ...recipe },
     like,
   };
 }
@@ -268,9 +268,9 @@ export const isDay = (day) => typeof day === 'string' && /^\d{4}-\d\d-\d\d$/.tes
  * the date picks a word of three syllables, a twistiness and a hilliness; the theme comes from
  * the word, the length is medium.
  * @param {string} day
- * @returns {MadeSpec}
+ * @returns {MadeRecipe}
  */
-export function daySpec(day) {
+export function dayRecipe(day) {
   const h = hashWord('day-' + day);
   const syl = V1.day.syllables;
   const word = syl[h & 15] + syl[(h >>> 4) & 15] + syl[(h >>> 8) & 15];
@@ -278,7 +278,7 @@ export function daySpec(day) {
     v: 1,
     word,
     theme: 'word',
-    length: /** @type {MadeSpec['length']} */ (V1.day.length),
+    length: /** @type {MadeRecipe['length']} */ (V1.day.length),
     twist: CHOICES.twist[(h >>> 16) % 3],
     hills: CHOICES.hills[(h >>> 24) % 3],
   };

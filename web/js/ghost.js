@@ -9,11 +9,11 @@
 
 import { Race, STEP, GATE_Z, PLAYER_Z, MAX_SPEED } from './engine.js';
 import { CARS, LEVELS } from './levels.js';
-import { levelOfTrack, repairSpec } from './generate.js';
+import { levelOfTrack, repairRecipe } from './generate.js';
 import { isObj, isNum, isWholeIn as wholeIn } from './util.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
-/** @typedef {import('./generate.js').MadeSpec} MadeSpec */
+/** @typedef {import('./generate.js').MadeRecipe} MadeRecipe */
 /** @typedef {import('./generate.js').TrackRef} TrackRef */
 /** @typedef {import('./levels.js').Segment} Segment */
 /** @typedef {import('./levels.js').Image} Image */
@@ -34,7 +34,7 @@ import { isObj, isNum, isWholeIn as wholeIn } from './util.js';
  * One lap as stored in the save and carried by a challenge code.
  * @typedef {object} Ghost
  * @property {number} track the catalog track, -1 on a made track
- * @property {MadeSpec} [made] the made track the lap was driven on
+ * @property {MadeRecipe} [made] the made track the lap was driven on
  * @property {number} car the car that drove it
  * @property {number} steps lap time in steps
  * @property {LineState} line
@@ -193,7 +193,7 @@ export function repairGhost(g) {
   // A lap on a made track carries what the track is made from, and no catalog track.
   let made = null;
   if (g.made !== undefined) {
-    made = repairSpec(g.made);
+    made = repairRecipe(g.made);
     if (!made || track !== -1) return undefined;
   } else if (!wholeIn(track, 0, TRACKS - 1)) {
     return undefined;

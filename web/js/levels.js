@@ -8,7 +8,7 @@ import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './road.js';
 /** @typedef {CanvasImageSource} Image */
 
 /**
- * @typedef {object} CarSpec
+ * @typedef {object} CarModel
  * @property {string} name
  * @property {string} color body colour
  * @property {string} stripe racing stripe colour
@@ -18,7 +18,7 @@ import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './road.js';
  * @property {number} handling steering factor
  */
 
-/** @type {readonly CarSpec[]} */
+/** @type {readonly CarModel[]} */
 export const CARS = [
   { name: 'Kelvo Roadster', color: '#e8322a', stripe: '#ffffff', price: 0, top: 0.86, accel: 0.95, handling: 1.0 },
   { name: 'Blue Bolt', color: '#2a7de8', stripe: '#ffd23f', price: 400, top: 0.90, accel: 1.05, handling: 1.05 },

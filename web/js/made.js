@@ -5,19 +5,19 @@
 // track, catalog or made, by the track the session races. Nothing here touches the document.
 
 import { ghostOf, storeGhost, dropGhost, repairGhost, ghostSize, MAX_LAP_STEPS } from './ghost.js';
-import { repairSpec, sameSpec, specKey, daySpec, isDay, madeLevel } from './generate.js';
+import { repairRecipe, sameRecipe, recipeKey, dayRecipe, isDay, madeLevel } from './generate.js';
 import { GATE_Z, SEG_LEN, MAX_SPEED, PLAYER_Z } from './road.js';
 import { isObj, isNum } from './util.js';
 
 /** @typedef {import('./ghost.js').Ghost} Ghost */
 /** @typedef {import('./ghost.js').TrackRef} TrackRef */
-/** @typedef {import('./generate.js').MadeSpec} MadeSpec */
+/** @typedef {import('./generate.js').MadeRecipe} MadeRecipe */
 
 /**
  * A made track the player raced: what it is made from, the best race time on it (seconds, 0
  * for none) and the best lap driven on it in a time trial.
  * @typedef {object} MadeEntry
- * @property {MadeSpec} track
+ * @property {MadeRecipe} track
  * @property {number} best
  * @property {Ghost} [ghost]
  */
@@ -52,24 +52,24 @@ const LONGEST_RACE = 3600;
  * A stored best time if it could be a real race on the made track, else 0 (none): not faster
  * than the whole race at the speed clamp (its lap is at least its listed length and the closing
  * 300 segments), not over an hour.
- * @param {unknown} t @param {MadeSpec} spec
+ * @param {unknown} t @param {MadeRecipe} recipe
  */
-function plausibleBest(t, spec) {
+function plausibleBest(t, recipe) {
   if (!isNum(t)) return 0;
-  const lv = madeLevel(spec);
+  const lv = madeLevel(recipe);
   const fastest = (GATE_Z + lv.laps * (lv.length + 300) * SEG_LEN - PLAYER_Z) / (MAX_SPEED * 1.4);
   return t >= fastest && t <= LONGEST_RACE ? t : 0;
 }
 
-/** A stored lap if it is a usable lap on that made track within the cap, else undefined. @param {unknown} g @param {MadeSpec} spec */
-function lapOn(g, spec) {
+/** A stored lap if it is a usable lap on that made track within the cap, else undefined. @param {unknown} g @param {MadeRecipe} recipe */
+function lapOn(g, recipe) {
   let lap;
   try {
     lap = repairGhost(g);
   } catch {
     return undefined;
   }
-  return lap?.made && sameSpec(lap.made, spec) && ghostSize(lap) <= MADE_GHOST_CAP ? lap : undefined;
+  return lap?.made && sameRecipe(lap.made, recipe) && ghostSize(lap) <= MADE_GHOST_CAP ? lap : undefined;
 }
 
 /**
@@ -87,9 +87,9 @@ export function repairMade(value) {
   for (const e of value) {
     if (out.length === MADE_KEEP) break;
     if (!isObj(e)) continue;
-    const track = repairSpec(e.track);
-    if (!track || seen.has(specKey(track))) continue;
-    seen.add(specKey(track));
+    const track = repairRecipe(e.track);
+    if (!track || seen.has(recipeKey(track))) continue;
+    seen.add(recipeKey(track));
     /** @type {MadeEntry} */
     const entry = { track, best: plausibleBest(e.best, track) };
     const ghost = lapOn(e.ghost, track);
@@ -112,10 +112,10 @@ export function repairDays(value) {
   const byDay = new Map();
   for (const e of value) {
     if (!isObj(e) || !isDay(e.day) || byDay.has(e.day)) continue;
-    const spec = daySpec(e.day);
+    const recipe = dayRecipe(e.day);
     /** @type {DayEntry} */
-    const entry = { day: e.day, best: plausibleBest(e.best, spec) };
-    const ghost = lapOn(e.ghost, spec);
+    const entry = { day: e.day, best: plausibleBest(e.best, recipe) };
+    const ghost = lapOn(e.ghost, recipe);
     if (ghost) entry.ghost = ghost;
     byDay.set(e.day, entry);
   }
@@ -129,13 +129,13 @@ const daysBefore = (day, n) => new Date(Date.parse(day + 'T00:00:00Z') - n * 864
 /**
  * The record of a made track the player is about to race, made if there is none, put first
  * (the most recent); the oldest beyond MADE_KEEP go.
- * @param {LapStore} sv @param {MadeSpec} spec
+ * @param {LapStore} sv @param {MadeRecipe} recipe
  * @returns {MadeEntry}
  */
-export function madeEntry(sv, spec) {
+export function madeEntry(sv, recipe) {
   const list = sv.made ?? [];
-  const at = list.findIndex((e) => sameSpec(e.track, spec));
-  const entry = at >= 0 ? list[at] : { track: { ...spec }, best: 0 };
+  const at = list.findIndex((e) => sameRecipe(e.track, recipe));
+  const entry = at >= 0 ? list[at] : { track: { ...recipe }, best: 0 };
   sv.made = [entry, ...list.filter((_, i) => i !== at)].slice(0, MADE_KEEP);
   return entry;
 }
@@ -176,11 +176,11 @@ export function dayEntry(sv, today) {
 /**
  * The record of a made track: the day's it is the track of, if any, else its own; null when
  * the save has none.
- * @param {LapStore} sv @param {MadeSpec} spec
+ * @param {LapStore} sv @param {MadeRecipe} recipe
  * @returns {MadeEntry | DayEntry | null}
  */
-export function entryOf(sv, spec) {
-  return sv.days?.find((e) => sameSpec(daySpec(e.day), spec)) ?? sv.made?.find((e) => sameSpec(e.track, spec)) ?? null;
+export function entryOf(sv, recipe) {
+  return sv.days?.find((e) => sameRecipe(dayRecipe(e.day), recipe)) ?? sv.made?.find((e) => sameRecipe(e.track, recipe)) ?? null;
 }
 
 /**
@@ -223,10 +223,10 @@ export function forgetLap(sv, track) {
 
 /**
  * Notes a finished race's time on a made track; returns whether it is the track's best.
- * @param {LapStore} sv @param {MadeSpec} spec @param {number} time seconds
+ * @param {LapStore} sv @param {MadeRecipe} recipe @param {number} time seconds
  */
-export function noteMadeTime(sv, spec, time) {
-  const entry = entryOf(sv, spec) ?? madeEntry(sv, spec);
+export function noteMadeTime(sv, recipe, time) {
+  const entry = entryOf(sv, recipe) ?? madeEntry(sv, recipe);
   if (entry.best !== 0 && entry.best <= time) return false;
   entry.best = time;
   return true;

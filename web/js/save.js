@@ -268,15 +268,15 @@ function pay(sv, rank, coins) {
  * and the same placement bonus at the selected difficulty. It gives no stars and unlocks
  * nothing; its best time is kept in the track's own record.
  * @param {SaveData} sv
- * @param {import('./generate.js').MadeSpec} spec
+ * @param {import('./generate.js').MadeRecipe} recipe
  * @param {number} rank finishing place 1 to 6
  * @param {number} time finishing time in seconds
  * @param {number} coins coins collected in the race
  * @returns {RaceResult}
  */
-export function applyMadeRace(sv, spec, rank, time, coins) {
+export function applyMadeRace(sv, recipe, rank, time, coins) {
   const bonus = pay(sv, rank, coins);
-  return { rank, stars: 0, bonus, newTrack: false, coins, newBest: noteMadeTime(sv, spec, time) };
+  return { rank, stars: 0, bonus, newTrack: false, coins, newBest: noteMadeTime(sv, recipe, time) };
 }
 
 /**
@@ -372,7 +372,7 @@ export function garageButton(sv, g) {
 
 /**
  * Stat bar fills in percent of the bar for a car.
- * @param {import('./levels.js').CarSpec} c
+ * @param {import('./levels.js').CarModel} c
  */
 export function statFills(c) {
   return {

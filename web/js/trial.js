@@ -53,7 +53,7 @@ export function fmtGap(s) {
  */
 export class TrialRun {
   /**
-   * @param {TrackRef} track a catalog track's number, or a made track's spec
+   * @param {TrackRef} track a catalog track's number, or a made track's recipe
    * @param {number} car
    * @param {TrialOptions} [opts]
    */

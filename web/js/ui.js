@@ -17,7 +17,7 @@ import { registerWorker } from './webapp.js';
 import { settingsOf, reducedMotion, volumeGain, coupleKeys, keyName, buttonName } from './settings.js';
 import * as Trial from './trial.js';
 import { applyRace, applyMadeRace } from './save.js';
-import { levelOfTrack, specKey } from './generate.js';
+import { levelOfTrack, recipeKey } from './generate.js';
 import { lapOf, keepLap, forgetLap } from './made.js';
 import { coupleResult, PLAYER_LABELS } from './twoplayer.js';
 import { SplitScreen } from './split.js';
@@ -85,7 +85,7 @@ let resultsTimer = 0;
 const clock = Clock.create(typeof performance !== 'undefined' ? performance.now() : 0);
 /** @type {(OffscreenCanvas | HTMLCanvasElement)[]} */
 const thumbs = [];
-/** The pictures of the made tracks last asked for, by spec key, oldest first. @type {Map<string, OffscreenCanvas | HTMLCanvasElement>} */
+/** The pictures of the made tracks last asked for, by recipe key, oldest first. @type {Map<string, OffscreenCanvas | HTMLCanvasElement>} */
 const madeThumbs = new Map();
 const MADE_THUMBS = 8;
 
@@ -357,7 +357,7 @@ export function showResults() {
  */
 export function thumb(i) {
   if (typeof i === 'number' && thumbs[i]) return thumbs[i];
-  const key = typeof i === 'number' ? '' : specKey(i);
+  const key = typeof i === 'number' ? '' : recipeKey(i);
   const kept = madeThumbs.get(key);
   if (kept) return kept;
   const img = Art.mk(400, 225, (c, w, h) => {

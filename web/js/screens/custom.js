@@ -9,7 +9,7 @@
 import { Sound } from '../audio.js';
 import { buildTrack, LEVELS } from '../levels.js';
 import { fmtTime } from '../hud.js';
-import { CHOICES, makeSpec, madeLevel, daySpec, dayOf, lapSeconds, WORD_MAX } from '../generate.js';
+import { CHOICES, makeRecipe, madeLevel, dayRecipe, dayOf, lapSeconds, WORD_MAX } from '../generate.js';
 import { madeEntry, dayEntry, entryOf, lapOf } from '../made.js';
 import { fmtSteps, encodeChallenge } from '../trial.js';
 import { drawOutline } from '../outline.js';
@@ -19,7 +19,7 @@ import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { trackCard } from './cards.js';
 
-/** @typedef {import('../generate.js').MadeSpec} MadeSpec */
+/** @typedef {import('../generate.js').MadeRecipe} MadeRecipe */
 
 /** What each choice is called on the screen. */
 const LABELS = {
@@ -49,10 +49,10 @@ let backTo = 'levels';
 /** @type {ReturnType<typeof setTimeout> | undefined} */
 let settleTimer;
 
-/** The track the screen shows now, or null while the word is empty. @returns {MadeSpec | null} */
-export function currentSpec() {
-  if (day) return daySpec(day);
-  return makeSpec(/** @type {HTMLInputElement} */ ($('cu-word')).value, /** @type {any} */ (picked));
+/** The track the screen shows now, or null while the word is empty. @returns {MadeRecipe | null} */
+export function currentRecipe() {
+  if (day) return dayRecipe(day);
+  return makeRecipe(/** @type {HTMLInputElement} */ ($('cu-word')).value, /** @type {any} */ (picked));
 }
 
 /** A word of two or three syllables from the platform's random numbers. */
@@ -144,15 +144,15 @@ function fillRecent() {
   }
 }
 
-/** Paints the preview of a spec: its track card, its outline, its lap and best times. @param {MadeSpec | null} spec */
-function paintPreview(spec) {
+/** Paints the preview of a recipe: its track card, its outline, its lap and best times. @param {MadeRecipe | null} recipe */
+function paintPreview(recipe) {
   const map = /** @type {HTMLCanvasElement} */ ($('cu-map'));
   const mc = map.getContext('2d');
   mc?.clearRect(0, 0, map.width, map.height);
   $('cu-code').classList.add('hidden');
   $('cu-msg').textContent = '';
-  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !spec;
-  if (!spec) {
+  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
+  if (!recipe) {
     const none = document.createElement('div');
     none.className = 'cu-none';
     none.textContent = 'Type a word to make a track';
@@ -161,12 +161,12 @@ function paintPreview(spec) {
     $('b-cu-copy').classList.add('hidden');
     return;
   }
-  const level = madeLevel(spec);
+  const level = madeLevel(recipe);
   const sv = getSave();
-  const best = entryOf(sv, spec)?.best ?? 0;
-  const lap = lapOf(sv, spec);
-  const card = trackCard(spec, {
-    picture: shell.thumb(spec),
+  const best = entryOf(sv, recipe)?.best ?? 0;
+  const lap = lapOf(sv, recipe);
+  const card = trackCard(recipe, {
+    picture: shell.thumb(recipe),
     best: `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`,
     onClick: () => $('b-cu-race').click(),
   });
@@ -185,19 +185,19 @@ function paintPreview(spec) {
  */
 function refresh(now) {
   clearTimeout(settleTimer);
-  if (now) paintPreview(currentSpec());
-  else settleTimer = setTimeout(() => paintPreview(currentSpec()), SETTLE);
+  if (now) paintPreview(currentRecipe());
+  else settleTimer = setTimeout(() => paintPreview(currentRecipe()), SETTLE);
 }
 
 /** The track to race, kept as the most recent made track (or the day's), or null. */
 function trackToRace() {
-  const spec = currentSpec();
-  if (!spec) return null;
+  const recipe = currentRecipe();
+  if (!recipe) return null;
   const sv = getSave();
   if (day) dayEntry(sv, day);
-  else madeEntry(sv, spec);
+  else madeEntry(sv, recipe);
   writeSave();
-  return spec;
+  return recipe;
 }
 
 /** Shows the track of the day (today in UTC) the next time the screen opens, and opens it. */
@@ -211,7 +211,7 @@ const dayText = (d, how) => new Date(d + 'T12:00:00Z').toLocaleDateString('en-GB
 
 /** The day's words: which road it is, and the player's best on each of the last days. @param {string} d */
 function fillDay(d) {
-  const spec = daySpec(d);
+  const recipe = dayRecipe(d);
   const box = $('cu-day');
   box.replaceChildren();
   /** @param {string} text @param {string} [cls] */
@@ -222,7 +222,7 @@ function fillDay(d) {
     box.append(p);
   };
   line(`${dayText(d, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })}: the same road for everyone today.`);
-  line(`${LABELS.length[spec.length]} length · ${LABELS.twist[spec.twist]} bends · ${LABELS.hills[spec.hills]} hills`);
+  line(`${LABELS.length[recipe.length]} length · ${LABELS.twist[recipe.twist]} bends · ${LABELS.hills[recipe.hills]} hills`);
   line('A new road every day at midnight UTC. Your last seven days keep their best times and laps.');
   const days = getSave().days ?? [];
   if (days.length === 0) return;
@@ -231,7 +231,7 @@ function fillDay(d) {
   table.className = 'cu-days';
   for (const e of days) {
     const lap = e.ghost ? fmtSteps(e.ghost.steps) : '--:--';
-    for (const text of [dayText(e.day, { weekday: 'short', day: 'numeric', month: 'short' }), madeLevel(daySpec(e.day)).name, fmtTime(e.best), lap]) {
+    for (const text of [dayText(e.day, { weekday: 'short', day: 'numeric', month: 'short' }), madeLevel(dayRecipe(e.day)).name, fmtTime(e.best), lap]) {
       const cell = document.createElement('span');
       cell.textContent = text;
       table.append(cell);
@@ -255,7 +255,7 @@ function open() {
   syncLevel();
   fillRecent();
   syncChoices();
-  paintPreview(currentSpec());
+  paintPreview(currentRecipe());
 }
 
 /** @type {import('../router.js').Screen} */
@@ -288,24 +288,24 @@ export const custom = {
       show(backTo);
     });
     $('b-cu-race').addEventListener('click', () => {
-      const spec = trackToRace();
-      if (!spec) return;
+      const recipe = trackToRace();
+      if (!recipe) return;
       Sound.click();
-      shell.startRace(spec);
+      shell.startRace(recipe);
     });
     $('b-cu-trial').addEventListener('click', () => {
-      const spec = trackToRace();
-      if (!spec) return;
+      const recipe = trackToRace();
+      if (!recipe) return;
       Sound.click();
-      shell.startTrial(spec, null);
+      shell.startTrial(recipe, null);
     });
     $('b-cu-copy').addEventListener('click', () => {
       Sound.click();
-      const spec = currentSpec();
-      const lap = spec ? lapOf(getSave(), spec) : null;
-      if (!lap || !spec) return;
+      const recipe = currentRecipe();
+      const lap = recipe ? lapOf(getSave(), recipe) : null;
+      if (!lap || !recipe) return;
       copyCode(encodeChallenge(lap), /** @type {HTMLInputElement} */ ($('cu-code')), $('cu-msg'),
-        `Code of your ${madeLevel(spec).name} lap copied! Send it to a friend.`);
+        `Code of your ${madeLevel(recipe).name} lap copied! Send it to a friend.`);
     });
   },
   open,
@@ -316,7 +316,7 @@ export const custom = {
   key(e) {
     if (e.target !== $('cu-word') || e.key !== 'Enter') return false;
     e.preventDefault();
-    if (currentSpec()) $('b-cu-race').click();
+    if (currentRecipe()) $('b-cu-race').click();
     return true;
   },
 };

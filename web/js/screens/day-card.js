@@ -4,7 +4,7 @@
 
 import { Sound } from '../audio.js';
 import { fmtTime } from '../hud.js';
-import { daySpec, dayOf, madeLevel } from '../generate.js';
+import { dayRecipe, dayOf, madeLevel } from '../generate.js';
 import { entryOf, lapOf, pruneDays } from '../made.js';
 import { fmtSteps } from '../trial.js';
 import { getSave, writeSave } from '../store.js';
@@ -29,20 +29,20 @@ export function initDayCard(s) {
 export function fillDayCard() {
   if (!shell) return;
   const today = dayOf(Date.now());
-  const spec = daySpec(today);
-  const name = madeLevel(spec).name;
+  const recipe = dayRecipe(today);
+  const name = madeLevel(recipe).name;
   if (painted !== today) {
     const cv = /** @type {HTMLCanvasElement} */ ($('day-thumb'));
     const c = cv.getContext('2d');
     c?.clearRect(0, 0, cv.width, cv.height);
-    c?.drawImage(shell.thumb(spec), 0, 0);
+    c?.drawImage(shell.thumb(recipe), 0, 0);
     painted = today;
   }
   const sv = getSave();
   // The days before the last seven go as the days pass, raced or not.
   if (pruneDays(sv, today)) writeSave();
-  const best = entryOf(sv, spec)?.best ?? 0;
-  const lap = lapOf(sv, spec);
+  const best = entryOf(sv, recipe)?.best ?? 0;
+  const lap = lapOf(sv, recipe);
   $('day-name').textContent = name;
   $('day-best').textContent = best || lap
     ? `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`
