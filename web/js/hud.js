@@ -317,27 +317,7 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
   drawSpeedo(c, r, direct);
   drawNitro(c, r, art.nitro, direct);
 
-  if (r.state === 'countdown' && r.countdown < 3) {
-    const n = Math.ceil(r.countdown);
-    const f = r.countdown - Math.floor(r.countdown);
-    c.save();
-    c.translate(640, 300);
-    // With reduced motion the digits and banners stand still at their size.
-    if (!motion.reduced) c.scale(1 + 0.6 * f, 1 + 0.6 * f);
-    c.globalAlpha = Math.min(1, 3 * f + 0.2);
-    text(c, DIGITS[n], 0, 0, 170, DIGIT_COLORS[n], 'center', '#fff', 16);
-    c.restore();
-  }
-
-  if (r.goFlash > 0) {
-    const s = motion.reduced ? 1 : 1 + 0.8 * (1 - r.goFlash);
-    c.save();
-    c.translate(640, 300);
-    c.scale(s, s);
-    c.globalAlpha = r.goFlash;
-    text(c, 'GO!', 0, 0, 180, '#5fe14a', 'center', '#fff', 16);
-    c.restore();
-  }
+  drawStartCall(c, r, 300, 170, 180, 16);
 
   if (r.state === 'countdown') {
     drawTrackName(c, r);
@@ -371,6 +351,34 @@ export function drawHUD(r, c, timer, car, direct = false, trial = undefined) {
     text(c, 'Get back on the road!', 640, 420, 34, '#fff', 'center', 'rgba(0,0,0,0.5)', 6);
   }
   c.restore();
+}
+
+/**
+ * The countdown's digit as it shrinks into place, then GO! as it swells and fades, centred at
+ * height y. With reduced motion the digits and banners stand still at their size.
+ * @param {Ctx} c @param {Race} r @param {number} y
+ * @param {number} digitSize @param {number} goSize @param {number} edge outline width
+ */
+function drawStartCall(c, r, y, digitSize, goSize, edge) {
+  if (r.state === 'countdown' && r.countdown < 3) {
+    const n = Math.ceil(r.countdown);
+    const f = r.countdown - Math.floor(r.countdown);
+    c.save();
+    c.translate(640, y);
+    if (!motion.reduced) c.scale(1 + 0.6 * f, 1 + 0.6 * f);
+    c.globalAlpha = Math.min(1, 3 * f + 0.2);
+    text(c, DIGITS[n], 0, 0, digitSize, DIGIT_COLORS[n], 'center', '#fff', edge);
+    c.restore();
+  }
+  if (r.goFlash > 0) {
+    const s = motion.reduced ? 1 : 1 + 0.8 * (1 - r.goFlash);
+    c.save();
+    c.translate(640, y);
+    c.scale(s, s);
+    c.globalAlpha = r.goFlash;
+    text(c, 'GO!', 0, 0, goSize, '#5fe14a', 'center', '#fff', edge);
+    c.restore();
+  }
 }
 
 /**
@@ -608,25 +616,7 @@ export class HalfHud {
     }
     text(c, car.nitroOn ? 'BOOST!' : this.hint, 1116, 316, 16, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
 
-    if (r.state === 'countdown' && r.countdown < 3) {
-      const n = Math.ceil(r.countdown);
-      const f = r.countdown - Math.floor(r.countdown);
-      c.save();
-      c.translate(640, 160);
-      if (!motion.reduced) c.scale(1 + 0.6 * f, 1 + 0.6 * f);
-      c.globalAlpha = Math.min(1, 3 * f + 0.2);
-      text(c, DIGITS[n], 0, 0, 90, DIGIT_COLORS[n], 'center', '#fff', 10);
-      c.restore();
-    }
-    if (r.goFlash > 0) {
-      const s = motion.reduced ? 1 : 1 + 0.8 * (1 - r.goFlash);
-      c.save();
-      c.translate(640, 160);
-      c.scale(s, s);
-      c.globalAlpha = r.goFlash;
-      text(c, 'GO!', 0, 0, 90, '#5fe14a', 'center', '#fff', 10);
-      c.restore();
-    }
+    drawStartCall(c, r, 160, 90, 90, 10);
 
     // The player's own messages, laid out as on the whole stage and drawn at the half's scale.
     if (car.floaters.length > 0) {
