@@ -216,7 +216,7 @@ describe('track grid', () => {
     assert.deepEqual(c.map((x) => x.best), ['Best time: 1:10.13', 'Best time: --:--', 'Best time: --:--', 'Best time: --:--', 'Best time: --:--', 'Best time: --:--']);
     assert.deepEqual(c[0].canvas, [400, 225]);
     assert.deepEqual(c.map((x) => x.delay), ['0s', '0.05s', '0.1s', '0.15s', '0.2s', '0.25s']);
-    assert.deepEqual(await page.$$eval('.diff button', (b) => b.map((e) => [e.className, e.getAttribute('aria-pressed')])),
+    assert.deepEqual(await page.$$eval('#s-levels .diff button', (b) => b.map((e) => [e.className, e.getAttribute('aria-pressed')])),
       [['d-easy', 'false'], ['d-medium on', 'true'], ['d-hard', 'false']]);
     await takeSounds(page);
 
