@@ -76,8 +76,6 @@ let trial = null;
 let plan = null;
 /** @type {'menu' | 'race' | 'paused' | 'results'} */
 let mode = 'menu';
-/** The catalog track of the last race started; -1 on a made track. */
-let levelIndex = 0;
 /** @type {TrackRef} the track of the last race started */
 let track = 0;
 let resultsTimer = 0;
@@ -175,12 +173,6 @@ export function attract() {
   Sound.setMusicMode('menu');
 }
 
-/** The track a race is about to start on becomes the session's. @param {TrackRef} t */
-function raceOn(t) {
-  track = t;
-  levelIndex = typeof t === 'number' ? t : -1;
-}
-
 /**
  * Starts a race on a track with the selected car and difficulty, or with a series' car and
  * options (a championship race), paid the same way.
@@ -190,7 +182,7 @@ export function startRace(i, series = null) {
   const sv = getSave();
   if (split) quietCars();
   onePlayer();
-  raceOn(i);
+  track = i;
   trial = null;
   plan = series;
   race = new Race(levelOfTrack(i), series ? series.car : sv.car, series ? series.options : { diff: sv.diff });
@@ -220,7 +212,7 @@ export function startTrial(i, challenge = null) {
     run.forgetBest();
     writeSave();
   }
-  raceOn(i);
+  track = i;
   trial = run;
   plan = null;
   race = run.race;
@@ -239,7 +231,7 @@ export function startTrial(i, challenge = null) {
 export function startCouple(setup) {
   if (split) quietCars();
   couple = { ...setup, cars: setup.cars.slice(), devices: setup.devices.slice() };
-  raceOn(setup.track);
+  track = setup.track;
   trial = null;
   plan = null;
   seatPlayers(couple.devices);
@@ -458,7 +450,8 @@ const shell = {
   get mode() { return mode; },
   get race() { return race; },
   get trial() { return trial; },
-  get levelIndex() { return levelIndex; },
+  // The catalog track of the last race started; -1 on a made track.
+  get levelIndex() { return typeof track === 'number' ? track : -1; },
   get plan() { return plan; },
   get couple() { return couple; },
   get track() { return track; },
