@@ -5,9 +5,12 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 
 import {
-  deadZone, steer, readPad, mergePads, pressedNow, idlePad, NavRepeat, pickNext, touchLayout, stageBox,
-  HUD_ZONES, TOUCH_KEYS, PAD, DEAD_ZONE, REPEAT_DELAY, REPEAT_EVERY, moreInput, keys, input, drivingInput, seatPlayers,
-} from '../../web/js/input.js';
+  deadZone, steer, readPad, mergePads, pressedNow, idlePad, NavRepeat, PAD, DEAD_ZONE, REPEAT_DELAY, REPEAT_EVERY,
+} from '../../web/js/input/pads.js';
+import { touchLayout, stageBox, HUD_ZONES, TOUCH_KEYS } from '../../web/js/input/touch.js';
+import { keys } from '../../web/js/input/keyboard.js';
+import { input, drivingInput, seatPlayers } from '../../web/js/input/seats.js';
+import { pickNext } from '../../web/js/nav.js';
 import { DEFAULT_PAD } from '../../web/js/settings.js';
 
 /** A standard pad at rest, with some buttons (index: value) and axes changed. */
@@ -20,10 +23,10 @@ function fakePad(buttons = {}, axes = [0, 0, 0, 0]) {
   return { buttons: list, axes };
 }
 
-test('the module imports without a document and holds no input at rest', () => {
+test('the input modules import without a document and hold no input at rest', () => {
   assert.equal(typeof document, 'undefined');
   assert.deepEqual(
-    { up: moreInput.up, down: moreInput.down, left: moreInput.left, right: moreInput.right, nitro: moreInput.nitro },
+    { up: input.up, down: input.down, left: input.left, right: input.right, nitro: input.nitro },
     { up: false, down: false, left: false, right: false, nitro: false },
   );
 });

@@ -11,7 +11,8 @@ import {
 } from '../../web/js/settings.js';
 import { parseSave, saveText, freshSave, resetClick } from '../../web/js/save.js';
 import { loadSave } from '../../web/js/store.js';
-import { input, seatPlayers, drivingInput, keys as heldKeys } from '../../web/js/input.js';
+import { input, seatPlayers, drivingInput } from '../../web/js/input/seats.js';
+import { keys as heldKeys } from '../../web/js/input/keyboard.js';
 import { STEP } from '../../web/js/engine.js';
 import { keys, racingRace } from '../fixtures/race.js';
 

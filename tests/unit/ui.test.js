@@ -8,8 +8,9 @@ import assert from 'node:assert/strict';
 
 import {
   fmtTime, freshSave, saveText, parseSave, mergeSave, applyRace, garageAction, garageButton,
-  resetClick, statFills, starTotal, DEFAULT, drawHUD, loadSave, writeSave, SAVE_KEY, onCoupleFinish,
+  resetClick, statFills, starTotal, DEFAULT, drawHUD, loadSave, writeSave, SAVE_KEY,
 } from '../../web/js/ui.js';
+import { onSharedFinish } from '../../web/js/play/shared.js';
 import { PLAYER_COLORS } from '../../web/js/twoplayer.js';
 import { drawHUD as paintHUD } from '../../web/js/hud.js';
 import { CARS, DIFFS } from '../../web/js/levels.js';
@@ -390,7 +391,7 @@ describe('a two-player race pays nothing', () => {
       car.pdist = race.finishDist - 839.1 - 40 * (k + 1);
       car.speed = 9000;
     });
-    race.onFinish = onCoupleFinish;
+    race.onFinish = onSharedFinish;
     for (let i = 0; i < 10 && race.state !== 'finished'; i++) race.update(STEP, [keys({ up: true }), keys({ up: true })]);
     assert.equal(race.state, 'finished');
     assert.deepEqual(race.result, {

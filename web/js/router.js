@@ -1,25 +1,29 @@
-// The router: which screen is on top, and the one way every screen opens, closes and is left.
-// Screens are modules of one shape (screens/*.js), registered in one table (screens/index.js);
-// the router shows one, tells the one it leaves, puts the focus on the new one's first item for
-// the keyboard and pads, and answers Escape and the pad's B with the screen's way back.
+// The router: which screen is on top, the way back from it, and the one way every screen
+// opens, closes and is left. Screens are modules of one shape (screens/*.js), registered in one
+// table (screens/index.js); the router shows one, tells the one it leaves, puts the focus on the
+// new one's first item, and answers Escape and the pad's B with the screen's way back. It takes
+// the page's keys and each frame's pad buttons: a key goes first to the screen on top, then to
+// the keyboard's held keys, the race's pause and full screen, and last to the menus' focus.
 
 import { Sound } from './audio.js';
-import { screenChanged } from './input.js';
-import { screenOpened } from './store.js';
+import { screenOpened, getSave } from './store.js';
+import { settingsOf } from './settings.js';
 import { updateCounters } from './screens/counters.js';
+import { keyDown, keyUp, releaseKeys } from './input/keyboard.js';
+import { pollPads } from './input/pads.js';
+import { seatMenuKey, pausesRace } from './input/seats.js';
+import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextField, fieldKey, visible, hoverable } from './nav.js';
 
 /**
- * What the shell lends the screens: the record in play, the race session and its operations.
+ * What the shell lends the screens: the race session and its operations.
  * @typedef {object} Shell
- * @property {'menu' | 'race' | 'paused' | 'results'} mode
- * @property {import('./engine.js').Race | null} race the race on the road (the attract race behind the menus)
- * @property {import('./trial.js').TrialRun | null} trial the time trial, when the race is one
- * @property {number} levelIndex the catalog track of the last race started, -1 on a made track
- * @property {import('./generate.js').TrackRef} track the track of the last race started
- * @property {RacePlan | null} plan the series the race belongs to, when it does
- * @property {(i: import('./generate.js').TrackRef, plan?: RacePlan | null) => void} startRace
- * @property {import('./ui.js').CoupleSetup | null} couple the two-player race last set up
- * @property {(setup: import('./ui.js').CoupleSetup) => void} startCouple starts a race of two players
+ * @property {import('./play/session.js').Phase} phase
+ * @property {import('./play/session.js').Mode | null} play the mode in play (the attract race behind the menus)
+ * @property {import('./engine.js').Race | null} race its race
+ * @property {(mode: import('./play/session.js').Mode) => void} run puts a mode in play
+ * @property {() => void} restart plays the mode in play again from its start
+ * @property {(i: import('./generate.js').TrackRef) => void} startRace a single race with the selected car and difficulty
+ * @property {(setup: import('./play/shared.js').SharedSetup) => void} startCouple a race of several players
  * @property {(i: import('./generate.js').TrackRef, challenge?: import('./ghost.js').Ghost | null) => boolean} startTrial
  * @property {() => void} attract puts the attract race behind the menus
  * @property {() => void} pause
@@ -28,19 +32,6 @@ import { updateCounters } from './screens/counters.js';
  * @property {() => void} applySettings puts the player's settings into effect
  * @property {(i: import('./generate.js').TrackRef) => OffscreenCanvas | HTMLCanvasElement} thumb the picture of a track
  * @property {Record<string, any>} host the page's global object, holding the host functions in the desktop window
- */
-
-/**
- * A race that is one of a series (a championship's): the car and options it is run with, and
- * what the series does with its finish and after its results.
- * @typedef {object} RacePlan
- * @property {number} car CARS index of the player's car
- * @property {import('./engine.js').RaceOptions} options
- * @property {(race: import('./engine.js').Race) => void} finished told at the finish line, after
- *   the race is paid and before the save is written
- * @property {string} nextLabel what the results' Next button says
- * @property {string} [banner] the line shown under the track's name before the start
- * @property {() => void} next where the results' Next button leads
  */
 
 /**
@@ -59,13 +50,24 @@ let table = {};
 /** @type {Shell} */
 let shellOf = null;
 let current = 'splash';
-let prevScreen = 'menu';
+/**
+ * The way back: the screens under the one on top, the nearest last. A race's own screens (its
+ * display, pause menu and results) stand on the screen it was started from, so Track Select
+ * after a race goes back there.
+ * @type {string[]}
+ */
+const trail = [];
+/** Screens that a race shows while it is on: never a way back of their own, except the pause menu's. */
+const RACE_SCREENS = new Set(['hud', 'pause', 'results', 'tresults', 'cresults']);
 
 /** The screen on top. */
 export const currentScreen = () => current;
 
+/** The way back from the screen on top, nearest last (for tests and tools). */
+export const backTrail = () => /** @type {readonly string[]} */ (trail);
+
 /**
- * Registers the screens and wires each once.
+ * Registers the screens, wires each once and takes the page's keys and pointer.
  * @param {Screen[]} screens @param {Shell} shell
  */
 export function initScreens(screens, shell) {
@@ -81,6 +83,7 @@ export function initScreens(screens, shell) {
     Sound.click();
     show(/** @type {HTMLElement} */ (el).dataset.go);
   });
+  listen();
 }
 
 const SCREEN_NAMES = /** @type {Record<string, string>} */ ({
@@ -106,26 +109,51 @@ function nameScreens() {
 const screenEl = (id) => /** @type {HTMLElement} */ (document.getElementById('s-' + id));
 
 /** Whether a race is on the road behind the screens (the head-up display stays up). */
-const racing = () => shellOf.mode === 'race' || shellOf.mode === 'paused' || shellOf.mode === 'results';
+const racing = () => shellOf.phase === 'race' || shellOf.phase === 'paused' || shellOf.phase === 'results';
 
 /**
- * Shows a screen: 'back' returns to the screen Options or How to Play was opened from.
+ * Where showing a screen leaves the way back, and whether it is a return: 'back' returns to the
+ * nearest screen under this one; a screen already on the way back is returned to; the menu
+ * starts the way afresh; any other screen stands on the one it was opened from.
+ * @param {string} name
+ * @returns {[string, boolean]} the screen to show, and whether the player came back to it
+ */
+function walk(name) {
+  if (name === 'back') return [trail.pop() ?? 'menu', true];
+  if (name === 'menu' || name === 'splash') {
+    trail.length = 0;
+    return [name, false];
+  }
+  const at = trail.lastIndexOf(name);
+  if (at >= 0) {
+    trail.length = at;
+    return [name, true];
+  }
+  const raceGoesOn = RACE_SCREENS.has(name) && RACE_SCREENS.has(current);
+  if (current !== name && current !== 'splash' && current !== 'hud' && !raceGoesOn) trail.push(current);
+  return [name, false];
+}
+
+/**
+ * Shows a screen; 'back' returns to the one it was opened from.
  * @param {string} name
  */
 export function show(name) {
-  if (name === 'back') name = prevScreen;
-  // The controls open from the options and return to them, which keeps their own way back.
-  if ((name === 'options' && current !== 'controls') || name === 'howto') prevScreen = current;
+  const [to, returning] = walk(name);
   for (const s of document.querySelectorAll('.screen')) s.classList.remove('show');
-  if (name !== 'hud' && racing()) screenEl('hud').classList.add('show');
-  screenEl(name).classList.add('show');
+  if (to !== 'hud' && racing()) screenEl('hud').classList.add('show');
+  screenEl(to).classList.add('show');
   const from = current;
-  if (from !== name) table[from]?.close?.(name);
-  current = name;
-  screenOpened(name);
-  table[name]?.open?.(from);
-  if (name !== 'hud') updateCounters();
-  if (from !== name) screenChanged(from);
+  if (from !== to) table[from]?.close?.(to);
+  current = to;
+  focusScreen(to);
+  screenOpened(to);
+  table[to]?.open?.(from);
+  if (to !== 'hud') updateCounters();
+  if (from !== to) {
+    if (to === 'hud' && document.activeElement instanceof HTMLElement) document.activeElement.blur();
+    else focusFirst(returning);
+  }
 }
 
 /** Escape or the pad's B on the screen on top: the screen's own way back, else its Back button. @param {boolean} byPad */
@@ -140,4 +168,155 @@ export function back(byPad) {
 }
 
 /** Hands a key to the screen on top first. @param {KeyboardEvent} e */
-export const screenKey = (e) => table[current]?.key?.(e) ?? false;
+const screenKey = (e) => table[current]?.key?.(e) ?? false;
+
+// ---------------------------------------------------------------------------------------
+// Keys and pads: the screen on top first, then the race, then the menus.
+
+/** The screen shown when the key now being handled went down, before anything acted on it. */
+let screenAtKey = '';
+
+const ARROWS = /** @type {Record<string, import('./nav.js').Dir>} */ ({ ArrowUp: 'up', ArrowDown: 'down', ArrowLeft: 'left', ArrowRight: 'right' });
+const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space']);
+
+/** Presses PLAY on the start screen, for the keyboard or a pad. @returns {boolean} whether it could */
+function pressPlay() {
+  const play = document.getElementById('b-start');
+  if (current !== 'splash' || !play || !visible(play)) return false;
+  setNav(true);
+  play.click();
+  return true;
+}
+
+/** The race's pause key: pauses a race on the road, resumes one behind the pause menu. */
+function pauseKey() {
+  if (shellOf.phase === 'race') shellOf.pause();
+  else if (shellOf.phase === 'paused' && current === 'pause') shellOf.resume();
+}
+
+/**
+ * Menu keys, after the race's keys: arrows move the focus, Enter and Space press the focused
+ * button or card, Escape takes Back.
+ * @param {KeyboardEvent} e
+ */
+function onMenuKey(e) {
+  if (screenAtKey === 'hud' || current === 'hud' || e.altKey || e.ctrlKey || e.metaKey) return;
+  const seat = seatMenuKey(e.code);
+  const dir = ARROWS[e.code] ?? (seat === 'press' ? undefined : seat ?? undefined);
+  if (dir) {
+    // A slider would take the arrow a second time itself.
+    e.preventDefault();
+    setNav(true);
+    moveFocus(dir);
+    return;
+  }
+  if (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space' || seat === 'press') {
+    // The browser would press a focused button a second time; we press it once, here.
+    e.preventDefault();
+    // PLAY was pressed above.
+    if (e.code === 'Enter' && screenAtKey === 'splash') return;
+    if (e.repeat) return;
+    const el = focused();
+    if (el) {
+      setNav(true);
+      el.click();
+    }
+    return;
+  }
+  if (e.code === 'Escape' && !e.repeat && screenAtKey === current) back(false);
+}
+
+/**
+ * The one key listener. The screen on top sees a key first (a binding that waits, a field being
+ * typed in); then the driving keys, pause, full screen and PLAY; then the menus.
+ * @param {KeyboardEvent} e
+ */
+function onKeyDown(e) {
+  screenAtKey = current;
+  if (e.code === 'Tab') setNav(true);
+  if (screenKey(e)) return;
+  if (isTextField(e.target)) {
+    fieldKey(e, /** @type {HTMLInputElement} */ (e.target));
+    return;
+  }
+  keyDown(e.code);
+  if (NO_SCROLL.has(e.code)) e.preventDefault();
+  if (pausesRace(e.code) && !e.repeat) pauseKey();
+  if ((e.code === 'F11' || (e.code === 'Enter' && e.altKey)) && !e.repeat) {
+    e.preventDefault();
+    shellOf.toggleFull();
+    return;
+  }
+  // PLAY pressed from the keyboard: the menu opens for the keyboard, with its ring.
+  if (e.code === 'Enter') pressPlay();
+  onMenuKey(e);
+}
+
+/** The window lost the keyboard: no key stays held, and a race pauses. */
+function onBlur() {
+  releaseKeys();
+  if (shellOf.phase === 'race') shellOf.pause();
+}
+
+/** What the pause menu says when a pad was pulled out mid-race. */
+export const PAD_LOST = 'Controller disconnected: plug it back in, or carry on with another.';
+
+/** A pad was pulled out: a race on the road pauses, and says why. */
+function padLost() {
+  if (shellOf.phase !== 'race') return;
+  shellOf.pause();
+  const note = document.getElementById('pause-note');
+  if (note) note.textContent = PAD_LOST;
+}
+
+/**
+ * The pads' menu buttons, once per displayed frame before the race steps: Start pauses and
+ * resumes the race or presses PLAY; the d-pad and stick move the focus, A presses, B goes back.
+ * @param {number} now the frame's time in milliseconds
+ */
+export function pollMenus(now) {
+  if (!shellOf) return;
+  const got = pollPads(now / 1000, settingsOf(getSave()).pad);
+  if (got.lost) padLost();
+  if (got.start) {
+    if (shellOf.phase === 'race' || shellOf.phase === 'paused') pauseKey();
+    else pressPlay();
+  } else if (current !== 'hud') {
+    if (got.move) {
+      setNav(true);
+      moveFocus(got.move);
+    }
+    if (got.a) {
+      setNav(true);
+      const el = focused();
+      if (el) el.click();
+      else if (!pressPlay()) moveFocus('down');
+    } else if (got.b) {
+      back(true);
+    }
+  }
+}
+
+/** The page's keys, pointer and focus, wired once. */
+function listen() {
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', (e) => keyUp(e.code));
+  window.addEventListener('blur', onBlur);
+  window.addEventListener('gamepaddisconnected', padLost);
+  // The ring shows for the keyboard and pads, never for the mouse or a finger.
+  window.addEventListener('pointerdown', () => setNav(false), true);
+  window.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'mouse' && (e.movementX || e.movementY)) setNav(false);
+  });
+  /** @type {Element | null} */
+  let lastHover = null;
+  document.addEventListener('mouseover', (e) => {
+    const el = e.target instanceof Element ? e.target.closest(hoverable) : null;
+    if (!el || el === lastHover) return;
+    lastHover = el;
+    Sound.hover();
+  });
+  document.addEventListener('focusin', (e) => {
+    if (e.target instanceof HTMLElement) noteFocus(e.target);
+  });
+}

@@ -231,20 +231,22 @@ export function progOf(sv) {
 export const starsFor = (rank) => (rank === 1 ? 3 : rank === 2 ? 2 : rank === 3 ? 1 : 0);
 
 /**
- * Pays a finished race into the record under its selected difficulty: coins and the
- * placement bonus at every place, stars, best time and the next track on a podium.
+ * Pays a finished race into the record under the difficulty it was run at (the selected one
+ * unless told): coins and the placement bonus at every place, stars, best time and the next
+ * track on a podium.
  * @param {SaveData} sv
  * @param {number} track track index
  * @param {number} rank finishing place 1 to 6
  * @param {number} time finishing time in seconds
  * @param {number} coins coins collected in the race
+ * @param {number} [diff] the race's difficulty index
  * @returns {RaceResult}
  */
-export function applyRace(sv, track, rank, time, coins) {
-  const d = DIFFS[sv.diff];
+export function applyRace(sv, track, rank, time, coins, diff = sv.diff) {
+  const d = DIFFS[diff];
   const p = sv.prog[d.key];
   const stars = starsFor(rank);
-  const bonus = pay(sv, rank, coins);
+  const bonus = pay(sv, rank, coins, diff);
   const before = p.unlocked;
   p.stars[track] = Math.max(p.stars[track], stars);
   if (stars > 0 && (p.best[track] === 0 || p.best[track] > time)) p.best[track] = time;
@@ -253,11 +255,11 @@ export function applyRace(sv, track, rank, time, coins) {
 }
 
 /**
- * Pays the coins collected and the placement bonus of the selected difficulty; returns the bonus.
- * @param {SaveData} sv @param {number} rank @param {number} coins
+ * Pays the coins collected and the placement bonus of the race's difficulty; returns the bonus.
+ * @param {SaveData} sv @param {number} rank @param {number} coins @param {number} diff
  */
-function pay(sv, rank, coins) {
-  const bonus = Math.floor(BASE_BONUS[rank - 1] * DIFFS[sv.diff].bonus + 0.5);
+function pay(sv, rank, coins, diff) {
+  const bonus = Math.floor(BASE_BONUS[rank - 1] * DIFFS[diff].bonus + 0.5);
   sv.coins = Math.min(Number.MAX_SAFE_INTEGER, sv.coins + coins + bonus);
   return bonus;
 }
@@ -265,17 +267,18 @@ function pay(sv, rank, coins) {
 /**
  * Pays a finished race on a made track. A made track is raced against the rivals of its
  * nearest catalog track (see generate.js), and pays as a race there would: the coins collected
- * and the same placement bonus at the selected difficulty. It gives no stars and unlocks
+ * and the same placement bonus at the race's difficulty. It gives no stars and unlocks
  * nothing; its best time is kept in the track's own record.
  * @param {SaveData} sv
  * @param {import('./generate.js').MadeRecipe} recipe
  * @param {number} rank finishing place 1 to 6
  * @param {number} time finishing time in seconds
  * @param {number} coins coins collected in the race
+ * @param {number} [diff] the race's difficulty index
  * @returns {RaceResult}
  */
-export function applyMadeRace(sv, recipe, rank, time, coins) {
-  const bonus = pay(sv, rank, coins);
+export function applyMadeRace(sv, recipe, rank, time, coins, diff = sv.diff) {
+  const bonus = pay(sv, rank, coins, diff);
   return { rank, stars: 0, bonus, newTrack: false, coins, newBest: noteMadeTime(sv, recipe, time) };
 }
 

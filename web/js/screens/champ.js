@@ -7,9 +7,8 @@
 
 import { Sound } from '../audio.js';
 import { DIFFS } from '../levels.js';
-import {
-  RACES, newSeason, recordRace, finishOrder, nextRace, seasonOver, closeSeason, lockReason, TROPHIES,
-} from '../championship.js';
+import { RACES, newSeason, lockReason, TROPHIES } from '../championship.js';
+import { champRace } from '../play/champ.js';
 import { getSave, writeSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -82,39 +81,9 @@ export function abandonSeason() {
  * @param {Shell} shell
  */
 export function runNextRace(shell) {
-  const sv = getSave();
-  const season = sv.champ;
-  // A race pays under the selected difficulty, so it is the season's while the season runs.
-  if (sv.diff !== season.diff) {
-    sv.diff = season.diff;
-    writeSave();
-  }
-  const { level, car, options } = nextRace(season);
-  shell.startRace(level, {
-    car,
-    options,
-    finished: (race) => recordFinish(season, race),
-    nextLabel: level === RACES - 1 ? 'Final Standings' : 'Standings',
-    banner: `Championship · Race ${level + 1} of ${RACES}`,
-    next: () => {
-      shell.attract();
-      show(getSave().champ || done ? 'standings' : 'levels');
-    },
-  });
-}
-
-/**
- * The finishing order goes into the season; after the last race the season is closed at once
- * (its trophy and bonus paid), so nothing of it hangs on the podium being seen.
- * @param {Season} season the season the race was started from
- * @param {import('../engine.js').Race} race
- */
-function recordFinish(season, race) {
-  const sv = getSave();
-  // A record put in play meanwhile (a reset or an import from the pause menu) has no part in it.
-  if (sv.champ !== season) return;
-  sv.champ = recordRace(season, finishOrder(race));
-  if (seasonOver(sv.champ)) done = { season: sv.champ, end: closeSeason(sv) };
+  shell.run(champRace(getSave().champ, (d) => {
+    done = d;
+  }));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@ import {
   ACTIONS, ACTION_NAMES, SLOTS, PROTECTED_KEYS, bind, keyName, keySpoken, buttonName, buttonSpoken, defaultSettings,
   settingsOf, keysOf, strandedFirst,
 } from '../settings.js';
-import { padCapture } from '../input.js';
+import { padCapture } from '../input/pads.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 

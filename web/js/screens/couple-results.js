@@ -2,7 +2,8 @@
 // colour, the line that says it paid nothing, and Rematch, Track Select and Menu.
 
 import { Sound } from '../audio.js';
-import { CARS, LEVELS } from '../levels.js';
+import { CARS } from '../levels.js';
+import { trackName } from '../generate.js';
 import { U } from '../engine.js';
 import { fmtTime } from '../hud.js';
 import { $, on, clicked, announce } from '../dom.js';
@@ -25,7 +26,7 @@ function fill() {
   const race = /** @type {import('../engine.js').Race} */ (shell.race);
   const res = /** @type {CoupleResult} */ (race.result);
   $('cr-title').textContent = coupleTitle(res);
-  $('cr-track').textContent = LEVELS[shell.levelIndex].name;
+  $('cr-track').textContent = trackName(/** @type {import('../play/session.js').Mode} */ (shell.play).track);
   const rows = $('cr-rows');
   rows.replaceChildren();
   for (const p of res.players) {
@@ -61,13 +62,12 @@ export const cresults = {
       shell.attract();
       show('menu');
     }));
+    // Back to the screen the race was set up on, the players keeping their seats and cars.
     on('b-cr-tracks', clicked(() => {
       shell.attract();
-      show('couple');
+      show('back');
     }));
-    on('b-cr-again', clicked(() => {
-      if (shell.couple) shell.startCouple(shell.couple);
-    }));
+    on('b-cr-again', clicked(() => shell.restart()));
   },
   open: fill,
   // Escape, pressed to pause just as the results open, must not throw them away: B only.

@@ -6,13 +6,14 @@
 import { Sound } from '../audio.js';
 import { CARS, LEVELS } from '../levels.js';
 import { coupleKeys, halfOfKey, keyName, settingsOf } from '../settings.js';
-import { padJoin } from '../input.js';
+import { padJoin } from '../input/pads.js';
 import { trialTracks } from '../trial.js';
 import { playerImages } from '../twoplayer.js';
-import { getSave } from '../store.js';
+import { getSave, writeSave } from '../store.js';
 import { $, on, announce } from '../dom.js';
 
-/** @typedef {import('../input.js').Device} Device */
+/** @typedef {import('../input/seats.js').Device} Device */
+/** @typedef {import('../play/shared.js').SharedSetup} SharedSetup */
 /** @typedef {import('../settings.js').Settings} Settings */
 
 /** @type {import('../router.js').Shell} */
@@ -22,7 +23,8 @@ const seats = [null, null];
 /** Each player's car. */
 const cars = [0, 0];
 let track = 0;
-let diff = 1;
+/** @type {SharedSetup | null} the race this screen set up last: Rematch and Track Select keep it */
+let last = null;
 
 /** The cars the save owns, in catalog order. */
 const owned = () => CARS.map((_, i) => i).filter((i) => getSave().owned[i]);
@@ -84,7 +86,7 @@ function fill() {
   tc.drawImage(shell.thumb(track), 0, 0, thumb.width, thumb.height);
   $('ct-name').textContent = `${track + 1}. ${LEVELS[track].name}`;
   for (const b of document.querySelectorAll('#s-couple [data-cdiff]')) {
-    const on = Number(/** @type {HTMLElement} */ (b).dataset.cdiff) === diff;
+    const on = Number(/** @type {HTMLElement} */ (b).dataset.cdiff) === getSave().diff;
     b.classList.toggle('on', on);
     b.setAttribute('aria-pressed', String(on));
   }
@@ -139,7 +141,8 @@ function go() {
     return;
   }
   Sound.click();
-  shell.startCouple({ track, cars: cars.slice(), devices: /** @type {Device[]} */ (seats.slice()), diff });
+  last = { track, cars: cars.slice(), devices: /** @type {Device[]} */ (seats.slice()) };
+  shell.startCouple(last);
 }
 
 /**
@@ -170,7 +173,10 @@ export const couple = {
     on('b-couple-go', go);
     for (const b of document.querySelectorAll('#s-couple [data-cdiff]')) {
       b.addEventListener('click', () => {
-        diff = Number(/** @type {HTMLElement} */ (b).dataset.cdiff);
+        // The difficulty is the one the track screen picks: the same setting in the save.
+        const sv = getSave();
+        sv.diff = Number(/** @type {HTMLElement} */ (b).dataset.cdiff);
+        writeSave();
         Sound.click();
         fill();
       });
@@ -178,7 +184,6 @@ export const couple = {
   },
   open(from) {
     const sv = getSave();
-    const last = shell.couple;
     // Back from a two-player race (Track Select), the players keep their seats and cars.
     if (last && (from === 'cresults' || from === 'pause')) {
       seats[0] = last.devices[0];
@@ -192,8 +197,7 @@ export const couple = {
       cars[1] = cars[0];
     }
     const n = trialTracks(sv);
-    track = Math.min(last?.track ?? 0, n - 1);
-    diff = last?.diff ?? sv.diff;
+    track = Math.min(typeof last?.track === 'number' ? last.track : 0, n - 1);
     $('couple-note').textContent = '';
     fill();
     padJoin((index) => join({ kind: 'pad', index }));

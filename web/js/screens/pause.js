@@ -1,5 +1,5 @@
 // The pause menu: Resume, Restart (the same race, trial or two-player race again), Options and
-// Main Menu. Leaving a championship's race here leaves its season where it was: the race is run
+// Main Menu; and why the race paused, when it was not the player's doing (a pad pulled out). Leaving a championship's race here leaves its season where it was: the race is run
 // again.
 
 import { $, on, clicked } from '../dom.js';
@@ -10,13 +10,9 @@ export const pause = {
   id: 'pause',
   init(shell) {
     on('b-resume', clicked(() => shell.resume()));
-    on('b-restart', clicked(() => {
-      const t = shell.trial;
-      if (t) shell.startTrial(shell.track, t.challenge ? t.startGhost : null);
-      else if (shell.couple && shell.race?.players.length > 1) shell.startCouple(shell.couple);
-      // A series' race (a championship's) starts again as it was: same car, same rivals.
-      else shell.startRace(shell.track, shell.plan);
-    }));
+    // The mode in play starts again as it was: a championship's race with the same car and
+    // rivals, a trial against the same ghost, the same players on the shared screen.
+    on('b-restart', clicked(() => shell.restart()));
     on('b-tomenu', clicked(() => {
       shell.attract();
       show('menu');

@@ -11,6 +11,8 @@ import { trackName } from '../generate.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
+import { diffIndex } from '../play/common.js';
+import { seasonDone } from './champ.js';
 
 /** @typedef {import('../save.js').RaceResult} RaceResult */
 
@@ -21,21 +23,28 @@ const DIFF_TEXT = ['#2b7a0f', '#a85a00', '#c02a14'];
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** Whether the last race was on a catalog track and the one after it is there and unlocked. */
-const nextPlayable = () => shell.levelIndex >= 0 && shell.levelIndex + 1 < TRACKS && shell.levelIndex + 1 < progOf(getSave()).unlocked;
+/** @type {import('../play/session.js').Mode | null} the race whose results are up */
+let shown = null;
+
+/** The catalog track of the race shown, -1 for a made track. */
+const levelOf = () => (typeof shown?.track === 'number' ? shown.track : -1);
+
+/** Whether the race was on a catalog track and the one after it is there and unlocked. */
+const nextPlayable = () => levelOf() >= 0 && levelOf() + 1 < TRACKS && levelOf() + 1 < progOf(getSave()).unlocked;
 
 /** Fills the results of the race just finished. */
 function fill() {
-  const race = /** @type {import('../engine.js').Race} */ (shell.race);
+  shown = shell.play;
+  const race = shown.race;
   const res = /** @type {RaceResult} */ (race.result);
-  const sv = getSave();
-  const levelIndex = shell.levelIndex;
+  const levelIndex = levelOf();
   const rank = res.rank;
   $('r-title').textContent = rank <= 3 ? U.ord(rank) + ' Place!' : 'Race Over';
   $('r-pos').textContent = U.ord(rank) + ' of 6';
-  const d = DIFFS[sv.diff];
-  $('r-diff').textContent = d.name;
-  $('r-diff').style.color = DIFF_TEXT[sv.diff];
+  // The difficulty the race was run at (a championship's is the season's).
+  const diff = diffIndex(race);
+  $('r-diff').textContent = DIFFS[diff].name;
+  $('r-diff').style.color = DIFF_TEXT[diff];
   $('r-time').textContent = fmtTime(race.finishTime);
   // The count paid at the finish line, not what the car picks up while it drives on.
   $('r-coins').textContent = '+' + res.coins;
@@ -50,11 +59,11 @@ function fill() {
       Sound.star(i);
     }, 400 + 350 * i);
   }
-  const series = shell.plan;
+  const series = shown.kind === 'champ' ? shown : null;
   let line = '';
   // A made track gives no stars: its line is about its best time. (A championship's last track
   // unlocks nothing after it, even where it was not yet open.)
-  if (levelIndex < 0) line = res.newBest ? 'New best time on ' + trackName(shell.track) + '!' : '';
+  if (levelIndex < 0) line = res.newBest ? 'New best time on ' + trackName(shown.track) + '!' : '';
   else if (res.newTrack && levelIndex + 1 < TRACKS) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
   else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
   // A season's last race is not the title: the table after it says who won the season.
@@ -79,10 +88,12 @@ export const results = {
       shell.attract();
       show('menu');
     }));
-    on('b-r-retry', clicked(() => shell.startRace(shell.track)));
+    on('b-r-retry', clicked(() => shell.restart()));
     on('b-r-next', clicked(() => {
-      if (shell.plan) shell.plan.next();
-      else if (nextPlayable()) shell.startRace(shell.levelIndex + 1);
+      if (shown?.kind === 'champ') {
+        shell.attract();
+        show(getSave().champ || seasonDone() ? 'standings' : 'levels');
+      } else if (nextPlayable()) shell.startRace(levelOf() + 1);
       else {
         shell.attract();
         show('levels');

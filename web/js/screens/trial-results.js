@@ -97,7 +97,8 @@ export const tresults = {
     $('b-tr-levels').addEventListener('click', () => {
       Sound.click();
       shell.attract();
-      show('trial');
+      // Back where the trial was started: the time trial screen, or the custom track's.
+      show('back');
     });
     $('b-tr-retry').addEventListener('click', () => {
       Sound.click();
@@ -109,6 +110,7 @@ export const tresults = {
     });
   },
   open() {
-    if (shell.trial) showTrialResults(shell.trial);
+    const m = shell.play;
+    if (m?.trial) showTrialResults(m.trial);
   },
 };
