@@ -180,7 +180,8 @@ describe('a championship on Easy', () => {
         assert.equal(after.coins, before + res.coins + res.bonus + 500);
         assert.equal(after.champ, undefined);
         assert.deepEqual(after.trophies, { easy: 'gold' });
-        assert.equal(after.diff, 0, 'paid under the season\'s difficulty');
+        // Paid under the season's difficulty (Easy's bonus above), the selected one left alone.
+        assert.equal(after.diff, 2, 'the selected difficulty is the player\'s');
       }
       await press(page, '#b-r-next');
       assert.deepEqual(await table(page), SEASON[k].table, `after race ${k + 1}`);
@@ -307,9 +308,9 @@ describe('leaving a championship', () => {
     assert.equal((await lastSave(page)).champ, undefined);
     assert.deepEqual(await shown(page), ['s-levels']);
 
-    // The season's race made its difficulty the selected one; Medium is not open to a
+    // The season's race left the selected difficulty alone (Medium); Medium is not open to a
     // championship yet: the button says so and, pressed, says why.
-    assert.equal((await lastSave(page)).diff, 0);
+    assert.equal((await lastSave(page)).diff, 1);
     await press(page, '.diff [data-diff="1"]');
     assert.equal(await page.getAttribute('#b-champ', 'aria-disabled'), 'true');
     assert.equal(await page.textContent('#champ-sub'), 'Locked');

@@ -329,7 +329,7 @@ const stageRect = (page) => page.$eval('#stage', (el) => {
 
 /** Every on-screen control's box and the head-up boxes it must keep clear of, in window pixels. */
 const touchBoxes = (page) => page.evaluate(async () => {
-  const { HUD_ZONES } = await import('/js/input.js');
+  const { HUD_ZONES } = await import('/js/input/touch.js');
   const st = document.getElementById('stage').getBoundingClientRect();
   const s = st.width / 1280;
   const hud = HUD_ZONES.map((z) => ({ name: z.name, x: st.x + z.x * s, y: st.y + z.y * s, w: z.w * s, h: z.h * s }));

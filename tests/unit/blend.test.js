@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock, seedMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad, parkRivals } from '../fixtures/race.js';
-import { Race, drawing, viewOf, STEP, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
+import { Race } from '../../web/js/engine.js';
+import { drawing, viewOf } from '../../web/js/render.js';
+import { STEP, SEG_LEN, MAX_SPEED } from '../../web/js/road.js';
 
 // These tests read the calls each frame makes; a frame that copies the backdrop from the one
 // before makes other calls for the same picture (its own test is in render.test.js).

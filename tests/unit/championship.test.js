@@ -13,8 +13,9 @@ import {
   seasonOver,
 } from '../../web/js/championship.js';
 import { freshSave, parseSave, saveText, applyRace, garageAction } from '../../web/js/save.js';
-import { Race, STEP, MAX_SPEED } from '../../web/js/engine.js';
-import { DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/levels.js';
+import { Race } from '../../web/js/engine.js';
+import { STEP, MAX_SPEED } from '../../web/js/road.js';
+import { DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/catalog.js';
 import { drawHUD } from '../../web/js/hud.js';
 
 let restoreRandom = () => {};

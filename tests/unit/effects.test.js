@@ -6,7 +6,8 @@ import { assertClose } from '../fixtures/close.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
 import { stateCtx, callsOf } from '../fixtures/draw-state.js';
-import { Race, STEP, SEG_LEN } from '../../web/js/engine.js';
+import { Race } from '../../web/js/engine.js';
+import { STEP, SEG_LEN } from '../../web/js/road.js';
 
 
 let restoreRandom = () => {};

@@ -6,8 +6,10 @@ import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { assertClose } from '../fixtures/close.js';
 import { seedMathRandom } from '../fixtures/random.js';
-import { buildTrack, LEVELS, DIFFS } from '../../web/js/levels.js';
-import { Race, STEP, GATE_Z, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
+import { buildTrack } from '../../web/js/levels.js';
+import { LEVELS, DIFFS } from '../../web/js/catalog.js';
+import { Race } from '../../web/js/engine.js';
+import { STEP, GATE_Z, SEG_LEN, MAX_SPEED } from '../../web/js/road.js';
 import {
   GEN_VERSION, CHOICES, WORD_MAX, cleanWord, hashWord, makeRecipe, repairRecipe, madeLevel, recipeKey, nearestTrack,
   dayOf, isDay, dayRecipe, lapSeconds, measureTrack, MEDIUM_PACE,

@@ -11,10 +11,12 @@ import { FakeContext2D } from '../fixtures/fake-canvas.js';
 import { drawHUD } from '../../web/js/hud.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { buildTrack } from '../../web/js/levels.js';
-import { PLAYER_Z, Race } from '../../web/js/engine.js';
-import {
-  TrialRun, replayLap, encodeChallenge, decodeChallenge, packInput, CODE_MESSAGES, MAX_CODE_LENGTH, GHOST_CAP,
-} from '../../web/js/trial.js';
+import { PLAYER_Z } from '../../web/js/road.js';
+import { Race } from '../../web/js/engine.js';
+import { TrialRun } from '../../web/js/trial.js';
+import { replayLap } from '../../web/js/ghost-car.js';
+import { encodeChallenge, decodeChallenge, CODE_MESSAGES, MAX_CODE_LENGTH } from '../../web/js/codes.js';
+import { packInput, GHOST_CAP } from '../../web/js/ghost.js';
 import { makeRecipe, madeLevel, dayRecipe, recipeKey, levelOfTrack } from '../../web/js/generate.js';
 import {
   repairDays, pruneDays, madeEntry, dayEntry, entryOf, lapOf, keepLap, forgetLap, MADE_KEEP, DAYS_KEEP, MADE_GHOST_CAP,

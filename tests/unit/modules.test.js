@@ -91,22 +91,71 @@ function reach(graph, m) {
   return [...seen];
 }
 
+/** The modules the game's description names: the only ones that may pass on another's names. */
+const NAMED = ['levels.js', 'engine.js', 'art.js', 'audio.js', 'ui.js'];
+/** Modules under play/ that are not a kind of race: the session, and what every mode shares. */
+const NOT_MODES = ['play/session.js', 'play/common.js'];
+/** What the save's graph must never reach: the sound and the drawing. */
+const SOUND_AND_DRAWING = ['audio.js', 'art.js', 'render.js', 'hud.js', 'split.js'];
+
+/** @param {string} file */
+const parse = (file) => ts.createSourceFile(file, fs.readFileSync(file, 'utf8'), ts.ScriptTarget.ES2022, true);
+
+/** Whether a module passes on names from another (`export ... from`). @param {string} file */
+function reExports(file) {
+  return parse(file).statements.some((s) => ts.isExportDeclaration(s) && s.moduleSpecifier !== undefined);
+}
+
 /**
- * Everything wrong with a tree of modules: cycles, importers of the shell, and core modules
- * that touch the document themselves or through what they import.
+ * Whether a module's code reaches into the page: names the document or an element type, or
+ * clicks, focuses or blurs something.
+ * @param {string} file
+ */
+function touchesPage(file) {
+  let hit = false;
+  const walk = (/** @type {ts.Node} */ n) => {
+    if (hit) return;
+    if (ts.isIdentifier(n) && ['document', 'HTMLElement', 'Element', 'HTMLInputElement'].includes(n.text)) hit = true;
+    else if (ts.isPropertyAccessExpression(n) && ['click', 'focus', 'blur'].includes(n.name.text) && ts.isCallExpression(n.parent)) hit = true;
+    else ts.forEachChild(n, walk);
+  };
+  walk(parse(file));
+  return hit;
+}
+
+/**
+ * Everything wrong with a tree of modules: cycles, importers of the shell, core modules that
+ * touch the document themselves or through what they import, names passed on outside the
+ * named modules, a mode importing another mode, an input module reaching into the page, and
+ * the save's graph holding the sound or the drawing.
  * @param {string} root @param {string[]} core
  */
 function faults(root, core) {
   const graph = importGraph(root);
   const out = [];
+  const has = (/** @type {string} */ m) => fs.existsSync(path.join(root, m));
   for (const c of cycles(graph)) out.push('cycle: ' + c.join(' -> '));
   for (const [m, deps] of graph) if (deps.includes('ui.js')) out.push(`${m} imports the shell`);
   for (const c of core) {
     for (const m of reach(graph, c)) {
-      if (fs.existsSync(path.join(root, m)) && touchesDocument(path.join(root, m))) {
+      if (has(m) && touchesDocument(path.join(root, m))) {
         out.push(m === c ? `${c} touches the document` : `${c} touches the document through ${m}`);
       }
     }
+  }
+  for (const m of graph.keys()) {
+    if (!NAMED.includes(m) && reExports(path.join(root, m))) out.push(`${m} re-exports`);
+  }
+  const isMode = (/** @type {string} */ m) => m.startsWith('play/') && !NOT_MODES.includes(m);
+  for (const [m, deps] of graph) {
+    if (!m.startsWith('play/')) continue;
+    for (const d of deps) if (isMode(d)) out.push(`${m} imports the mode ${d}`);
+  }
+  for (const m of graph.keys()) {
+    if (m.startsWith('input/') && touchesPage(path.join(root, m))) out.push(`${m} touches the page`);
+  }
+  if (graph.has('save.js')) {
+    for (const m of reach(graph, 'save.js')) if (SOUND_AND_DRAWING.includes(m)) out.push(`save.js reaches ${m}`);
   }
   return out;
 }
@@ -130,12 +179,37 @@ describe('the module checks catch each fault', () => {
   const cases = [
     ['a sound tree', {}, []],
     ['a cycle through a re-export', { 'core.js': "export * from './more.js';\nexport const a = 1;", 'more.js': "import { a } from './core.js';\nexport const b = a;" },
-      ['cycle: core.js -> more.js -> core.js']],
+      ['cycle: core.js -> more.js -> core.js', 'core.js re-exports']],
     ['a screen importing the shell', { 'screens/menu.js': "import { W } from '../ui.js';\nexport const s = W;" },
       ['cycle: screens/menu.js -> ui.js -> screens/menu.js', 'screens/menu.js imports the shell']],
     ['a core module touching the document', { 'core.js': "export const a = document.title;" }, ['core.js touches the document']],
     ['a core module touching it through an import', { 'core.js': "import { b } from './page.js';\nexport const a = b;", 'page.js': 'export const b = () => document.body;' },
       ['core.js touches the document through page.js']],
+    ['a re-export outside the named modules', { 'screens/menu.js': "export { a } from '../core.js';", 'engine.js': "export { a } from './core.js';" },
+      ['screens/menu.js re-exports']],
+    ['a star re-export outside them', { 'more.js': "export * from './core.js';" }, ['more.js re-exports']],
+    ['a mode importing another mode', {
+      'play/session.js': 'export const W = 1280;',
+      'play/common.js': "import { W } from './session.js';\nexport const w = W;",
+      'play/race.js': "import { w } from './common.js';\nexport const r = w;",
+      'play/champ.js': "import { r } from './race.js';\nexport const c = r;",
+    }, ['play/champ.js imports the mode play/race.js']],
+    ['an input module clicking a page element', {
+      'input/keys.js': 'export const keys = {};',
+      'input/pads.js': "export function press(el) { el.click(); }",
+    }, ['input/pads.js touches the page']],
+    ['an input module looking up an element', { 'input/touch.js': "export const b = () => document.getElementById('b-pause');" },
+      ['input/touch.js touches the page']],
+    ['the save reaching the sound through the race', {
+      'save.js': "import { MAX } from './engine.js';\nexport const s = MAX;",
+      'engine.js': "import { Sound } from './audio.js';\nexport const MAX = Sound;",
+      'audio.js': 'export const Sound = {};',
+    }, ['save.js reaches audio.js']],
+    ['the save reaching the drawing', {
+      'save.js': "import { CARS } from './levels.js';\nexport const s = CARS;",
+      'levels.js': "import { Art } from './art.js';\nexport const CARS = [Art];",
+      'art.js': 'export const Art = {};',
+    }, ['save.js reaches art.js']],
   ];
   for (const [name, change, want] of /** @type {[string, Record<string, string>, string[]][]} */ (cases)) {
     test(name, () => {
@@ -160,6 +234,31 @@ describe("the game's modules", () => {
   test('no cycle, nothing imports the shell, and the core never touches the document', () => {
     assert.ok(CORE.length >= 8, 'the core modules are where this test looks for them');
     assert.deepEqual(faults(WEB_JS, CORE), []);
+  });
+
+  test('the named modules still pass on the names that moved out of them, the same objects', async () => {
+    const load = (/** @type {string} */ m) => import(path.join(WEB_JS, m));
+    await import('../fixtures/fake-canvas.js');
+    const [levels, catalog, engine, road, render, ui, save, store, hud, seats, router] = await Promise.all(
+      ['levels.js', 'catalog.js', 'engine.js', 'road.js', 'render.js', 'ui.js', 'save.js', 'store.js', 'hud.js',
+        'input/seats.js', 'router.js'].map(load));
+    const same = (/** @type {any} */ named, /** @type {any} */ home, /** @type {string[]} */ names) => {
+      for (const n of names) assert.ok(n in named && named[n] === home[n], n);
+    };
+    same(levels, catalog, ['CARS', 'DIFFS', 'RIVAL_COLORS', 'RIVAL_NAMES', 'LEVELS']);
+    same(engine, road, ['SEG_LEN', 'ROAD_W', 'STEP', 'MAX_SPEED', 'PLAYER_Z', 'GATE_Z', 'U']);
+    same(engine, render, ['RaceView', 'viewOf', 'motion']);
+    same(ui, save, ['freshSave', 'parseSave', 'saveText', 'applyRace', 'starTotal']);
+    same(ui, store, ['loadSave', 'writeSave']);
+    same(ui, hud, ['fmtTime']);
+    same(ui, seats, ['input']);
+    same(ui, router, ['show']);
+  });
+
+  test('the kinds of race and the input devices are where the checks look for them', () => {
+    const modes = modulesIn(path.join(WEB_JS, 'play')).filter((m) => !NOT_MODES.includes('play/' + m));
+    assert.deepEqual(modes, ['attract.js', 'champ.js', 'race.js', 'shared.js', 'trial.js']);
+    assert.deepEqual(modulesIn(path.join(WEB_JS, 'input')), ['keyboard.js', 'pads.js', 'seats.js', 'touch.js']);
   });
 
   test('every screen is registered in the one table', () => {

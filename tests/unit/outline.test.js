@@ -4,7 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { FakeContext2D } from '../fixtures/fake-canvas.js';
-import { buildTrack, LEVELS } from '../../web/js/levels.js';
+import { buildTrack } from '../../web/js/levels.js';
+import { LEVELS } from '../../web/js/catalog.js';
 import { makeRecipe, madeLevel } from '../../web/js/generate.js';
 import { outlinePoints, drawOutline } from '../../web/js/outline.js';
 

@@ -4,8 +4,9 @@ import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
-import { Race, STEP, MAX_SPEED, PLAYER_Z, GATE_Z } from '../../web/js/engine.js';
-import { LEVELS, DIFFS } from '../../web/js/levels.js';
+import { Race } from '../../web/js/engine.js';
+import { STEP, MAX_SPEED, PLAYER_Z, GATE_Z } from '../../web/js/road.js';
+import { LEVELS, DIFFS } from '../../web/js/catalog.js';
 
 let sound;
 let restoreRandom = () => {};

@@ -6,8 +6,10 @@ import '../fixtures/fake-canvas.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
-import { Race, STEP, PLAYER_Z, SEG_LEN, MAX_SPEED } from '../../web/js/engine.js';
-import { CARS, DIFFS, LEVELS, RIVAL_NAMES, shared } from '../../web/js/levels.js';
+import { Race } from '../../web/js/engine.js';
+import { STEP, PLAYER_Z, SEG_LEN, MAX_SPEED } from '../../web/js/road.js';
+import { CARS, DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/catalog.js';
+import { shared } from '../../web/js/levels.js';
 import { twinImage } from '../../web/js/twoplayer.js';
 
 let sound;

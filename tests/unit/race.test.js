@@ -6,11 +6,12 @@ import { assertClose } from '../fixtures/close.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { fixMathRandom, seedMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
+import { Race } from '../../web/js/engine.js';
 import {
-  Race, U, SEG_LEN, ROAD_W, RUMBLE_LEN, LANES, GATE_SEG, STEP, MAX_SPEED, CAM_HEIGHT, FOV, CAM_DEPTH,
-  PLAYER_Z, DRAW_DIST, CAR_W, CAR_HALF, GATE_Z,
-} from '../../web/js/engine.js';
-import { CARS, DIFFS, LEVELS, RIVAL_NAMES, shared } from '../../web/js/levels.js';
+  U, SEG_LEN, ROAD_W, RUMBLE_LEN, LANES, GATE_SEG, STEP, MAX_SPEED, CAM_HEIGHT, FOV, CAM_DEPTH, PLAYER_Z, DRAW_DIST, CAR_W, CAR_HALF, GATE_Z,
+} from '../../web/js/road.js';
+import { CARS, DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/catalog.js';
+import { shared } from '../../web/js/levels.js';
 
 
 let sound;

@@ -6,7 +6,9 @@ import { FakeOffscreenCanvas } from '../fixtures/fake-canvas.js';
 import { fixMathRandom, fixClock } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
 import { stateCtx } from '../fixtures/draw-state.js';
-import { Race, RaceView, viewOf, drawing, fogged, PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/engine.js';
+import { Race } from '../../web/js/engine.js';
+import { RaceView, viewOf, drawing, fogged } from '../../web/js/render.js';
+import { PLAYER_Z, CAM_HEIGHT, CAM_DEPTH, SEG_LEN, DRAW_DIST, ROAD_W, CAR_W } from '../../web/js/road.js';
 
 // These tests read the calls each frame makes; a frame that copies the backdrop from the one
 // before makes other calls for the same picture (its own test is in render.test.js).

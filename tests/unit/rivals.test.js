@@ -5,8 +5,9 @@ import '../fixtures/fake-canvas.js';
 import { assertClose } from '../fixtures/close.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { keys, racingRace, placeCar, clearRoad, parkRivals } from '../fixtures/race.js';
-import { Race, STEP, PLAYER_Z } from '../../web/js/engine.js';
-import { DIFFS } from '../../web/js/levels.js';
+import { Race } from '../../web/js/engine.js';
+import { STEP, PLAYER_Z } from '../../web/js/road.js';
+import { DIFFS } from '../../web/js/catalog.js';
 
 
 let restoreRandom = () => {};

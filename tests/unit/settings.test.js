@@ -13,7 +13,7 @@ import { parseSave, saveText, freshSave, resetClick } from '../../web/js/save.js
 import { loadSave } from '../../web/js/store.js';
 import { input, seatPlayers, drivingInput } from '../../web/js/input/seats.js';
 import { keys as heldKeys } from '../../web/js/input/keyboard.js';
-import { STEP } from '../../web/js/engine.js';
+import { STEP } from '../../web/js/road.js';
 import { keys, racingRace } from '../fixtures/race.js';
 
 const OLD_TEXT = saveText(freshSave());

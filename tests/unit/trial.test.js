@@ -8,12 +8,15 @@ import { drawHUD } from '../../web/js/hud.js';
 import { SHARED } from '../../web/js/levels.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
-import { STEP, PLAYER_Z, GATE_Z, viewOf } from '../../web/js/engine.js';
-import { LEVELS, DIFFS } from '../../web/js/levels.js';
+import { STEP, PLAYER_Z, GATE_Z } from '../../web/js/road.js';
+import { viewOf } from '../../web/js/render.js';
+import { LEVELS, DIFFS } from '../../web/js/catalog.js';
+import { TrialRun, ghostImage, fmtGap, TRIAL_LAPS } from '../../web/js/trial.js';
+import { GhostCar, replayLap } from '../../web/js/ghost-car.js';
 import {
-  TrialRun, GhostCar, replayLap, ghostImage, packInput, unpackInput, repairGhosts, storeGhost, dropGhost, encodeChallenge,
-  decodeChallenge, fmtGap, flagsOf, MAX_LAP_STEPS, GHOST_CAP, CODE_MESSAGES, MAX_CODE_LENGTH, TRIAL_LAPS,
-} from '../../web/js/trial.js';
+  packInput, unpackInput, repairGhosts, storeGhost, dropGhost, flagsOf, MAX_LAP_STEPS, GHOST_CAP,
+} from '../../web/js/ghost.js';
+import { encodeChallenge, decodeChallenge, CODE_MESSAGES, MAX_CODE_LENGTH } from '../../web/js/codes.js';
 import { parseSave, saveText, freshSave } from '../../web/js/save.js';
 
 let sound;

@@ -6,16 +6,18 @@ import { FakeContext2D } from '../fixtures/fake-canvas.js';
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 
+import { fmtTime } from '../../web/js/hud.js';
 import {
-  fmtTime, freshSave, saveText, parseSave, mergeSave, applyRace, garageAction, garageButton,
-  resetClick, statFills, starTotal, DEFAULT, drawHUD, loadSave, writeSave, SAVE_KEY,
-} from '../../web/js/ui.js';
+  freshSave, saveText, parseSave, mergeSave, applyRace, garageAction, garageButton, resetClick, statFills, starTotal, DEFAULT, SAVE_KEY,
+} from '../../web/js/save.js';
+import { drawHUD } from '../../web/js/ui.js';
+import { loadSave, writeSave } from '../../web/js/store.js';
 import { onSharedFinish } from '../../web/js/play/shared.js';
 import { PLAYER_COLORS } from '../../web/js/twoplayer.js';
 import { drawHUD as paintHUD } from '../../web/js/hud.js';
-import { CARS, DIFFS } from '../../web/js/levels.js';
+import { CARS, DIFFS } from '../../web/js/catalog.js';
 import { Art } from '../../web/js/art.js';
-import { STEP, GATE_Z, SEG_LEN } from '../../web/js/engine.js';
+import { STEP, GATE_Z, SEG_LEN } from '../../web/js/road.js';
 import { keys, racingRace, placeCar } from '../fixtures/race.js';
 
 const DEFAULT_TEXT =

@@ -9,7 +9,9 @@ import path from 'node:path';
 import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
 
-import { checkImport, hasProgress, exportName, describeSave, savedOnWeb, MAX_IMPORT_BYTES } from '../../web/js/webapp.js';
+import {
+  checkImport, hasProgress, exportName, describeSave, savedOnWeb, MAX_IMPORT_BYTES,
+} from '../../web/js/store.js';
 import { freshSave, saveText, mergeSave, repairSave, starTotal } from '../../web/js/save.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');

@@ -4,7 +4,7 @@
 // each difficulty is kept. Pure rules over plain records: the screens and the shell hold the
 // season in the save and call these; nothing here touches the document.
 
-import { DIFFS, LEVELS, RIVAL_NAMES } from './levels.js';
+import { DIFFS, LEVELS, RIVAL_NAMES } from './catalog.js';
 
 /** @typedef {import('./engine.js').RaceOptions} RaceOptions */
 

@@ -11,7 +11,7 @@
 // hair runs the step all the same, so a 60 Hz display that runs a touch fast or slow locks
 // onto one step a frame instead of drifting across the boundary.
 
-import { STEP } from './engine.js';
+import { STEP } from './road.js';
 
 /** Longest time a frame may owe: after a stall the race goes on rather than racing to catch up. */
 const MAX_FRAME = 0.1;

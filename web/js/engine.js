@@ -4,7 +4,8 @@
 // the track builder imports as well.
 
 import { Sound } from './audio.js';
-import { buildTrack, CARS, DIFFS, RIVAL_NAMES, shared } from './levels.js';
+import { buildTrack, shared } from './levels.js';
+import { CARS, DIFFS, RIVAL_NAMES } from './catalog.js';
 import { SEG_LEN, ROAD_W, MAX_SPEED, PLAYER_Z, CAR_HALF, GATE_Z, U } from './road.js';
 import { flakeSway } from './effects.js';
 import { viewOf } from './render.js';

@@ -10,7 +10,7 @@
 // made track pays like, and the few measures the quality checks and the preview share.
 // Nothing here touches the document.
 
-import { LEVELS } from './levels.js';
+import { LEVELS } from './catalog.js';
 import { SEG_LEN, MAX_SPEED, GATE_SEG } from './road.js';
 
 /** @typedef {import('./levels.js').Level} Level */

@@ -1,5 +1,5 @@
-// The ghost of a lap: the five driving flags of each step packed as text, the stored best
-// lap of each track (repair, keep, drop) and the replay of a lap through the simulation.
+// The ghost of a lap: the five driving flags of each step packed as text, and the stored best
+// lap of each track (repair, keep, drop). Its replay through the simulation is ghost-car.js.
 //
 // With no rivals on the road the player's driving is deterministic: a lap is fully described by
 // the car's state as it crosses the line and the five driving flags of every step after it. The
@@ -7,8 +7,8 @@
 // takes exactly the line, the crashes and the bottles the player took. Nothing here touches the
 // document.
 
-import { Race, STEP, GATE_Z, PLAYER_Z, MAX_SPEED } from './engine.js';
-import { CARS, LEVELS } from './levels.js';
+import { GATE_Z, PLAYER_Z, MAX_SPEED } from './road.js';
+import { CARS, LEVELS } from './catalog.js';
 import { levelOfTrack, repairRecipe } from './generate.js';
 import { isObj, isNum, isWholeIn as wholeIn } from './util.js';
 
@@ -276,111 +276,4 @@ export function dropGhost(sv, track) {
   const rest = { ...sv.ghosts };
   delete rest[track];
   sv.ghosts = Object.keys(rest).length ? rest : undefined;
-}
-
-// ---- replay -------------------------------------------------------------------------------------
-
-/**
- * A ghost lap driven through the simulation in a race of its own that is never drawn or heard.
- * It keeps its previous and current places so that a frame can draw it between steps.
- */
-export class GhostCar {
-  /** @param {Ghost} ghost @param {Uint8Array} flags its unpacked input */
-  constructor(ghost, flags) {
-    this.ghost = ghost;
-    this.flags = flags;
-    this.race = new Race(raceTrackOf(ghost), ghost.car, { diff: TRIAL_DIFF, rivals: false, silent: true });
-    this.race.state = 'race';
-    this.race.countdown = 0;
-    this.race.laps = Infinity; // never finishes, so the autopilot never takes over
-    this.race.snow = []; // never drawn: its snowfall would only cost time
-    this.input = noInput();
-    this.i = 0;
-    this.lap0 = 0;
-    this.prevDist = 0;
-    this.prevX = 0;
-    /** Where a frame draws it, refilled by placeAt: one record, so drawing allocates nothing. */
-    this.at = { d: 0, x: 0 };
-    this.reset();
-  }
-
-  /** Takes another lap of the same car and track, back at its line. @param {Ghost} ghost @param {Uint8Array} flags */
-  load(ghost, flags) {
-    this.ghost = ghost;
-    this.flags = flags;
-    this.reset();
-  }
-
-  /** Back to the line, ready to drive the lap again. */
-  reset() {
-    const r = this.race;
-    const l = this.ghost.line;
-    r.pdist = l.pdist;
-    r.position = l.pdist % r.L;
-    r.playerX = l.x;
-    r.speed = l.speed;
-    r.nitro = l.nitro;
-    r.crashCD = l.cd;
-    r.time = 0;
-    // The lap's own pickups are all there at the line, as they were for the lap recorded.
-    for (const s of r.segments) for (const sp of s.sprites) if (sp.kind) sp.takenLap = -1;
-    this.i = 0;
-    this.lap0 = r.lapIndex;
-    this.prevDist = this.lapDist;
-    this.prevX = r.playerX;
-  }
-
-  /** Distance past its own line. */
-  get lapDist() {
-    return this.race.playerDist - GATE_Z - this.lap0 * this.race.L;
-  }
-
-  get done() {
-    return this.i >= this.flags.length;
-  }
-
-  /** One step of the recorded input; nothing once the lap is driven. */
-  step() {
-    if (this.done) return;
-    this.prevDist = this.lapDist;
-    this.prevX = this.race.playerX;
-    this.race.update(STEP, inputOf(this.flags[this.i++], this.input));
-  }
-
-  /**
-   * Where to draw it: f is the fraction of the next step already elapsed, 0 for the current
-   * step; in between it carries on along its last step's motion.
-   * @param {number} f
-   */
-  placeAt(f) {
-    const d = this.lapDist;
-    const x = this.race.playerX;
-    this.at.d = d + (d - this.prevDist) * f;
-    this.at.x = x + (x - this.prevX) * f;
-    return this.at;
-  }
-}
-
-/**
- * Drives a ghost's whole lap once: the step at which it crosses its next line (0 when it
- * never does) and the steps at which it passed each quarter of the lap.
- * @param {Ghost} ghost
- * @param {Uint8Array} [flags]
- */
-export function replayLap(ghost, flags = unpackInput(ghost.input) ?? new Uint8Array(0)) {
-  const car = new GhostCar(ghost, flags);
-  const L = car.race.L;
-  const quarters = [0, 0, 0, 0];
-  let q = 0;
-  let crossed = 0;
-  while (!car.done) {
-    car.step();
-    while (q < 3 && car.lapDist >= ((q + 1) * L) / 4) quarters[q++] = car.i;
-    if (car.race.lapIndex > car.lap0) {
-      crossed = car.i;
-      break;
-    }
-  }
-  quarters[3] = crossed;
-  return { crossed, quarters, car };
 }

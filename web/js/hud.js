@@ -11,8 +11,10 @@
 // always looked, so that tests can hold the two side by side.
 
 import { Art, hgrad, vgrad } from './art.js';
-import { CARS, shared } from './levels.js';
-import { U, MAX_SPEED, GATE_Z, motion } from './engine.js';
+import { CARS } from './catalog.js';
+import { shared } from './levels.js';
+import { U, MAX_SPEED, GATE_Z } from './road.js';
+import { motion } from './render.js';
 
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 /** @typedef {import('./engine.js').Race} Race */

@@ -39,7 +39,8 @@ import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextF
  * @typedef {object} Screen
  * @property {string} id
  * @property {(shell: Shell) => void} [init] wires the screen's controls, once, at start
- * @property {(from: string) => void} [open] fills the screen as it opens, coming from screen `from`
+ * @property {(from: string, returning: boolean) => void} [open] fills the screen as it opens, coming
+ *   from screen `from`; `returning` when the player came back to it (Back, or a screen on its way back)
  * @property {(to: string) => void} [close] undoes what only lasts while the screen is up
  * @property {(byPad: boolean) => void} [back] Escape (byPad false) or the pad's B; by default its Back button
  * @property {(e: KeyboardEvent) => boolean} [key] sees every key first while the screen is on top; true takes it
@@ -57,14 +58,14 @@ let current = 'splash';
  * @type {string[]}
  */
 const trail = [];
-/** Screens that a race shows while it is on: never a way back of their own, except the pause menu's. */
+/** Screens that a race shows while it is on. */
 const RACE_SCREENS = new Set(['hud', 'pause', 'results', 'tresults', 'cresults']);
 
 /** The screen on top. */
 export const currentScreen = () => current;
 
-/** The way back from the screen on top, nearest last (for tests and tools). */
-export const backTrail = () => /** @type {readonly string[]} */ (trail);
+/** Whether a screen is on the way back from the one on top. @param {string} id */
+export const onTrail = (id) => trail.includes(id);
 
 /**
  * Registers the screens, wires each once and takes the page's keys and pointer.
@@ -120,17 +121,18 @@ const racing = () => shellOf.phase === 'race' || shellOf.phase === 'paused' || s
  */
 function walk(name) {
   if (name === 'back') return [trail.pop() ?? 'menu', true];
-  if (name === 'menu' || name === 'splash') {
-    trail.length = 0;
-    return [name, false];
-  }
   const at = trail.lastIndexOf(name);
   if (at >= 0) {
     trail.length = at;
     return [name, true];
   }
-  const raceGoesOn = RACE_SCREENS.has(name) && RACE_SCREENS.has(current);
-  if (current !== name && current !== 'splash' && current !== 'hud' && !raceGoesOn) trail.push(current);
+  if (name === 'menu' || name === 'splash') {
+    trail.length = 0;
+    return [name, false];
+  }
+  // A race's display and results are no way back; its pause menu is, to what opens over it.
+  const kept = current !== 'splash' && (current === 'pause' ? !RACE_SCREENS.has(name) : !RACE_SCREENS.has(current));
+  if (current !== name && kept) trail.push(current);
   return [name, false];
 }
 
@@ -148,7 +150,7 @@ export function show(name) {
   current = to;
   focusScreen(to);
   screenOpened(to);
-  table[to]?.open?.(from);
+  table[to]?.open?.(from, returning);
   if (to !== 'hud') updateCounters();
   if (from !== to) {
     if (to === 'hud' && document.activeElement instanceof HTMLElement) document.activeElement.blur();

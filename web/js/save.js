@@ -3,8 +3,8 @@
 // its compact text, and the progression rules that change it: race payouts, the garage and the
 // progress reset. Pure: storage and the document are the shell's (see store.js).
 
-import { CARS, DIFFS, LEVELS } from './levels.js';
-import { MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './engine.js';
+import { CARS, DIFFS, LEVELS } from './catalog.js';
+import { MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './road.js';
 import { repairSettings } from './settings.js';
 import { repairGhosts } from './ghost.js';
 import { repairMade, repairDays, noteMadeTime } from './made.js';

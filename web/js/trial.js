@@ -1,19 +1,18 @@
 // Time trial: three laps alone on the road against the ghost of the best lap ever driven on the
-// track. The ghost itself (packing, storage, replay) is ghost.js, the challenge codes codes.js
-// and the screens screens/trial.js and screens/trial-results.js; this module re-exports them.
+// track. The ghost itself is ghost.js (packing, storage) and ghost-car.js (its replay), the
+// challenge codes codes.js and the screens screens/trial.js and screens/trial-results.js.
 
-import { Race, STEP, GATE_Z, PLAYER_Z, SEG_LEN, CAR_W, ROAD_W } from './engine.js';
-import { LEVELS, shared } from './levels.js';
+import { Race } from './engine.js';
+import { STEP, GATE_Z, PLAYER_Z, SEG_LEN, CAR_W, ROAD_W } from './road.js';
+import { LEVELS } from './catalog.js';
+import { shared } from './levels.js';
 import { Art, makeHalvings } from './art.js';
 import {
-  TRIAL_DIFF, MAX_LAP_STEPS, GHOST_CAP, GhostCar, flagsOf, inputOf, noInput, packInput, unpackInput, ghostSize,
-  replayLap,
+  TRIAL_DIFF, MAX_LAP_STEPS, GHOST_CAP, flagsOf, inputOf, noInput, packInput, unpackInput, ghostSize,
 } from './ghost.js';
+import { GhostCar, replayLap } from './ghost-car.js';
 import { levelOfTrack } from './generate.js';
 import { MADE_GHOST_CAP } from './made.js';
-
-export * from './ghost.js';
-export * from './codes.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {import('./ghost.js').Ghost} Ghost */

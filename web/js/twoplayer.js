@@ -4,7 +4,8 @@
 // Nothing here touches the document.
 
 import { Art, makeHalvings } from './art.js';
-import { CARS, shared } from './levels.js';
+import { CARS } from './catalog.js';
+import { shared } from './levels.js';
 
 /** @typedef {import('./levels.js').Image} Image */
 

@@ -8,7 +8,8 @@
 
 import { Sound } from './audio.js';
 import { Art } from './art.js';
-import { CARS, LEVELS, THEMES, getTheme, shared } from './levels.js';
+import { CARS, LEVELS } from './catalog.js';
+import { THEMES, getTheme, shared } from './levels.js';
 import { Race } from './engine.js';
 import { SEG_LEN } from './road.js';
 import { RaceView, motion } from './render.js';
@@ -289,6 +290,7 @@ function start() {
   /** @type {any} */ (window).__game = {
     get race() { return session.race; },
     get mode() { return session.mode; },
+    get plan() { return session.mode?.kind === 'champ' ? session.mode : null; },
     get trial() { return session.mode?.kind === 'trial' ? /** @type {any} */ (session.mode).trial : null; },
     get split() { return session.mode?.kind === 'shared' ? /** @type {any} */ (session.mode).split : null; },
     startRace,

@@ -2,14 +2,9 @@
 // never competes with loading it. In the desktop window it does not apply: the host serves its
 // own files on a port that changes at every start, so a worker would only pile up caches.
 //
-// The save record in play, the persistence request and the progress file live in store.js,
-// and are named here too.
+// The save record in play, the persistence request and the progress file live in store.js.
 
 import { inDesktopHost } from './store.js';
-
-export {
-  MAX_IMPORT_BYTES, inDesktopHost, hasProgress, exportName, checkImport, describeSave, savedOnWeb, deliver,
-} from './store.js';
 
 /**
  * Registers the offline worker, on the web only. Failures (a private window, a file:// page)

@@ -4,7 +4,7 @@
 import { Race } from '../engine.js';
 import { viewOf } from '../render.js';
 import { MAX_SPEED, STEP } from '../road.js';
-import { LEVELS, CARS } from '../levels.js';
+import { LEVELS, CARS } from '../catalog.js';
 import { W, H } from './session.js';
 
 /** @typedef {import('./session.js').Mode} Mode */

@@ -22,7 +22,7 @@ import { W, H, session } from './session.js';
  * The next race of a season.
  * @param {Season} season the season in the save
  * @param {(done: {season: Season, end: SeasonEnd}) => void} ended told when the race closed the season
- * @returns {Mode & {nextLabel: string}}
+ * @returns {Mode & {nextLabel: string, options: import('../engine.js').RaceOptions}}
  */
 export function champRace(season, ended) {
   const { level, car, options } = nextRace(season);
@@ -48,6 +48,8 @@ export function champRace(season, ended) {
     results: 'results',
     music: 'race',
     nextLabel: level === RACES - 1 ? 'Final Standings' : 'Standings',
+    // What the race was started with: its difficulty and the rivals' skill for this point of the season.
+    options,
     step(inputs) {
       race.update(STEP, inputs[0]);
     },

@@ -2,7 +2,7 @@
 // one player's frame (the race as seen from their car, with their display over it).
 
 import { U } from '../road.js';
-import { DIFFS } from '../levels.js';
+import { DIFFS } from '../catalog.js';
 import { announce } from '../dom.js';
 import { PLAYER_LABELS } from '../twoplayer.js';
 

@@ -6,7 +6,7 @@
 // trophy cups shown on them are made here too.
 
 import { Sound } from '../audio.js';
-import { DIFFS } from '../levels.js';
+import { DIFFS } from '../catalog.js';
 import { RACES, newSeason, lockReason, TROPHIES } from '../championship.js';
 import { champRace } from '../play/champ.js';
 import { getSave, writeSave } from '../store.js';

@@ -2,9 +2,9 @@
 // colour, the line that says it paid nothing, and Rematch, Track Select and Menu.
 
 import { Sound } from '../audio.js';
-import { CARS } from '../levels.js';
+import { CARS } from '../catalog.js';
 import { trackName } from '../generate.js';
-import { U } from '../engine.js';
+import { U } from '../road.js';
 import { fmtTime } from '../hud.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -65,7 +65,7 @@ export const cresults = {
     // Back to the screen the race was set up on, the players keeping their seats and cars.
     on('b-cr-tracks', clicked(() => {
       shell.attract();
-      show('back');
+      show('couple');
     }));
     on('b-cr-again', clicked(() => shell.restart()));
   },

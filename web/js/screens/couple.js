@@ -4,7 +4,7 @@
 // Start. Escape or B leaves.
 
 import { Sound } from '../audio.js';
-import { CARS, LEVELS } from '../levels.js';
+import { CARS, LEVELS } from '../catalog.js';
 import { coupleKeys, halfOfKey, keyName, settingsOf } from '../settings.js';
 import { padJoin } from '../input/pads.js';
 import { trialTracks } from '../trial.js';

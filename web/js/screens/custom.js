@@ -7,11 +7,13 @@
 // The word is the player's own text: it is only ever put on the page as text.
 
 import { Sound } from '../audio.js';
-import { buildTrack, LEVELS } from '../levels.js';
+import { buildTrack } from '../levels.js';
+import { LEVELS } from '../catalog.js';
 import { fmtTime } from '../hud.js';
 import { CHOICES, makeRecipe, madeLevel, dayRecipe, dayOf, lapSeconds, WORD_MAX } from '../generate.js';
 import { madeEntry, dayEntry, entryOf, lapOf } from '../made.js';
-import { fmtSteps, encodeChallenge } from '../trial.js';
+import { fmtSteps } from '../trial.js';
+import { encodeChallenge } from '../codes.js';
 import { drawOutline } from '../outline.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
@@ -45,7 +47,6 @@ let day = null;
 /** @type {string | null} the day the next opening shows */
 let pendingDay = null;
 /** Where Back goes. */
-let backTo = 'levels';
 /** @type {ReturnType<typeof setTimeout> | undefined} */
 let settleTimer;
 
@@ -241,11 +242,11 @@ function fillDay(d) {
 }
 
 /** Fills the screen as it opens: the day's track, or the player's own. */
-function open() {
-  day = pendingDay;
+/** @param {string} _from @param {boolean} returning */
+function open(_from, returning) {
+  // Coming back (after a race or a trial on it) the screen is as the player left it.
+  if (!returning || pendingDay) day = pendingDay;
   pendingDay = null;
-  // Back to where the screen was opened from: the menu's card of the day, else the track screen.
-  backTo = day ? 'menu' : 'levels';
   $('cu-title').textContent = day ? 'Track of the Day' : 'Custom Track';
   $('cu-wordrow').classList.toggle('hidden', day !== null);
   $('cu-choices').classList.toggle('hidden', day !== null);
@@ -285,7 +286,8 @@ export const custom = {
     }
     $('b-cu-back').addEventListener('click', () => {
       Sound.click();
-      show(backTo);
+      // Back to where the screen was opened from: the menu's card of the day, or the track screen.
+      show('back');
     });
     $('b-cu-race').addEventListener('click', () => {
       const recipe = trackToRace();

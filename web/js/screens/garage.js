@@ -3,7 +3,8 @@
 
 import { Sound } from '../audio.js';
 import { Art } from '../art.js';
-import { CARS, shared } from '../levels.js';
+import { CARS } from '../catalog.js';
+import { shared } from '../levels.js';
 import { garageAction, garageButton, statFills } from '../save.js';
 import { getSave, writeSave } from '../store.js';
 import { $, on, clicked } from '../dom.js';

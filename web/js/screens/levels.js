@@ -2,7 +2,7 @@
 // not), the difficulty row, and the ways to the time trials and the championship.
 
 import { Sound } from '../audio.js';
-import { LEVELS } from '../levels.js';
+import { LEVELS } from '../catalog.js';
 import { fmtTime } from '../hud.js';
 import { progOf } from '../save.js';
 import { getSave, writeSave } from '../store.js';

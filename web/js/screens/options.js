@@ -4,7 +4,7 @@
 // holds, and only "Replace" puts it in play.
 
 import { Sound } from '../audio.js';
-import { motion } from '../engine.js';
+import { motion } from '../render.js';
 import { settingsOf, repairVolume } from '../settings.js';
 import { resetClick, saveText, starTotal, repairSave, mergeSave } from '../save.js';
 import {

@@ -3,8 +3,8 @@
 // and the track screen. The season was closed (and paid) when its last race finished.
 
 import { Sound } from '../audio.js';
-import { DIFFS } from '../levels.js';
-import { U } from '../engine.js';
+import { DIFFS } from '../catalog.js';
+import { U } from '../road.js';
 import { standings } from '../championship.js';
 import { getSave } from '../store.js';
 import { $, announce } from '../dom.js';

@@ -3,8 +3,8 @@
 // goes on to the championship's table instead.
 
 import { Sound } from '../audio.js';
-import { DIFFS, LEVELS } from '../levels.js';
-import { U } from '../engine.js';
+import { DIFFS, LEVELS } from '../catalog.js';
+import { U } from '../road.js';
 import { fmtTime } from '../hud.js';
 import { progOf } from '../save.js';
 import { trackName } from '../generate.js';

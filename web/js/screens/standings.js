@@ -3,8 +3,8 @@
 // (asked once: the table would be gone) and Menu, which keeps the season for later. After the
 // last race it is the final table, and leads to the podium.
 
-import { DIFFS, LEVELS } from '../levels.js';
-import { U } from '../engine.js';
+import { DIFFS, LEVELS } from '../catalog.js';
+import { U } from '../road.js';
 import { RACES, BUMP_AFTER, standings as tableOf, skillBumps, driverName, DRIVERS } from '../championship.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';

@@ -3,14 +3,15 @@
 // lap, and after a friend's challenge that challenge again.
 
 import { Sound } from '../audio.js';
-import { CARS } from '../levels.js';
-import { STEP } from '../engine.js';
-import { fmtSteps, fmtGap, encodeChallenge } from '../trial.js';
+import { CARS } from '../catalog.js';
+import { STEP } from '../road.js';
+import { fmtSteps, fmtGap } from '../trial.js';
+import { encodeChallenge } from '../codes.js';
 import { trackName } from '../generate.js';
 import { lapOf } from '../made.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
-import { show } from '../router.js';
+import { show, onTrail } from '../router.js';
 import { copyCode } from './copy-code.js';
 
 /** @typedef {import('../trial.js').TrialRun} TrialRun */
@@ -97,8 +98,9 @@ export const tresults = {
     $('b-tr-levels').addEventListener('click', () => {
       Sound.click();
       shell.attract();
-      // Back where the trial was started: the time trial screen, or the custom track's.
-      show('back');
+      // The time trial screen for a catalog track, the custom track's for a made one or the
+      // day's (the way it was opened, when the trial was started from there).
+      show(onTrail('custom') || (shownRun && typeof shownRun.track !== 'number') ? 'custom' : 'trial');
     });
     $('b-tr-retry').addEventListener('click', () => {
       Sound.click();

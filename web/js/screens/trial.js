@@ -3,8 +3,10 @@
 // and raced.
 
 import { Sound } from '../audio.js';
-import { CARS, LEVELS } from '../levels.js';
-import { trialTracks, fmtSteps, ghostOf, decodeChallenge, encodeChallenge, trackRefOf, CODE_MESSAGES } from '../trial.js';
+import { CARS, LEVELS } from '../catalog.js';
+import { trialTracks, fmtSteps } from '../trial.js';
+import { ghostOf, trackRefOf } from '../ghost.js';
+import { decodeChallenge, encodeChallenge, CODE_MESSAGES } from '../codes.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
