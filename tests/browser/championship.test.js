@@ -212,6 +212,9 @@ describe('a championship on Easy', () => {
     await settled(page, '#s-menu');
     await shot(page, `${SHOTS}/menu-trophies.png`);
     await press(page, '[data-go="levels"]');
+    // The season left the selected difficulty (Hard) alone: its trophy is on Easy's button.
+    assert.equal(await page.textContent('#champ-sub'), 'Locked');
+    await press(page, '.diff [data-diff="0"]');
     assert.equal(await page.textContent('#champ-sub'), 'Best: Gold');
     assert.equal(await page.getAttribute('#champ-cup', 'class'), 'cup gold');
     await settled(page, '#s-levels .panel');

@@ -179,6 +179,33 @@ describe('keyboard alone', () => {
     assert.equal(await page.$eval('#s-menu .btn', (e) => getComputedStyle(e).outlineStyle), 'none');
     await context.close();
   });
+
+  test('a screen opened by a mouse click focuses its first or default action, so Enter acts', async () => {
+    const { page, context, errors } = await openGame(env);
+    await page.click('#b-start');
+    assert.deepEqual(await shown(page), ['s-menu']);
+    assert.equal(await focusedName(page), 'Play', 'the menu');
+    assert.equal(await page.evaluate(() => document.body.classList.contains('nav')), false, 'no ring for the mouse');
+    await page.click('#s-menu [data-go="levels"]');
+    assert.equal(await focusedName(page), await page.$eval('#s-levels .lvl', (e) => e.id || e.textContent.trim()), 'the track screen');
+    // A race from the first card; the pause menu opened by its button waits on Resume.
+    await page.click('#s-levels .lvl');
+    await runUntilState(page, 'race', 300);
+    await page.click('#b-pause');
+    assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    assert.equal(await focusedName(page), 'b-resume', 'the pause menu');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page), ['s-hud'], 'Enter resumed');
+    // The results after a click-driven race: Enter takes their default button.
+    await page.evaluate(() => { /** @type {any} */ (window).__game.race.players[0].pdist = 0; });
+    await nearFinish(page);
+    await runUntilState(page, 'finished', 300);
+    await runUntilResults(page);
+    const first = await page.$eval('#s-results', (e) => e.dataset.first);
+    assert.equal(await focusedName(page), first, 'the results');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
 
 // ---- gamepad ----------------------------------------------------------------------------
@@ -284,6 +311,9 @@ describe('gamepad', () => {
     await unplugPad(page);
     await frames(page, 1);
     assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
+    assert.equal(await page.textContent('#pause-note'), 'Controller disconnected: plug it back in, or carry on with another.',
+      'the pause menu says why the race stopped');
+    assert.equal(await page.isVisible('#pause-note'), true);
     assert.equal((await driving(page)).up, false, 'a lost pad holds nothing down');
     await replugPad(page);
     await frames(page, 1);

@@ -192,7 +192,7 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.equal(await page.textContent('#tr-copied'), 'Challenge code copied! Send it to a friend.');
     const code = await page.inputValue('#tr-code');
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
-    const { decodeChallenge } = await import('../../web/js/trial.js');
+    const { decodeChallenge } = await import('../../web/js/codes.js');
     assert.deepEqual(decodeChallenge(code), { ok: true, ghost: sv.ghosts[0] });
 
     // A page that may not write the clipboard shows the code selected, to copy by hand.

@@ -44,6 +44,7 @@ import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextF
  * @property {(to: string) => void} [close] undoes what only lasts while the screen is up
  * @property {(byPad: boolean) => void} [back] Escape (byPad false) or the pad's B; by default its Back button
  * @property {(e: KeyboardEvent) => boolean} [key] sees every key first while the screen is on top; true takes it
+ * @property {(text: string) => void} [say] shows a line of why the screen opened (the pause menu's)
  */
 
 /** @type {Record<string, Screen>} */
@@ -267,8 +268,7 @@ export const PAD_LOST = 'Controller disconnected: plug it back in, or carry on w
 function padLost() {
   if (shellOf.phase !== 'race') return;
   shellOf.pause();
-  const note = document.getElementById('pause-note');
-  if (note) note.textContent = PAD_LOST;
+  table[current]?.say?.(PAD_LOST);
 }
 
 /**

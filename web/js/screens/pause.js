@@ -1,9 +1,15 @@
 // The pause menu: Resume, Restart (the same race, trial or two-player race again), Options and
-// Main Menu; and why the race paused, when it was not the player's doing (a pad pulled out). Leaving a championship's race here leaves its season where it was: the race is run
-// again.
+// Main Menu, and why the race paused when the player did not pause it (a pad pulled out).
+// Leaving a championship's race here leaves its season where it was: the race is run again.
 
 import { $, on, clicked } from '../dom.js';
 import { show } from '../router.js';
+
+/** Says why the race paused, under the buttons; nothing for ''. @param {string} text */
+function pauseReason(text) {
+  $('pause-note').textContent = text;
+  $('pause-note').classList.toggle('hidden', text === '');
+}
 
 /** @type {import('../router.js').Screen} */
 export const pause = {
@@ -18,6 +24,11 @@ export const pause = {
       show('menu');
     }));
   },
+  // Opened from the race, it says nothing until told why (see pauseReason).
+  open(from) {
+    if (from === 'hud') pauseReason('');
+  },
+  say: pauseReason,
   // Escape here is the race's own key (it resumes); the pad's B resumes too.
   back(byPad) {
     if (byPad) $('b-resume').click();
