@@ -34,6 +34,8 @@ const FILES = [
   'js/levels.js',
   'js/made.js',
   'js/outline.js',
+  'js/race-particles.js',
+  'js/race-sound.js',
   'js/render.js',
   'js/road.js',
   'js/router.js',

@@ -827,7 +827,7 @@ function pollPads(t) {
   const r = shell.race;
   const racing = shell.mode === 'race' && r && r === lastRace;
   if (seated.length === 0) {
-    if (racing && r.crashCD > lastCD + 1e-6) rumble(pads, r.crashCD > 0.45);
+    if (racing && r.players[0].crashCD > lastCD + 1e-6) rumble(pads, r.players[0].crashCD > 0.45);
   } else if (r?.players) {
     seated.forEach((d, k) => {
       const cd = r.players[k]?.crashCD ?? 0;
@@ -836,7 +836,7 @@ function pollPads(t) {
     });
   }
   lastRace = r;
-  lastCD = r ? r.crashCD : 0;
+  lastCD = r ? r.players[0].crashCD : 0;
 }
 
 /** Each seated player's crash cooldown at the last poll. @type {number[]} */

@@ -9,6 +9,8 @@ import { Sound } from './audio.js';
 import { Art } from './art.js';
 import { CARS, THEMES, getTheme, shared } from './levels.js';
 import { Race, U, STEP, MAX_SPEED, SEG_LEN, motion } from './engine.js';
+import { raceSound } from './race-sound.js';
+import { raceParticles } from './race-particles.js';
 import { RaceView, viewOf } from './render.js';
 import { Clock } from './clock.js';
 import { initInput, pollInput, drivingInput, keys, seatPlayers } from './input.js';
@@ -168,8 +170,9 @@ export function attract() {
   mode = 'menu';
   trial = null;
   plan = null;
-  race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true });
-  race.speed = 0.5 * MAX_SPEED;
+  // Seen but never heard: the menus have their own music.
+  race = new Race(Math.floor(Math.random() * TRACKS), Math.floor(Math.random() * CAR_COUNT), { attract: true }).listen(raceParticles);
+  race.players[0].speed = 0.5 * MAX_SPEED;
   Sound.setMusicMode('menu');
 }
 
@@ -185,7 +188,7 @@ export function startRace(i, series = null) {
   track = i;
   trial = null;
   plan = series;
-  race = new Race(levelOfTrack(i), series ? series.car : sv.car, series ? series.options : { diff: sv.diff });
+  race = new Race(levelOfTrack(i), series ? series.car : sv.car, series ? series.options : { diff: sv.diff }).listen(raceParticles).listen(raceSound);
   race.banner = series?.banner ?? '';
   race.onFinish = onFinish;
   race.onLap = announceLap;
@@ -215,7 +218,7 @@ export function startTrial(i, challenge = null) {
   track = i;
   trial = run;
   plan = null;
-  race = run.race;
+  race = run.race.listen(raceParticles).listen(raceSound);
   // Nothing is paid for a trial: its finish only starts the wait before its results.
   race.onFinish = () => { resultsTimer = 1.6; };
   race.onLap = announceLap;
@@ -237,7 +240,7 @@ export function startCouple(setup) {
   seatPlayers(couple.devices);
   drivers.length = 0;
   for (let k = 0; k < couple.devices.length; k++) drivers.push(drivingInput(k));
-  race = new Race(setup.track, 0, { diff: setup.diff, players: couple.cars.map((car) => ({ car })) });
+  race = new Race(setup.track, 0, { diff: setup.diff, players: couple.cars.map((car) => ({ car })) }).listen(raceParticles).listen(raceSound);
   split = new SplitScreen(race);
   const s = settingsOf(getSave());
   couple.devices.forEach((d, k) => {
@@ -305,9 +308,10 @@ export function toggleFull() {
 export function onFinish(r) {
   resultsTimer = 1.6;
   const sv = getSave();
+  const car = r.players[0];
   const result = typeof track === 'number'
-    ? applyRace(sv, track, r.finishRank, r.finishTime, r.coins)
-    : applyMadeRace(sv, track, r.finishRank, r.finishTime, r.coins);
+    ? applyRace(sv, track, car.finishRank, car.finishTime, car.coins)
+    : applyMadeRace(sv, track, car.finishRank, car.finishTime, car.coins);
   // The series keeps its part of the result in the same write as the payout.
   plan?.finished(r);
   writeSave();
@@ -332,7 +336,7 @@ export function onCoupleFinish(r) {
  */
 export function announceLap(r, car = undefined) {
   const who = car && r.players && r.players.length > 1 ? `${PLAYER_LABELS[car.index]}: ` : '';
-  const c = who ? car : r;
+  const c = car ?? r;
   if (c.lastLap < r.laps) announce(`${who}Lap ${c.lastLap + 1} of ${r.laps}, ${U.ord(c.rank)} place`);
 }
 
@@ -354,13 +358,14 @@ export function thumb(i) {
   if (kept) return kept;
   const img = Art.mk(400, 225, (c, w, h) => {
     const r = new Race(levelOfTrack(i), 0, { attract: true });
+    const car = r.players[0];
     r.hideItems = true;
-    r.pdist = 120 * SEG_LEN;
-    r.position = r.pdist % r.L;
-    r.speed = 0;
+    car.pdist = 120 * SEG_LEN;
+    car.position = car.pdist % r.L;
+    car.speed = 0;
     const offsets = [-0.5, 0.5, 0, -0.5, 0.5];
     r.rivals.forEach((rv, k) => {
-      rv.dist = r.playerDist + (6 + 5 * k) * SEG_LEN;
+      rv.dist = car.playerDist + (6 + 5 * k) * SEG_LEN;
       rv.offset = offsets[k];
     });
     new RaceView(r).draw(c, 0, 0, w, h);

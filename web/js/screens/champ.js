@@ -113,7 +113,7 @@ function recordFinish(season, race) {
   const sv = getSave();
   // A record put in play meanwhile (a reset or an import from the pause menu) has no part in it.
   if (sv.champ !== season) return;
-  sv.champ = recordRace(season, finishOrder(race));
+  sv.champ = recordRace(season, finishOrder(race, race.players[0]));
   if (seasonOver(sv.champ)) done = { season: sv.champ, end: closeSeason(sv) };
 }
 

@@ -27,6 +27,7 @@ const nextPlayable = () => shell.levelIndex >= 0 && shell.levelIndex + 1 < TRACK
 /** Fills the results of the race just finished. */
 function fill() {
   const race = /** @type {import('../engine.js').Race} */ (shell.race);
+  const car = race.players[0];
   const res = /** @type {RaceResult} */ (race.result);
   const sv = getSave();
   const levelIndex = shell.levelIndex;
@@ -36,7 +37,7 @@ function fill() {
   const d = DIFFS[sv.diff];
   $('r-diff').textContent = d.name;
   $('r-diff').style.color = DIFF_TEXT[sv.diff];
-  $('r-time').textContent = fmtTime(race.finishTime);
+  $('r-time').textContent = fmtTime(car.finishTime);
   // The count paid at the finish line, not what the car picks up while it drives on.
   $('r-coins').textContent = '+' + res.coins;
   $('r-bonus').textContent = '+' + res.bonus;
@@ -65,7 +66,7 @@ function fill() {
   $('b-r-next').classList.toggle('hidden', !series && !nextPlayable());
   // Enter goes on to the track a podium just unlocked (or the series), else races this one again.
   $('s-results').dataset.first = series || (res.newTrack && nextPlayable()) ? 'b-r-next' : 'b-r-retry';
-  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
+  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(car.finishTime)}. ${line}`.trim());
   if (res.stars > 0 || (levelIndex < 0 && rank <= 3)) Sound.win();
   else Sound.lose();
 }
