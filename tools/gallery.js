@@ -80,11 +80,12 @@ async function paintAll() {
 // A frame of each track a few seconds into a drive, with the autopilot at the wheel.
 async function raceFrames() {
   const { Race, STEP } = await import('../web/js/engine.js');
+  const { raceParticles } = await import('../web/js/race-particles.js');
   el('h2', 'Race frames');
   const frames = row('Each track at 1280 x 720 (shown at half size), seven seconds into an autopilot drive');
   LEVELS.forEach((level, i) => {
-    const race = new Race(i, 0, { attract: true });
-    for (let n = 0; n < 60 * 7; n++) race.update(STEP, race.apInput);
+    const race = new Race(i, 0, { attract: true }).listen(raceParticles);
+    for (let n = 0; n < 60 * 7; n++) race.update(STEP, race.players[0].apInput);
     const c = new OffscreenCanvas(1280, 720);
     race.render(/** @type {OffscreenCanvasRenderingContext2D} */ (c.getContext('2d')), 1280, 720);
     figure(frames, c, `${i + 1}: ${level.name}`, 0.5);

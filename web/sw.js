@@ -47,6 +47,8 @@ const FILES = [
   'js/play/session.js',
   'js/play/shared.js',
   'js/play/trial.js',
+  'js/race-particles.js',
+  'js/race-sound.js',
   'js/render.js',
   'js/road.js',
   'js/router.js',

@@ -4,6 +4,9 @@
 // headless Chromium, and the heap each allocates per frame. Target: the shared screen at most
 // 1.35 times one player's frame, and no more allocated per frame.
 //   ./bench split      or      FRAMES=600 node scripts/bench/split.js
+//   BENCH_BASELINE=/path/to/an/older/checkout ./bench split   draws the shared screen with both
+//   builds in turn from the same drive and prints this one's times against the older one's
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../../tests/fixtures/browser.js';
@@ -90,11 +93,49 @@ async function allocation(page) {
   return out;
 }
 
+// The older checkout is served from inside this one, through a link in the test output.
+const BASELINE = process.env.BENCH_BASELINE ? path.resolve(process.env.BENCH_BASELINE) : '';
+const LINK = path.join(ROOT, 'test-results', 'bench-baseline-split');
+if (BASELINE) {
+  if (!fs.existsSync(path.join(BASELINE, 'web', 'js', 'split.js'))) throw new Error(`no shared screen under ${BASELINE}`);
+  fs.mkdirSync(path.dirname(LINK), { recursive: true });
+  fs.rmSync(LINK, { force: true });
+  fs.symlinkSync(BASELINE, LINK);
+}
+
+/** This build's shared screen against the older one's, frame by frame. @param {any} result */
+function reportPaired(result) {
+  const mine = [];
+  const theirs = [];
+  console.log(`split: ${FRAMES} frames per track after ${WARM} warm-up frames, the shared screen drawn by this build and by ${BASELINE} in turn`);
+  for (const t of result.tracks) {
+    mine.push(...t.split);
+    theirs.push(...t.baseline);
+    console.log(`split: ${t.name.padEnd(14)} median ${pct(t.split, 0.5).toFixed(2)} ms against ${pct(t.baseline, 0.5).toFixed(2)} ms (${(pct(t.split, 0.5) / pct(t.baseline, 0.5)).toFixed(3)}x)`);
+  }
+  const r = (p) => (pct(mine, p) / pct(theirs, p)).toFixed(3);
+  console.log(`split: all tracks     median ${pct(mine, 0.5).toFixed(2)} against ${pct(theirs, 0.5).toFixed(2)} ms (${r(0.5)}x)  p95 ${pct(mine, 0.95).toFixed(2)} against ${pct(theirs, 0.95).toFixed(2)} ms (${r(0.95)}x)  mean ${(sum(mine) / mine.length).toFixed(2)} against ${(sum(theirs) / theirs.length).toFixed(2)} ms (${(sum(mine) / sum(theirs)).toFixed(3)}x)`);
+}
+
 const server = await startServer(ROOT);
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.goto(server.url + 'tests/fixtures/art-harness.html');
+  if (BASELINE) {
+    const result = await page.evaluate(
+      (opts) =>
+        new Promise((resolve) => {
+          const w = new Worker('/tests/fixtures/split-bench-worker.js', { type: 'module' });
+          w.onmessage = (e) => resolve(e.data);
+          w.onerror = (e) => resolve({ ok: false, error: e.message });
+          w.postMessage(opts);
+        }),
+      { frames: FRAMES, warm: WARM, baseline: '/test-results/bench-baseline-split' },
+    );
+    if (!result.ok) throw new Error(result.error);
+    reportPaired(result);
+  }
   const result = await page.evaluate(
     (opts) =>
       new Promise((resolve) => {
@@ -125,4 +166,5 @@ try {
 } finally {
   await browser.close();
   await server.close();
+  if (BASELINE) fs.rmSync(LINK, { force: true });
 }

@@ -111,6 +111,62 @@ describe('the shared screen in Chromium', () => {
       }
     }
   });
+
+  test('on the grid no box of either display covers a player\'s car, in either half', async () => {
+    // Each car's pixels are those that change when that car alone is drawn blank; none of them
+    // may change when the displays are drawn over the picture.
+    const CASES = [[0, 0, 1], [2, 2, 3], [4, 1, 1], [5, 3, 0]];
+    for (const [track, c1, c2] of CASES) {
+      const found = await page.evaluate(async ([track, c1, c2]) => {
+        const { Race, STEP } = await import('/web/js/engine.js');
+        const { SplitScreen } = await import('/web/js/split.js');
+        /** @type {any} */ (window).seedRandom(11);
+        const race = new Race(track, 0, { players: [{ car: c1 }, { car: c2 }] });
+        const none = { up: false, down: false, left: false, right: false, nitro: false };
+        // Early in the countdown, before its digits: the cars stand on the grid side by side.
+        for (let i = 0; i < 20; i++) race.update(STEP, [none, none]);
+        const frame = (hud) => {
+          const canvas = new OffscreenCanvas(1280, 720);
+          const ctx = canvas.getContext('2d');
+          new SplitScreen(race).draw(ctx, 0, hud, STEP);
+          return { canvas, data: ctx.getImageData(0, 0, 1280, 720).data };
+        };
+        // The first frames make the pictures' shrunk copies, which later frames draw from.
+        frame(true);
+        frame(false);
+        const bare = frame(false);
+        const shown = frame(true);
+        // A few pixels of the far road come out a little differently from one view to the next:
+        // only pixels that two views draw alike are told apart.
+        const again = frame(false).data;
+        const differs = (a, b, i) => Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 12;
+        // covered[k][half]: of player k's car's pixels in that half, how many and how many covered.
+        const covered = race.players.map((car) => {
+          const img = car.carImg;
+          car.carImg = new OffscreenCanvas(img.width, img.height);
+          const without = frame(false).data;
+          car.carImg = img;
+          const at = [{ n: 0, hidden: 0 }, { n: 0, hidden: 0 }];
+          for (let i = 0; i < without.length; i += 4) {
+            if (!differs(bare.data, without, i) || differs(bare.data, again, i)) continue;
+            const half = at[i / 4 < 1280 * 360 ? 0 : 1];
+            half.n++;
+            if (differs(bare.data, shown.data, i)) half.hidden++;
+          }
+          return at;
+        });
+        return { covered, png: await /** @type {any} */ (window).png(shown.canvas) };
+      }, [track, c1, c2]);
+      await save(`grid-track-${track}.png`, found.png);
+      for (const k of [0, 1]) {
+        for (const half of [0, 1]) {
+          const { n, hidden } = found.covered[k][half];
+          assert.ok(n > 1000, `track ${track}: player ${k + 1}'s car seen in half ${half + 1} (${n} pixels)`);
+          assert.equal(hidden, 0, `track ${track}: ${hidden} of player ${k + 1}'s ${n} car pixels in half ${half + 1} under a display's box`);
+        }
+      }
+    }
+  });
 });
 
 /** A save that owns two cars and has the first four tracks open on Medium. */

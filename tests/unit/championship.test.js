@@ -121,7 +121,7 @@ describe('points and the table', () => {
       [6, [rival(true, 90, 1), rival(true, 88, 1), rival(true, 89, 1), rival(true, 87, 1), rival(true, 91, 1)],
         ord('r3 r1 r2 r0 r4 you')],
     ];
-    for (const [finishRank, rivals, want] of cases) assert.deepEqual(finishOrder({ finishRank, rivals }), want);
+    for (const [finishRank, rivals, want] of cases) assert.deepEqual(finishOrder({ rivals }, { finishRank }), want);
   });
 });
 

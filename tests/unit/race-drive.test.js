@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
+import { withEffects } from '../fixtures/race.js';
 import { Race } from '../../web/js/engine.js';
 import { STEP, MAX_SPEED, PLAYER_Z, GATE_Z } from '../../web/js/road.js';
 import { LEVELS, DIFFS } from '../../web/js/catalog.js';
@@ -51,7 +52,7 @@ describe('scripted races', () => {
     for (let diff = 0; diff < DIFFS.length; diff++) {
       test(`track ${level}, ${DIFFS[diff].name}: from the countdown to the finish`, () => {
         restoreRandom = seedMathRandom(100 + level * 10 + diff);
-        const race = new Race(level, level % 4, { diff });
+        const race = withEffects(new Race(level, level % 4, { diff }));
         const finishes = [];
         race.onFinish = (r) => finishes.push([r.finishRank, r.finishTime]);
         const drive = makeDriver();
@@ -98,7 +99,7 @@ describe('the attract race over a day', () => {
   test('24 simulated hours: effects and distance stay bounded, no NaN', () => {
     restoreRandom = seedMathRandom(7);
     const level = 3; // the snow track: the most per-step work (falling flakes)
-    const race = new Race(level, 1, { attract: true });
+    const race = withEffects(new Race(level, 1, { attract: true }));
     race.speed = MAX_SPEED * 0.5;
     const input = { up: false, down: false, left: false, right: false, nitro: false };
     const L = race.L;

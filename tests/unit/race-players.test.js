@@ -6,6 +6,7 @@ import '../fixtures/fake-canvas.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { seedMathRandom } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
+import { withEffects } from '../fixtures/race.js';
 import { Race } from '../../web/js/engine.js';
 import { STEP, PLAYER_Z, SEG_LEN, MAX_SPEED } from '../../web/js/road.js';
 import { CARS, DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/catalog.js';
@@ -111,7 +112,7 @@ describe('a one-player race steps as it always has', () => {
   for (const [track, car, diff, want, wantSteps, wantRank] of RECORDED) {
     test(`track ${track}, car ${car}, difficulty ${diff}: every step to the bit, and on past the finish`, () => {
       restoreRandom = seedMathRandom(9000 + track);
-      const race = new Race(track, car, { diff });
+      const race = withEffects(new Race(track, car, { diff }));
       const drive = roughDriver(track * 37);
       const d = digest();
       let steps = 0;
@@ -133,7 +134,7 @@ describe('a one-player race steps as it always has', () => {
 
   test('the attract race: every step to the bit', () => {
     restoreRandom = seedMathRandom(77);
-    const race = new Race(3, 2, { attract: true });
+    const race = withEffects(new Race(3, 2, { attract: true }));
     const d = digest();
     const input = { up: false, down: false, left: false, right: false, nitro: false };
     for (let i = 0; i < 3000; i++) {
@@ -147,7 +148,7 @@ describe('a one-player race steps as it always has', () => {
 // ---- two players ------------------------------------------------------------------------------
 
 /** A race of two players on track `level`, cars c1 and c2. */
-const twoPlayers = (level = 0, c1 = 0, c2 = 1, options = {}) => new Race(level, 0, { ...options, players: [{ car: c1 }, { car: c2 }] });
+const twoPlayers = (level = 0, c1 = 0, c2 = 1, options = {}) => withEffects(new Race(level, 0, { ...options, players: [{ car: c1 }, { car: c2 }] }));
 
 /** A two-player race past its countdown with the rivals parked far behind and the road bare. */
 function openRoad(level = 0) {

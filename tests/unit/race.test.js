@@ -5,7 +5,7 @@ import '../fixtures/fake-canvas.js';
 import { assertClose } from '../fixtures/close.js';
 import { recordSound } from '../fixtures/sound-recorder.js';
 import { fixMathRandom, seedMathRandom } from '../fixtures/random.js';
-import { keys, racingRace, placeCar, clearRoad } from '../fixtures/race.js';
+import { keys, racingRace, placeCar, clearRoad, withEffects } from '../fixtures/race.js';
 import { Race } from '../../web/js/engine.js';
 import {
   U, SEG_LEN, ROAD_W, RUMBLE_LEN, LANES, GATE_SEG, STEP, MAX_SPEED, CAM_HEIGHT, FOV, CAM_DEPTH, PLAYER_Z, DRAW_DIST, CAR_W, CAR_HALF, GATE_Z,
@@ -201,7 +201,7 @@ describe('a new race', () => {
 
 describe('countdown', () => {
   test('beeps on steps 37, 97 and 157, starts on 217; nothing moves before', () => {
-    const race = new Race(0, 0, { diff: 0 });
+    const race = withEffects(new Race(0, 0, { diff: 0 }));
     const rivals0 = race.rivals.map((r) => r.dist);
     const beeps = [];
     let start = 0;

@@ -11,7 +11,7 @@ import { STEP, SEG_LEN } from '../../web/js/road.js';
 import { sourceOf } from '../../web/js/art.js';
 import { SHARED } from '../../web/js/levels.js';
 import { SplitScreen } from '../../web/js/split.js';
-import { HalfHud } from '../../web/js/hud.js';
+import { Hud, partLayout } from '../../web/js/hud.js';
 import { PLAYER_COLORS, twinImage } from '../../web/js/twoplayer.js';
 
 drawing.reuseBackdrop = false;
@@ -127,7 +127,7 @@ describe('each player\'s display', () => {
   });
 
   const frame = (over) => {
-    const hud = new HalfHud('P2', PLAYER_COLORS[1]);
+    const hud = new Hud(partLayout(1280, 360), 'P2', PLAYER_COLORS[1]);
     const race = {
       state: 'race', laps: 3, time: 40, countdown: 0, goFlash: 0, ...over.race,
     };

@@ -132,12 +132,13 @@ export function recordRace(season, order) {
 }
 
 /**
- * The finishing order of a finished race, winner first: the player at its finishing place,
- * the rivals that were over the line before it by their times, the rest by how far they got.
- * @param {{ finishRank: number, rivals: readonly { finished: boolean, finishTime: number, dist: number }[] }} race
+ * The finishing order of a finished race, winner first: the player's car at its finishing
+ * place, the rivals that were over the line before it by their times, the rest by how far they got.
+ * @param {{ rivals: readonly { finished: boolean, finishTime: number, dist: number }[] }} race
+ * @param {{ finishRank: number }} car the player's car
  * @returns {DriverId[]}
  */
-export function finishOrder(race) {
+export function finishOrder(race, car) {
   const rivals = race.rivals.map((r, i) => ({ r, id: DRIVERS[i + 1] }));
   rivals.sort((a, b) => {
     if (a.r.finished !== b.r.finished) return a.r.finished ? -1 : 1;
@@ -145,7 +146,7 @@ export function finishOrder(race) {
     return b.r.dist - a.r.dist;
   });
   const order = rivals.map((x) => x.id);
-  order.splice(race.finishRank - 1, 0, 'you');
+  order.splice(car.finishRank - 1, 0, 'you');
   return order;
 }
 

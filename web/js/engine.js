@@ -1,13 +1,15 @@
 // The race: the Race class that simulates one race at a fixed 60 steps per second (the
-// player's car, the rivals, pickups, laps and effects). It draws nothing: a RaceView
-// (render.js) draws a race as seen from one car. The road's measures live in road.js, which
-// the track builder imports as well.
+// player's car, the rivals, pickups, laps and effects). It draws nothing and makes no sound: a
+// RaceView (render.js) draws a race as seen from one car, and what the race tells as it steps
+// (the countdown, crashes, pickups, laps ...) goes to the listeners attached to it, which make
+// the sound (race-sound.js), the particles (race-particles.js) and the pads' rumble. The
+// road's measures live in road.js, which the track builder imports as well.
 
-import { Sound } from './audio.js';
 import { buildTrack, shared } from './levels.js';
 import { CARS, DIFFS, RIVAL_NAMES } from './catalog.js';
 import { SEG_LEN, ROAD_W, MAX_SPEED, PLAYER_Z, CAR_HALF, GATE_Z, U } from './road.js';
 import { flakeSway } from './effects.js';
+import { emitDust, emitFlame, emitSparks, emitSparkle } from './race-particles.js';
 import { viewOf } from './render.js';
 import { playerImages } from './twoplayer.js';
 
@@ -74,12 +76,35 @@ export { motion, drawing, fogged, RaceView, viewOf } from './render.js';
  * @property {boolean} [attract] the self-driving race behind the menus (and thumbnails)
  * @property {number} [diff] difficulty index, Medium when absent
  * @property {boolean} [rivals] false for a road without rivals (the time trial)
- * @property {boolean} [silent] makes no sound (a race replayed out of sight)
  * @property {readonly number[]} [skillBump] extra skill per rival, as a fraction of the track's
  *   rival skill range (a championship's leader drives a little harder); none when absent
  * @property {readonly PlayerEntry[]} [players] the players, one entry each, when more than one
  *   drives: each takes a rival's place on the grid. Without it, the one player drives carIndex.
  */
+
+/**
+ * What a race tells as it steps, to each listener attached with Race.listen: every method is
+ * optional, and each is called at the point of the step where what it tells happens, so that
+ * what listens acts in the order the step does. A listener is a plain object made once; the
+ * race allocates nothing to tell it.
+ * @typedef {object} RaceListener
+ * @property {(race: Race, n: number) => void} [count] the countdown reaches n (3, 2, then 1)
+ * @property {(race: Race) => void} [go] the countdown is over: the race is on
+ * @property {(car: PlayerCar) => void} [nitro] every step of a car, once its nitro is settled
+ *   (`car.nitroOn` burning or not)
+ * @property {(car: PlayerCar) => void} [verge] the car runs on the verge fast enough to throw up dust
+ * @property {(car: PlayerCar) => void} [crash] the car crashed into the scenery
+ * @property {(car: PlayerCar) => void} [bump] the car ran into the back of another, outside its cooldown
+ * @property {(car: PlayerCar) => void} [coin] the car took a coin
+ * @property {(car: PlayerCar) => void} [bottle] the car took a nitro bottle
+ * @property {(car: PlayerCar, lap: number) => void} [lap] the car started lap `lap` (from 0) of
+ *   those after the first: the lap message ("LAP 2", "FINAL LAP!")
+ * @property {(car: PlayerCar) => void} [finish] the car crossed the finish line
+ * @property {(car: PlayerCar, racing: boolean) => void} [engine] every step of a car, at its end
+ *   (racing: past the countdown)
+ */
+
+/** @typedef {'nitro' | 'verge' | 'crash' | 'bump' | 'coin' | 'bottle' | 'finish'} CarEvent */
 
 /**
  * A player of a race with more than one.
@@ -92,7 +117,6 @@ const GRID_SEGS = [22, 22, 16, 16, 10];
 const GRID_LANES = [-0.5, 0.5, -0.5, 0.5, 0.55];
 const RIVAL_COUNT = 5;
 const AP_LANES = [-0.55, 0, 0.55];
-const FLAME_COLS = ['#5fe1ff', '#ffffff', '#ffb21a'];
 const SNOW_FLAKES = 140;
 /** Where the players start across the road, by how many there are: side by side at the back. */
 const START_LANES = [[0], [-0.35, 0.35]];
@@ -188,56 +212,8 @@ export class PlayerCar {
     return this.steer * 0.035 * Math.min(1, 2 * this.speedPct);
   }
 
-  // ---- effects -------------------------------------------------------------------------
-  // Drawn in the picture of the car they belong to, at places on its 1280 x 720 design surface.
-
-  /** Dust thrown up behind both rear wheels when driving on the verge. */
-  emitDust() {
-    const col = this.race.theme.grass[0];
-    for (let sx = -1; sx <= 1; sx += 2) {
-      const x = 640 + sx * 110 + (Math.random() - 0.5) * 20;
-      const vx = sx * 60 + (Math.random() - 0.5) * 80;
-      const vy = -60 - Math.random() * 80;
-      const size = 14 + Math.random() * 14;
-      this.particles.push({ x, y: 690, vx, vy, g: 0, life: 1, decay: 1.6, size, col, add: false, star: false });
-    }
-  }
-
-  /** Nitro flames from both exhausts. */
-  emitFlame() {
-    for (let sx = -1; sx <= 1; sx += 2) {
-      const x = 640 + sx * 56 + (Math.random() - 0.5) * 6;
-      const vx = sx * 20 + (Math.random() - 0.5) * 40;
-      const vy = 60 + Math.random() * 80;
-      const size = 16 + Math.random() * 12;
-      const col = FLAME_COLS[Math.floor(Math.random() * 3)];
-      this.particles.push({ x, y: 664, vx, vy, g: 0, life: 0.7, decay: 2.6, size, col, add: true, star: false });
-    }
-  }
-
-  /** A shower of sparks from the car's body, at a crash or a bump. */
-  emitSparks() {
-    for (let i = 0; i < 18; i++) {
-      const x = 640 + (Math.random() - 0.5) * 200;
-      const vx = (Math.random() - 0.5) * 500;
-      const vy = -Math.random() * 400;
-      this.particles.push({ x, y: 600, vx, vy, g: 900, life: 0.8, decay: 1.5, size: 4, col: '#ffd23f', add: true, star: false });
-    }
-  }
-
-  /**
-   * A burst of spinning stars above the car when a pickup is collected.
-   * @param {string} col
-   */
-  emitSparkle(col) {
-    for (let i = 0; i < 14; i++) {
-      const a = Math.random() * Math.PI * 2;
-      const v = 120 + Math.random() * 200;
-      this.particles.push({
-        x: 640, y: 520, vx: Math.cos(a) * v, vy: Math.sin(a) * v, g: 0, life: 0.7, decay: 1.6, size: 5, col, add: true, star: true,
-      });
-    }
-  }
+  // ---- effects ------------------------------------------------------------------------
+  // Spawned by the race's particles (race-particles.js), which the race tells what happened.
 
   /**
    * Runs the car's shake down and moves and expires its particles, floaters and snow flakes.
@@ -306,7 +282,8 @@ export class Race {
     this.level = this.track.level;
     this.laps = this.level.laps;
     this.attract = !!options.attract;
-    this.silent = !!options.silent;
+    /** What the race tells as it steps goes to these, in order (see listen). @type {RaceListener[]} */
+    this.listeners = [];
     /** @type {Difficulty} */
     this.diff = DIFFS[options.diff ?? 1];
     const images = shared();
@@ -498,7 +475,6 @@ export class Race {
    *   drives every player)
    */
   update(dt, input) {
-    const quiet = this.attract || this.silent; // the attract race and a replay out of sight are silent
     this.keepBefore();
 
     if (this.state === 'race') this.time += dt;
@@ -507,10 +483,10 @@ export class Race {
       const before = Math.ceil(this.countdown);
       this.countdown -= dt;
       const after = Math.ceil(this.countdown);
-      if (after !== before && after >= 1 && after <= 3 && !quiet) Sound.beep(false);
+      if (after !== before && after >= 1 && after <= 3) this.tellCount(after);
       if (this.countdown <= 0) {
         this.state = 'race';
-        if (!quiet) Sound.beep(true);
+        this.tellGo();
         this.goFlash = 1;
       }
     }
@@ -521,7 +497,7 @@ export class Race {
     const players = this.players;
     const each = Array.isArray(input);
     for (let k = 0; k < players.length; k++) {
-      this.driveCar(players[k], dt, each ? /** @type {readonly InputState[]} */ (input)[k] : /** @type {InputState} */ (input), racing, quiet);
+      this.driveCar(players[k], dt, each ? /** @type {readonly InputState[]} */ (input)[k] : /** @type {InputState} */ (input), racing);
     }
 
     if (racing) this.updateRivals(dt);
@@ -536,7 +512,7 @@ export class Race {
       // The demonstration race runs for as long as the menus are open: keep its distance small.
       if (this.attract && car.pdist > this.L * 50) car.pdist -= this.L * 40;
 
-      if (!quiet) this.engineSound(car, racing);
+      this.tellEngine(car, racing);
 
       car.updateEffects(dt, car.startPct);
     }
@@ -549,9 +525,8 @@ export class Race {
    * @param {number} dt
    * @param {InputState} input
    * @param {boolean} racing past the countdown
-   * @param {boolean} quiet
    */
-  driveCar(car, dt, input, racing, quiet) {
+  driveCar(car, dt, input, racing) {
     const auto = this.attract || this.state === 'finished' || car.finished;
     if (auto) input = this.autopilot(car);
 
@@ -577,11 +552,10 @@ export class Race {
     car.nitroOn = racing && !!input.nitro && car.nitro > 0.02 && !auto;
     if (car.nitroOn) {
       car.nitro = Math.max(0, car.nitro - dt * 0.38);
-      if (Math.random() < 0.5) car.emitFlame();
     } else {
       car.nitro = Math.min(1, car.nitro + dt * this.diff.regen);
     }
-    if (!quiet) this.nitroSound(car);
+    this.tell('nitro', car);
 
     const limit = car.topSpeed * (car.nitroOn ? 1.3 : 1) * (auto && !this.attract ? 0.85 : 1);
     const acc = car.accel * (car.nitroOn ? 2.2 : 1);
@@ -599,16 +573,16 @@ export class Race {
       if (car.speed > limit) car.speed = Math.max(limit, car.speed - MAX_SPEED * 0.5 * dt);
     }
 
-    if (Math.abs(car.playerX) > 1) this.offRoad(pSeg, dt, quiet, car);
+    if (Math.abs(car.playerX) > 1) this.offRoad(pSeg, dt, car);
 
     if (car.crashCD > 0) car.crashCD -= dt;
 
-    this.bumpRivals(quiet, car);
+    this.bumpRivals(car);
 
     car.playerX = U.clamp(car.playerX, -2.6, 2.6);
     car.speed = U.clamp(car.speed, 0, MAX_SPEED * 1.4);
 
-    this.collectPickups(pSeg, quiet, car);
+    this.collectPickups(pSeg, car);
 
     // Advance, and scroll the background layers with the bend at the start of the step.
     car.pdist += car.speed * dt;
@@ -631,23 +605,55 @@ export class Race {
     car.rank = rank;
   }
 
+  // ---- what the race tells -----------------------------------------------------------------
+
   /**
-   * The nitro hiss of a car. A race of one player uses the one voice the game always had;
-   * with more, each player has a voice of their own.
-   * @param {PlayerCar} car
+   * Attaches a listener: from the next step on it is told what happens, after the listeners
+   * attached before it. A listener attached twice is told twice.
+   * @param {RaceListener} listener
+   * @returns {this}
    */
-  nitroSound(car) {
-    if (this.players.length === 1) Sound.setNitro(car.nitroOn);
-    else Sound.setNitro(car.nitroOn, car.index);
+  listen(listener) {
+    this.listeners.push(listener);
+    return this;
   }
 
   /**
-   * The engine note of a car, as nitroSound.
-   * @param {PlayerCar} car @param {boolean} racing
+   * Detaches a listener (its latest attachment); nothing when it is not attached.
+   * @param {RaceListener} listener
    */
-  engineSound(car, racing) {
-    if (this.players.length === 1) Sound.setEngine(car.speedPct, racing);
-    else Sound.setEngine(car.speedPct, racing, car.index);
+  unlisten(listener) {
+    const i = this.listeners.lastIndexOf(listener);
+    if (i >= 0) this.listeners.splice(i, 1);
+  }
+
+  /** @param {CarEvent} what @param {PlayerCar} car */
+  tell(what, car) {
+    const ls = this.listeners;
+    for (let i = 0; i < ls.length; i++) ls[i][what]?.(car);
+  }
+
+  /** @param {number} n */
+  tellCount(n) {
+    const ls = this.listeners;
+    for (let i = 0; i < ls.length; i++) ls[i].count?.(this, n);
+  }
+
+  tellGo() {
+    const ls = this.listeners;
+    for (let i = 0; i < ls.length; i++) ls[i].go?.(this);
+  }
+
+  /** @param {PlayerCar} car @param {number} lap */
+  tellLap(car, lap) {
+    const ls = this.listeners;
+    for (let i = 0; i < ls.length; i++) ls[i].lap?.(car, lap);
+  }
+
+  /** @param {PlayerCar} car @param {boolean} racing */
+  tellEngine(car, racing) {
+    const ls = this.listeners;
+    for (let i = 0; i < ls.length; i++) ls[i].engine?.(car, racing);
   }
 
   /**
@@ -657,29 +663,27 @@ export class Race {
    * can be driven through at nitro speed.
    * @param {Segment} pSeg
    * @param {number} dt
-   * @param {boolean} quiet
    * @param {PlayerCar} [car]
    */
-  offRoad(pSeg, dt, quiet, car = this.car0) {
+  offRoad(pSeg, dt, car = this.car0) {
     if (car.speed > MAX_SPEED / 4) car.speed -= (MAX_SPEED / 1.6) * dt;
-    if (car.speed > 2000 && Math.random() < 0.6) car.emitDust();
+    if (car.speed > 2000) this.tell('verge', car);
     if (car.crashCD > 0) return;
     const N = this.segments.length;
     const into = (car.position + PLAYER_Z) % this.L - pSeg.index * SEG_LEN;
     const jumped = Math.floor((into + car.speed * dt) / SEG_LEN) - 1;
     for (let k = 0; k <= Math.max(0, jumped); k++) {
-      if (this.crashInto(this.segments[(pSeg.index + k) % N], quiet, car)) return;
+      if (this.crashInto(this.segments[(pSeg.index + k) % N], car)) return;
     }
   }
 
   /**
    * Tests the solid scenery of one segment against the car and crashes it on the first hit.
    * @param {Segment} segment
-   * @param {boolean} quiet
    * @param {PlayerCar} [car]
    * @returns {boolean} whether the car crashed
    */
-  crashInto(segment, quiet, car = this.car0) {
+  crashInto(segment, car = this.car0) {
     for (const s of segment.sprites) {
       if (!s.solid || s.center) continue;
       const sw = s.w / ROAD_W;
@@ -690,8 +694,7 @@ export class Race {
         car.shake = 0.4;
         car.crashCD = 0.6;
         car.jolted = true;
-        if (!quiet) Sound.crash();
-        car.emitSparks();
+        this.tell('crash', car);
         return true;
       }
     }
@@ -702,16 +705,15 @@ export class Race {
    * Running into the back of a slower car, a rival or another player: the car takes that
    * car's speed less a bit, is set back by half the overlap and pushed aside. Outside the
    * cooldown it also jolts.
-   * @param {boolean} quiet
    * @param {PlayerCar} [car]
    */
-  bumpRivals(quiet, car = this.car0) {
+  bumpRivals(car = this.car0) {
     // Every car is measured from where the car stood before the first bump set it back.
     const pd = car.playerDist;
-    for (const r of this.rivals) this.bumpInto(car, pd, r.dist, r.offset, r.speed, quiet);
+    for (const r of this.rivals) this.bumpInto(car, pd, r.dist, r.offset, r.speed);
     // Another player is met where it stood at the start of the step, whichever moves first.
     for (const o of this.players) {
-      if (o !== car) this.bumpInto(car, pd, o.before.pdist + PLAYER_Z, o.before.playerX, o.stepSpeed, quiet);
+      if (o !== car) this.bumpInto(car, pd, o.before.pdist + PLAYER_Z, o.before.playerX, o.stepSpeed);
     }
   }
 
@@ -720,9 +722,8 @@ export class Race {
    * @param {PlayerCar} car
    * @param {number} pd the bumping car's distance at the start of its bumps
    * @param {number} dist @param {number} x @param {number} speed
-   * @param {boolean} quiet
    */
-  bumpInto(car, pd, dist, x, speed, quiet) {
+  bumpInto(car, pd, dist, x, speed) {
     const reach = SEG_LEN * 1.1;
     const gap = dist - pd;
     if (gap > 0 && gap < reach && car.speed > speed &&
@@ -732,10 +733,9 @@ export class Race {
       car.playerX += car.playerX >= x ? 0.08 : -0.08;
       car.jolted = true;
       if (car.crashCD <= 0) {
-        if (!quiet) Sound.bump();
         car.shake = 0.25;
         car.crashCD = 0.4;
-        car.emitSparks();
+        this.tell('bump', car);
       }
     }
   }
@@ -745,22 +745,20 @@ export class Race {
    * the speed clamp no segment slips by between two steps). Each item once per lap: the
    * road's pickups are one set, and the first car over an item takes it for that lap.
    * @param {Segment} pSeg
-   * @param {boolean} quiet
    * @param {PlayerCar} [car]
    */
-  collectPickups(pSeg, quiet, car = this.car0) {
+  collectPickups(pSeg, car = this.car0) {
     const lap = car.lapIndex;
-    this.collectFrom(pSeg, lap, quiet, car);
-    this.collectFrom(this.segments[(pSeg.index + 1) % this.segments.length], lap, quiet, car);
+    this.collectFrom(pSeg, lap, car);
+    this.collectFrom(this.segments[(pSeg.index + 1) % this.segments.length], lap, car);
   }
 
   /**
    * @param {Segment} segment
    * @param {number} lap
-   * @param {boolean} quiet
    * @param {PlayerCar} [car]
    */
-  collectFrom(segment, lap, quiet, car = this.car0) {
+  collectFrom(segment, lap, car = this.car0) {
     for (const s of segment.sprites) {
       if (!s.kind || s.takenLap === lap || Math.abs(car.playerX - s.offset) >= 0.32) continue;
       s.takenLap = lap;
@@ -771,13 +769,11 @@ export class Race {
           car.coins += 1;
           car.floaters.push({ text: '+1', x: 640 + (Math.random() - 0.5) * 60, y: 520, life: 1, col: '#ffd23f', big: false });
         }
-        if (!quiet) Sound.coin();
-        car.emitSparkle('#ffe066');
+        this.tell('coin', car);
       } else {
         car.nitro = Math.min(1, car.nitro + 0.4);
-        if (!quiet) Sound.powerup();
         car.floaters.push({ text: 'NITRO!', x: 640, y: 500, life: 1.2, col: '#5fe1ff', big: false });
-        car.emitSparkle('#7fe8ff');
+        this.tell('bottle', car);
       }
     }
   }
@@ -792,7 +788,7 @@ export class Race {
     const lap = car.lapIndex;
     if (lap > car.lastLap) {
       if (lap >= 1 && lap < this.laps) {
-        if (!this.silent) Sound.lap();
+        this.tellLap(car, lap);
         const text = lap === this.laps - 1 ? 'FINAL LAP!' : 'LAP ' + (lap + 1);
         car.floaters.push({ text, x: 640, y: 300, life: 1.8, col: '#ffffff', big: true });
       }
@@ -807,6 +803,7 @@ export class Race {
       for (const o of this.players) if (o !== car && this.finishedAhead(o, d, car.index)) ahead++;
       car.finishRank = 1 + ahead;
       car.finishTime = this.time;
+      this.tell('finish', car);
       let all = true;
       for (const o of this.players) all &&= o.finished;
       if (all) {
@@ -942,22 +939,22 @@ export class Race {
 
   /** Dust behind the first player's car. */
   emitDust() {
-    this.car0.emitDust();
+    emitDust(this.car0);
   }
 
   /** Nitro flames from the first player's car. */
   emitFlame() {
-    this.car0.emitFlame();
+    emitFlame(this.car0);
   }
 
   /** Sparks from the first player's car. */
   emitSparks() {
-    this.car0.emitSparks();
+    emitSparks(this.car0);
   }
 
   /** A burst of stars above the first player's car. @param {string} col */
   emitSparkle(col) {
-    this.car0.emitSparkle(col);
+    emitSparkle(this.car0, col);
   }
 
   /**

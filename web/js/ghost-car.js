@@ -10,19 +10,22 @@ import { TRIAL_DIFF, noInput, inputOf, raceTrackOf, unpackInput } from './ghost.
 /** @typedef {import('./ghost.js').LineState} LineState */
 
 /**
- * A ghost lap driven through the simulation in a race of its own that is never drawn or heard.
- * It keeps its previous and current places so that a frame can draw it between steps.
+ * A ghost lap driven through the simulation in a race of its own that is never drawn or heard:
+ * nothing listens to it, so it throws up no particles and makes no sound. It keeps its previous
+ * and current places so that a frame can draw it between steps.
  */
 export class GhostCar {
   /** @param {Ghost} ghost @param {Uint8Array} flags its unpacked input */
   constructor(ghost, flags) {
     this.ghost = ghost;
     this.flags = flags;
-    this.race = new Race(raceTrackOf(ghost), ghost.car, { diff: TRIAL_DIFF, rivals: false, silent: true });
+    this.race = new Race(raceTrackOf(ghost), ghost.car, { diff: TRIAL_DIFF, rivals: false });
     this.race.state = 'race';
     this.race.countdown = 0;
     this.race.laps = Infinity; // never finishes, so the autopilot never takes over
-    this.race.snow = []; // never drawn: its snowfall would only cost time
+    /** The race's one car, which drives the lap. */
+    this.player = this.race.players[0];
+    this.player.snow = []; // never drawn: its snowfall would only cost time
     this.input = noInput();
     this.i = 0;
     this.lap0 = 0;
@@ -43,25 +46,26 @@ export class GhostCar {
   /** Back to the line, ready to drive the lap again. */
   reset() {
     const r = this.race;
+    const car = this.player;
     const l = this.ghost.line;
-    r.pdist = l.pdist;
-    r.position = l.pdist % r.L;
-    r.playerX = l.x;
-    r.speed = l.speed;
-    r.nitro = l.nitro;
-    r.crashCD = l.cd;
+    car.pdist = l.pdist;
+    car.position = l.pdist % r.L;
+    car.playerX = l.x;
+    car.speed = l.speed;
+    car.nitro = l.nitro;
+    car.crashCD = l.cd;
     r.time = 0;
     // The lap's own pickups are all there at the line, as they were for the lap recorded.
     for (const s of r.segments) for (const sp of s.sprites) if (sp.kind) sp.takenLap = -1;
     this.i = 0;
-    this.lap0 = r.lapIndex;
+    this.lap0 = car.lapIndex;
     this.prevDist = this.lapDist;
-    this.prevX = r.playerX;
+    this.prevX = car.playerX;
   }
 
   /** Distance past its own line. */
   get lapDist() {
-    return this.race.playerDist - GATE_Z - this.lap0 * this.race.L;
+    return this.player.playerDist - GATE_Z - this.lap0 * this.race.L;
   }
 
   get done() {
@@ -72,7 +76,7 @@ export class GhostCar {
   step() {
     if (this.done) return;
     this.prevDist = this.lapDist;
-    this.prevX = this.race.playerX;
+    this.prevX = this.player.playerX;
     this.race.update(STEP, inputOf(this.flags[this.i++], this.input));
   }
 
@@ -83,7 +87,7 @@ export class GhostCar {
    */
   placeAt(f) {
     const d = this.lapDist;
-    const x = this.race.playerX;
+    const x = this.player.playerX;
     this.at.d = d + (d - this.prevDist) * f;
     this.at.x = x + (x - this.prevX) * f;
     return this.at;
@@ -105,7 +109,7 @@ export function replayLap(ghost, flags = unpackInput(ghost.input) ?? new Uint8Ar
   while (!car.done) {
     car.step();
     while (q < 3 && car.lapDist >= ((q + 1) * L) / 4) quarters[q++] = car.i;
-    if (car.race.lapIndex > car.lap0) {
+    if (car.player.lapIndex > car.lap0) {
       crossed = car.i;
       break;
     }

@@ -34,8 +34,7 @@ import { flakeSway } from './effects.js';
 /** Every image of the game is a canvas of known size. @typedef {OffscreenCanvas | HTMLCanvasElement} Sized */
 
 /**
- * The car a view is seen from: the fields of the player's side of a race. The race itself
- * holds them for its own player.
+ * The car a view is seen from: the fields of a player's car (PlayerCar) that the drawing reads.
  * @typedef {object} ViewedCar
  * @property {number} pdist camera distance; never wraps
  * @property {number} position the same, wrapped to the loop
@@ -104,9 +103,9 @@ export const drawing = { reuseBackdrop: true };
 export class RaceView {
   /**
    * @param {Race} race
-   * @param {ViewedCar} [car] the car the view follows: the race's own player when left out
+   * @param {ViewedCar} [car] the car the view follows: the race's first player's when left out
    */
-  constructor(race, car = race) {
+  constructor(race, car = race.players[0]) {
     this.race = race;
     this.car = car;
     // Scenery is mostly drawn far away and small, so it is drawn from pre-shrunk copies. They
@@ -120,9 +119,8 @@ export class RaceView {
     makeHalvings(th.chevR);
     const images = shared();
     for (const img of [images.coin, images.nitro, images.gate, car.carImg, ...images.rivalCars]) makeHalvings(img);
-    const own = car === race ? race.players[0] : car;
     /** The other players' cars, drawn on the road as the rivals are. @type {ViewedCar[]} */
-    this.others = race.players.filter((p) => p !== own);
+    this.others = race.players.filter((p) => p !== car);
     for (const o of this.others) makeHalvings(o.carImg);
     /** Where the last frame drew each other player's car: its camera distance and offset. @type {DrawnRival[]} */
     this.drawnOthers = this.others.map(() => ({ dist: 0, offset: 0, from: 0 }));
@@ -812,7 +810,7 @@ export class RaceView {
 const views = new WeakMap();
 
 /**
- * The race as its own player sees it: one view per race, made the first time it is asked for,
+ * The race as its own player sees it, following its first car: one view per race, made the first time it is asked for,
  * so that every frame of a race is drawn through the same view (it carries what it drew
  * last from frame to frame).
  * @param {Race} race

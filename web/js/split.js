@@ -4,7 +4,7 @@
 // displays are made once per race and keep what they drew last.
 
 import { RaceView } from './render.js';
-import { HalfHud } from './hud.js';
+import { Hud, partLayout } from './hud.js';
 import { PLAYER_COLORS, PLAYER_LABELS } from './twoplayer.js';
 
 /** @typedef {import('./engine.js').Race} Race */
@@ -24,7 +24,7 @@ export class SplitScreen {
     /** Each player's view, following that player's car. */
     this.views = race.players.map((car) => new RaceView(race, car));
     /** Each player's display. */
-    this.huds = race.players.map((_, k) => new HalfHud(PLAYER_LABELS[k], PLAYER_COLORS[k]));
+    this.huds = race.players.map((_, k) => new Hud(partLayout(W, HALF), PLAYER_LABELS[k], PLAYER_COLORS[k]));
   }
 
   /**

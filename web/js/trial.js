@@ -61,6 +61,8 @@ export class TrialRun {
     this.car = car;
     this.race = new Race(levelOfTrack(track), car, { diff: TRIAL_DIFF, rivals: false });
     this.race.ghost = this;
+    /** The race's one car, the player's. */
+    this.player = this.race.players[0];
     this.challenge = !!opts.challenge;
     this.onBest = opts.onBest ?? null;
     /** @type {Ghost | null} the lap on the road */
@@ -94,7 +96,7 @@ export class TrialRun {
     this.n = 0;
     /** @type {LineState | null} the state at the line of the lap being driven */
     this.line = null;
-    this.lap = this.race.lapIndex;
+    this.lap = this.player.lapIndex;
     this.quarter = 0;
     /** Steps at which the player passed each quarter of the current lap. */
     this.myQuarters = [0, 0, 0, 0];
@@ -155,7 +157,7 @@ export class TrialRun {
 
   /** The player's distance past the line of the lap being driven. */
   get lapDist() {
-    return this.race.playerDist - GATE_Z - this.lap * this.race.L;
+    return this.player.playerDist - GATE_Z - this.lap * this.race.L;
   }
 
   /**
@@ -172,7 +174,7 @@ export class TrialRun {
       this.n++;
     }
     if (this.ghostLive && this.ghostCar) this.ghostCar.step();
-    if (racing && r.lapIndex > this.lap) this.crossLine();
+    if (racing && this.player.lapIndex > this.lap) this.crossLine();
     else if (this.line) this.passQuarters();
   }
 
@@ -198,13 +200,14 @@ export class TrialRun {
     // gives the next gap, and nothing stale stands over the finish.
     this.gap = null;
     this.gapAt = 0;
-    this.lap = r.lapIndex;
+    const car = this.player;
+    this.lap = car.lapIndex;
     if (r.state === 'finished') {
       this.line = null;
       this.ghostLive = false;
       return;
     }
-    this.line = { pdist: r.pdist, x: r.playerX, speed: r.speed, nitro: r.nitro, cd: r.crashCD };
+    this.line = { pdist: car.pdist, x: car.playerX, speed: car.speed, nitro: car.nitro, cd: car.crashCD };
     this.n = 0;
     this.quarter = 0;
     if (this.ghostCar) {
@@ -224,7 +227,7 @@ export class TrialRun {
     this.newBest = true;
     // On the last lap FINISH! comes first, and the display then says it in its place.
     if (this.race.state === 'finished') this.bestAtFinish = true;
-    else this.race.floaters.push({ text: 'NEW BEST LAP!', x: 640, y: 210, life: 2, col: '#ffe23f', big: true });
+    else this.player.floaters.push({ text: 'NEW BEST LAP!', x: 640, y: 210, life: 2, col: '#ffe23f', big: true });
     if (steps > MAX_LAP_STEPS) {
       this.tooLong = true;
       return;

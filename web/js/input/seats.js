@@ -7,7 +7,7 @@
 import { settingsOf, assisted, coupleKeys, keysOf } from '../settings.js';
 import { getSave } from '../store.js';
 import { anyHeld } from './keyboard.js';
-import { padStates, anyPad } from './pads.js';
+import { padStates, anyPad, rumble } from './pads.js';
 import { touch } from './touch.js';
 
 /** @typedef {import('../engine.js').InputState} InputState */
@@ -159,3 +159,23 @@ export function padOf(k) {
   const d = seated[k];
   return d?.kind === 'pad' ? d.index : null;
 }
+
+/** @param {import('../engine.js').PlayerCar} car @param {boolean} hard */
+function shake(car, hard) {
+  const pad = padOf(car.index);
+  if (pad !== null) rumble(pad, hard);
+}
+
+/**
+ * The pads' rumble, as a race's listener: a short hard one when a car crashes, a softer one
+ * when it bumps another, on the pad of that car's player.
+ * @type {import('../engine.js').RaceListener}
+ */
+export const padRumble = {
+  crash(car) {
+    shake(car, true);
+  },
+  bump(car) {
+    shake(car, false);
+  },
+};

@@ -5,14 +5,17 @@ import { Race } from '../engine.js';
 import { viewOf } from '../render.js';
 import { MAX_SPEED, STEP } from '../road.js';
 import { LEVELS, CARS } from '../catalog.js';
+import { raceParticles } from '../race-particles.js';
 import { W, H } from './session.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
 
 /** A new attract race on a random track in a random car. @returns {Mode} */
 export function attractMode() {
-  const race = new Race(Math.floor(Math.random() * LEVELS.length), Math.floor(Math.random() * CARS.length), { attract: true });
-  race.speed = 0.5 * MAX_SPEED;
+  // Seen but never heard: the menus have their own music.
+  const race = new Race(Math.floor(Math.random() * LEVELS.length), Math.floor(Math.random() * CARS.length), { attract: true })
+    .listen(raceParticles);
+  race.players[0].speed = 0.5 * MAX_SPEED;
   const view = viewOf(race);
   return {
     kind: 'attract',

@@ -11,7 +11,7 @@ import { drawHUD } from '../hud.js';
 import { applyRace } from '../save.js';
 import { RACES, recordRace, finishOrder, nextRace, seasonOver, closeSeason } from '../championship.js';
 import { getSave, writeSave } from '../store.js';
-import { announceLap } from './common.js';
+import { announceLap, raced } from './common.js';
 import { W, H, session } from './session.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
@@ -26,16 +26,17 @@ import { W, H, session } from './session.js';
  */
 export function champRace(season, ended) {
   const { level, car, options } = nextRace(season);
-  const race = new Race(level, car, options);
+  const race = raced(new Race(level, car, options));
   const view = viewOf(race);
   race.banner = `Championship · Race ${level + 1} of ${RACES}`;
   race.onLap = announceLap;
   race.onFinish = (r) => {
     const sv = getSave();
-    r.result = applyRace(sv, level, r.finishRank, r.finishTime, r.coins, season.diff);
+    const p = r.players[0];
+    r.result = applyRace(sv, level, p.finishRank, p.finishTime, p.coins, season.diff);
     // A record put in play meanwhile (a reset or an import from the pause menu) has no part in it.
     if (sv.champ === season) {
-      sv.champ = recordRace(season, finishOrder(r));
+      sv.champ = recordRace(season, finishOrder(r, p));
       if (seasonOver(sv.champ)) ended({ season: sv.champ, end: closeSeason(sv) });
     }
     writeSave();

@@ -1,10 +1,14 @@
-// What every kind of race shares and none owns: the lap announcement for screen readers, and
-// one player's frame (the race as seen from their car, with their display over it).
+// What every kind of race shares and none owns: the lap announcement for screen readers, the
+// difficulty a race is run at, and what listens to a race the players drive (its particles,
+// its sound and the pads' rumble).
 
 import { U } from '../road.js';
 import { DIFFS } from '../catalog.js';
 import { announce } from '../dom.js';
 import { PLAYER_LABELS } from '../twoplayer.js';
+import { raceSound } from '../race-sound.js';
+import { raceParticles } from '../race-particles.js';
+import { padRumble } from '../input/seats.js';
 
 /** @typedef {import('../engine.js').Race} Race */
 /** @typedef {import('../engine.js').PlayerCar} PlayerCar */
@@ -21,3 +25,10 @@ export function announceLap(r, car) {
 
 /** The difficulty a race is run at, as its index. @param {Race} r */
 export const diffIndex = (r) => DIFFS.indexOf(r.diff);
+
+/**
+ * A race the players drive, as they see, hear and feel it: its particles, its sound and the
+ * pads' rumble listen to what it tells.
+ * @param {Race} race
+ */
+export const raced = (race) => race.listen(raceParticles).listen(raceSound).listen(padRumble);

@@ -10,7 +10,7 @@ import { drawHUD } from '../hud.js';
 import { applyRace, applyMadeRace } from '../save.js';
 import { levelOfTrack } from '../generate.js';
 import { getSave, writeSave } from '../store.js';
-import { announceLap } from './common.js';
+import { announceLap, raced } from './common.js';
 import { W, H, session } from './session.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
@@ -22,14 +22,15 @@ import { W, H, session } from './session.js';
  * @returns {Mode}
  */
 export function singleRace(track, car, diff) {
-  const race = new Race(levelOfTrack(track), car, { diff });
+  const race = raced(new Race(levelOfTrack(track), car, { diff }));
   const view = viewOf(race);
   race.onLap = announceLap;
   race.onFinish = (r) => {
     const sv = getSave();
+    const p = r.players[0];
     r.result = typeof track === 'number'
-      ? applyRace(sv, track, r.finishRank, r.finishTime, r.coins, diff)
-      : applyMadeRace(sv, track, r.finishRank, r.finishTime, r.coins, diff);
+      ? applyRace(sv, track, p.finishRank, p.finishTime, p.coins, diff)
+      : applyMadeRace(sv, track, p.finishRank, p.finishTime, p.coins, diff);
     writeSave();
   };
   return {

@@ -10,7 +10,7 @@ import { coupleResult } from '../twoplayer.js';
 import { settingsOf, coupleKeys, keyName, buttonName } from '../settings.js';
 import { getSave } from '../store.js';
 import { Sound } from '../audio.js';
-import { announceLap } from './common.js';
+import { announceLap, raced } from './common.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
 /** @typedef {import('../input/seats.js').Device} Device */
@@ -55,7 +55,7 @@ export function onSharedFinish(r) {
  */
 export function sharedRace(setup, diff) {
   const kept = { track: setup.track, cars: setup.cars.slice(), devices: setup.devices.slice() };
-  const race = new Race(levelOfTrack(kept.track), 0, { diff, players: kept.cars.map((car) => ({ car })) });
+  const race = raced(new Race(levelOfTrack(kept.track), 0, { diff, players: kept.cars.map((car) => ({ car })) }));
   const split = new SplitScreen(race);
   const s = settingsOf(getSave());
   kept.devices.forEach((d, k) => {

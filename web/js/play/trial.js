@@ -7,7 +7,7 @@ import { drawHUD, BEST_AFTER_FINISH } from '../hud.js';
 import { TrialRun } from '../trial.js';
 import { lapOf, keepLap, forgetLap } from '../made.js';
 import { getSave, writeSave } from '../store.js';
-import { announceLap } from './common.js';
+import { announceLap, raced } from './common.js';
 import { W, H, session } from './session.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
@@ -40,7 +40,7 @@ export function trialMode(track, car, challenge = null) {
     if (kept === 'stored') writeSave();
     else if (kept === 'too-long') run.tooLong = true;
   }
-  const race = run.race;
+  const race = raced(run.race);
   const view = viewOf(race);
   race.onLap = announceLap;
   const start = run.startGhost;

@@ -36,6 +36,7 @@ const nextPlayable = () => levelOf() >= 0 && levelOf() + 1 < TRACKS && levelOf()
 function fill() {
   shown = shell.play;
   const race = shown.race;
+  const car = race.players[0];
   const res = /** @type {RaceResult} */ (race.result);
   const levelIndex = levelOf();
   const rank = res.rank;
@@ -45,7 +46,7 @@ function fill() {
   const diff = diffIndex(race);
   $('r-diff').textContent = DIFFS[diff].name;
   $('r-diff').style.color = DIFF_TEXT[diff];
-  $('r-time').textContent = fmtTime(race.finishTime);
+  $('r-time').textContent = fmtTime(car.finishTime);
   // The count paid at the finish line, not what the car picks up while it drives on.
   $('r-coins').textContent = '+' + res.coins;
   $('r-bonus').textContent = '+' + res.bonus;
@@ -74,7 +75,7 @@ function fill() {
   $('b-r-next').classList.toggle('hidden', !series && !nextPlayable());
   // Enter goes on to the track a podium just unlocked (or the series), else races this one again.
   $('s-results').dataset.first = series || (res.newTrack && nextPlayable()) ? 'b-r-next' : 'b-r-retry';
-  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(race.finishTime)}. ${line}`.trim());
+  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(car.finishTime)}. ${line}`.trim());
   if (res.stars > 0 || (levelIndex < 0 && rank <= 3)) Sound.win();
   else Sound.lose();
 }
