@@ -2,6 +2,11 @@
 // display and the screens share. Nothing here touches the document, so Node and workers import
 // it as they do the renderer.
 //
+// One display (Hud), given the car it follows, laid out two ways: over the whole stage for one
+// player (drawHUD), or over a part of it, a player's half of a shared screen or a quarter
+// (partLayout). Each box is drawn by one function from the layout's places and sizes, so a
+// change to a box shows in every layout.
+//
 // Speed: a shadow's blur is by far the dearest thing the display draws (about a millisecond a
 // box in software rendering, most of the display's time). The shadowed bodies never change, so
 // each is painted once, with its shadow, its white rim and whatever on it never changes (the
