@@ -29,6 +29,7 @@ const FILES = [
   'js/engine.js',
   'js/generate.js',
   'js/ghost.js',
+  'js/host.js',
   'js/hud.js',
   'js/input.js',
   'js/levels.js',

@@ -22,6 +22,7 @@ import { lapOf, keepLap, forgetLap } from './made.js';
 import { coupleResult, PLAYER_LABELS } from './twoplayer.js';
 import { SplitScreen } from './split.js';
 import { getSave, readStored, loadSave, writeSave, onReplace, savedOnWeb } from './store.js';
+import { Host } from './host.js';
 import { $, announce } from './dom.js';
 import { initScreens, show, back, screenKey, currentScreen } from './router.js';
 import { SCREENS } from './screens/index.js';
@@ -87,7 +88,7 @@ const thumbs = [];
 const madeThumbs = new Map();
 const MADE_THUMBS = 8;
 
-/** The host functions, when the desktop host has given them to the page. */
+/** The page's globals (storage, the offline worker), handed to the screens as `shell.host`. */
 const host = /** @type {Record<string, any>} */ (globalThis);
 
 /** The driving flags of each player in the race, read by the session every step. */
@@ -289,9 +290,8 @@ export function fit() {
 /** Full screen on or off: the desktop window's own, else the browser's. */
 export function toggleFull() {
   try {
-    if (typeof host.goFullscreen === 'function') {
-      const answer = host.goFullscreen();
-      if (answer && typeof answer.catch === 'function') answer.catch(() => {});
+    if (Host.fullscreen.here()) {
+      Host.fullscreen.call().catch(() => {});
       return;
     }
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});

@@ -5,10 +5,10 @@
 // The save record in play, the persistence request and the progress file live in store.js,
 // and are named here too.
 
-import { inDesktopHost } from './store.js';
+import { inDesktopHost } from './host.js';
 
 export {
-  MAX_IMPORT_BYTES, inDesktopHost, hasProgress, exportName, checkImport, describeSave, savedOnWeb, deliver,
+  MAX_IMPORT_BYTES, hasProgress, exportName, checkImport, describeSave, savedOnWeb, deliver,
 } from './store.js';
 
 /**
