@@ -31,6 +31,7 @@ const FILES = [
   'js/generate.js',
   'js/ghost-car.js',
   'js/ghost.js',
+  'js/host.js',
   'js/hud.js',
   'js/input/keyboard.js',
   'js/input/pads.js',

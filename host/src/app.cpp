@@ -29,8 +29,7 @@ std::unique_ptr<os::InstanceLock> lockDataFolder(const std::filesystem::path& fo
     const auto status = os::lockInstance(folder / kLockName, lock, error);
     alreadyRunning = status == os::LockStatus::HeldByOther;
     if (status == os::LockStatus::Failed)
-        logLine("%s; not guarding against a second copy",
-                     error.c_str());
+        logLine("%s; not guarding against a second copy", error.c_str());
     return lock;
 }
 
@@ -64,8 +63,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
         // Nothing of the data folder is touched: the running game owns it. Like the other
         // starts that end in a box instead of the game, this one ends with status 1.
         server->stop();
-        logLine("the game is already running on %s",
-                     os::pathToUtf8(folder).c_str());
+        logLine("the game is already running on %s", os::pathToUtf8(folder).c_str());
         platform->messageBox(kGameTitle, kAlreadyRunningText);
         return 1;
     }
@@ -105,7 +103,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
                                 [w, &fullscreen] { fullscreen.toggle(w->frame()); },
                                 [w] { w->terminate(); },
                             });
-    window->addDocumentStartScript(hostFunctionsScript());
+    window->addDocumentStartScript(HostFunctions::pageScript());
     window->onMessage([&functions](std::string_view url, std::string_view message) {
         functions.onMessage(url, message);
     });
@@ -130,7 +128,7 @@ int serveOnly(const WebTree& web) {
     std::string error;
     auto server = HttpServer::listen(web, 0, error);
     if (!server) {
-        std::fprintf(stderr, "Could not start the game: %s\n", error.c_str());
+        logLine("could not start the game: %s", error.c_str());
         return 1;
     }
     server->start();

@@ -1,25 +1,9 @@
 #include "calls.h"
 
-#include <array>
-
 namespace kelvo {
 namespace {
 
 using nlohmann::json;
-
-struct Signature {
-    HostFunction fn;
-    const char* name;
-    size_t strings;  // how many arguments, all strings
-};
-
-constexpr std::array kSignatures{
-    Signature{HostFunction::Save, "goSave", 1},
-    Signature{HostFunction::Load, "goLoad", 0},
-    Signature{HostFunction::Fullscreen, "goFullscreen", 0},
-    Signature{HostFunction::Quit, "goQuit", 0},
-    Signature{HostFunction::Export, "goExport", 2},
-};
 
 // JSON for embedding in a script: ASCII only, so U+2028 and friends cannot break the source.
 std::string scriptJson(const json& v) {
@@ -28,7 +12,7 @@ std::string scriptJson(const json& v) {
 
 }  // namespace
 
-DecodedCall decodeCall(std::string_view message) {
+DecodedCall decodeCall(std::string_view message, std::span<const Signature> functions) {
     json msg = json::parse(message, nullptr, false);
     if (msg.is_discarded()) return Unanswerable{"not JSON"};
     if (!msg.is_object()) return Unanswerable{"not an object"};
@@ -40,10 +24,10 @@ DecodedCall decodeCall(std::string_view message) {
     auto nameIt = msg.find("name");
     if (nameIt == msg.end() || !nameIt->is_string()) return CallError{id, "missing function name"};
     const auto name = nameIt->get<std::string>();
-    const Signature* sig = nullptr;
-    for (const auto& s : kSignatures)
-        if (name == s.name) sig = &s;
-    if (sig == nullptr) return CallError{id, "unknown host function " + name};
+    std::size_t fn = 0;
+    while (fn < functions.size() && functions[fn].name != name) ++fn;
+    if (fn == functions.size()) return CallError{id, "unknown host function " + name};
+    const Signature* sig = &functions[fn];
 
     auto argsIt = msg.find("args");
     if (argsIt == msg.end() || !argsIt->is_array())
@@ -58,16 +42,11 @@ DecodedCall decodeCall(std::string_view message) {
     for (size_t i = 0; i < want; ++i) {
         const auto& arg = (*argsIt)[i];
         if (!arg.is_string())
-            return CallError{id, name + ": argument " + std::to_string(i + 1) + " must be a string"};
+            return CallError{id,
+                             name + ": argument " + std::to_string(i + 1) + " must be a string"};
         args.push_back(arg.get<std::string>());
     }
-    Call call{id, sig->fn, {}, {}};
-    if (want == 1) call.text = std::move(args[0]);
-    if (want == 2) {
-        call.fileName = std::move(args[0]);
-        call.text = std::move(args[1]);
-    }
-    return call;
+    return Call{id, fn, std::move(args)};
 }
 
 std::string resolveScript(std::uint64_t id, const json& value) {
@@ -80,12 +59,13 @@ std::string rejectScript(std::uint64_t id, std::string_view error) {
            scriptJson(json(std::string(error))) + ");";
 }
 
-std::string hostFunctionsScript() {
+std::string hostFunctionsScript(std::span<const Signature> functions) {
     // The channel is captured at document start, so a page script that replaces window.webkit
     // or window.chrome later cannot redirect the calls. WebKitGTK offers a named message
     // handler; WebView2 offers one message port to the host.
-    std::string names = scriptJson(json(
-        std::vector<std::string>(std::begin(kHostFunctionNames), std::end(kHostFunctionNames))));
+    std::vector<std::string> list;
+    for (const auto& f : functions) list.emplace_back(f.name);
+    const std::string names = scriptJson(json(list));
     return R"JS((() => {
   const channel = (window.webkit && window.webkit.messageHandlers &&
     window.webkit.messageHandlers[)JS" +

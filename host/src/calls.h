@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,12 +12,12 @@
 
 namespace kelvo {
 
-// The functions the page can call on the host: the four of the game, and goExport(name, text),
-// which writes the progress file the player asked for into the data folder.
-enum class HostFunction { Save, Load, Fullscreen, Quit, Export };
-
-inline constexpr const char* kHostFunctionNames[] = {"goSave", "goLoad", "goFullscreen", "goQuit",
-                                                     "goExport"};
+// What a host function takes: its name on the page and how many arguments, all strings. The
+// functions themselves are one table in host_functions.cpp.
+struct Signature {
+    std::string_view name;
+    std::size_t strings;
+};
 
 // The name of the message channel between the page-side functions and the host.
 inline constexpr const char* kCallChannel = "kelvoHost";
@@ -24,9 +25,8 @@ inline constexpr const char* kCallChannel = "kelvoHost";
 // A call as the page sent it: {"id": <positive integer>, "name": "goSave", "args": [...]}.
 struct Call {
     std::uint64_t id;
-    HostFunction fn;
-    std::string text;      // goSave's argument, goExport's second
-    std::string fileName;  // goExport's first argument
+    std::size_t fn;                 // the function's place among the signatures it was decoded by
+    std::vector<std::string> args;  // as many as its signature says
 };
 
 // A call that is well formed enough to be answered (it has an id) but must not run.
@@ -42,7 +42,9 @@ struct Unanswerable {
 
 using DecodedCall = std::variant<Call, CallError, Unanswerable>;
 
-DecodedCall decodeCall(std::string_view message);
+// Decodes a message against the functions there are: an unknown name, or arguments that do not
+// fit the function's signature, give an error for that call.
+DecodedCall decodeCall(std::string_view message, std::span<const Signature> functions);
 
 // Script that settles the page's pending promise of call `id`.
 std::string resolveScript(std::uint64_t id, const nlohmann::json& value);
@@ -51,6 +53,6 @@ std::string rejectScript(std::uint64_t id, std::string_view error);
 // Script run at the start of every document, before the document's own scripts: it defines
 // the host functions, which post their calls to the host and return promises the host
 // settles later through resolveScript / rejectScript.
-std::string hostFunctionsScript();
+std::string hostFunctionsScript(std::span<const Signature> functions);
 
 }  // namespace kelvo

@@ -1,8 +1,8 @@
 #include "host_functions.h"
 #include "host_log.h"
 
-#include <cstdio>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,13 +35,45 @@ void HostFunctions::answer(std::string script) {
     window_.dispatch([evaluate, script = std::move(script)] { evaluate(script); });
 }
 
+// The host functions, one row each: the name the page calls, how many string arguments it
+// takes, and what runs it. A new function is a row here and a wrapper in web/js/host.js.
+struct HostFunctions::Row {
+    Signature signature;
+    void (HostFunctions::*run)(const Call&);
+};
+
+std::span<const HostFunctions::Row> HostFunctions::table() {
+    static constexpr Row kRows[] = {
+        {{"goSave", 1}, &HostFunctions::save},
+        {{"goLoad", 0}, &HostFunctions::load},
+        {{"goFullscreen", 0}, &HostFunctions::fullscreen},
+        {{"goQuit", 0}, &HostFunctions::quit},
+        // goExport(name, text) writes the progress file the player asked for.
+        {{"goExport", 2}, &HostFunctions::exportFile},
+    };
+    return kRows;
+}
+
+std::span<const Signature> HostFunctions::signatures() {
+    static const std::vector<Signature> kSignatures = [] {
+        std::vector<Signature> out;
+        for (const auto& row : table()) out.push_back(row.signature);
+        return out;
+    }();
+    return kSignatures;
+}
+
+std::string HostFunctions::pageScript() {
+    return hostFunctionsScript(signatures());
+}
+
 void HostFunctions::onMessage(std::string_view documentUrl, std::string_view message) {
     if (!isOwnOrigin(documentUrl, origin_)) {
-        logLine("ignoring a host call from %.*s",
-                     static_cast<int>(documentUrl.size()), documentUrl.data());
+        logLine("ignoring a host call from %.*s", static_cast<int>(documentUrl.size()),
+                documentUrl.data());
         return;
     }
-    auto decoded = decodeCall(message);
+    auto decoded = decodeCall(message, signatures());
     if (auto* bad = std::get_if<Unanswerable>(&decoded)) {
         logLine("ignoring a host call: %s", bad->reason.c_str());
         return;
@@ -51,40 +83,41 @@ void HostFunctions::onMessage(std::string_view documentUrl, std::string_view mes
         return;
     }
     const auto& call = std::get<Call>(decoded);
-    switch (call.fn) {
-        case HostFunction::Save:
-            // Written here and now, so a save made before goQuit is on disk before the loop ends.
-            if (auto error = save_.write(call.text)) {
-                // The page tells the player; the log says why, for whoever looks into it.
-                logLine("the save could not be written: %s",
-                             error->c_str());
-                answer(rejectScript(call.id, *error));
-            } else
-                answer(resolveScript(call.id, nullptr));
-            break;
-        case HostFunction::Load:
-            answer(resolveScript(call.id, save_.read()));
-            break;
-        case HostFunction::Fullscreen:
-            window_.dispatch(window_.toggleFullscreen);
-            answer(resolveScript(call.id, nullptr));
-            break;
-        case HostFunction::Quit:
-            window_.dispatch(window_.quit);
-            answer(resolveScript(call.id, nullptr));
-            break;
-        case HostFunction::Export: {
-            // Beside the save, in the folder the player is told about; the page says where.
-            auto result = writeExport(save_.path().parent_path(), call.fileName, call.text);
-            if (!result.error.empty()) {
-                std::fprintf(stderr, "kelvo-dashmere: the progress file could not be written: %s\n",
-                             result.error.c_str());
-                answer(rejectScript(call.id, result.error));
-            } else
-                answer(resolveScript(call.id, os::pathToUtf8(result.path)));
-            break;
-        }
-    }
+    (this->*table()[call.fn].run)(call);
+}
+
+void HostFunctions::save(const Call& call) {
+    // Written here and now, so a save made before goQuit is on disk before the loop ends.
+    if (auto error = save_.write(call.args[0])) {
+        // The page tells the player; the log says why, for whoever looks into it.
+        logLine("the save could not be written: %s", error->c_str());
+        answer(rejectScript(call.id, *error));
+    } else
+        answer(resolveScript(call.id, nullptr));
+}
+
+void HostFunctions::load(const Call& call) {
+    answer(resolveScript(call.id, save_.read()));
+}
+
+void HostFunctions::fullscreen(const Call& call) {
+    window_.dispatch(window_.toggleFullscreen);
+    answer(resolveScript(call.id, nullptr));
+}
+
+void HostFunctions::quit(const Call& call) {
+    window_.dispatch(window_.quit);
+    answer(resolveScript(call.id, nullptr));
+}
+
+void HostFunctions::exportFile(const Call& call) {
+    // Beside the save, in the folder the player is told about; the page says where.
+    auto result = writeExport(save_.path().parent_path(), call.args[0], call.args[1]);
+    if (!result.error.empty()) {
+        logLine("the progress file could not be written: %s", result.error.c_str());
+        answer(rejectScript(call.id, result.error));
+    } else
+        answer(resolveScript(call.id, os::pathToUtf8(result.path)));
 }
 
 }  // namespace kelvo

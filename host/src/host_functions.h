@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "calls.h"
 #include "save_file.h"
 
 namespace kelvo {
@@ -17,9 +19,10 @@ bool isOwnOrigin(std::string_view url, std::string_view origin);
 // the machine can serve pages on another loopback port.
 std::string forOriginOnly(std::string_view script, std::string_view origin);
 
-// Runs the page's calls of goSave, goLoad, goFullscreen, goQuit and goExport. One instance lives
-// on the window thread; every call is handled where it arrives, one at a time in the page's order, and
-// its answer goes through the window work queue, so no promise settles within the call itself.
+// Runs the page's calls of the host functions (goSave, goLoad, goFullscreen, goQuit, goExport:
+// one row each in the table of host_functions.cpp). One instance lives on the window thread;
+// every call is handled where it arrives, one at a time in the page's order, and its answer goes
+// through the window work queue, so no promise settles within the call itself.
 class HostFunctions {
   public:
     struct Window {
@@ -35,7 +38,21 @@ class HostFunctions {
     // dropped unanswered: only the game's own page may touch the save file.
     void onMessage(std::string_view documentUrl, std::string_view message);
 
+    // Every host function's name and arguments, in the table's order.
+    static std::span<const Signature> signatures();
+    // The script that gives the page every host function (see hostFunctionsScript).
+    static std::string pageScript();
+
   private:
+    struct Row;
+    static std::span<const Row> table();
+
+    void save(const Call& call);
+    void load(const Call& call);
+    void fullscreen(const Call& call);
+    void quit(const Call& call);
+    void exportFile(const Call& call);
+
     void answer(std::string script);
 
     SaveFile save_;

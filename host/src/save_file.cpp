@@ -55,7 +55,16 @@ std::string SaveFile::read() const {
     return found.kind == Found::Kind::Record ? std::move(found.text) : std::string();
 }
 
+std::optional<std::string> SaveFile::unreadable(std::string_view text) {
+    if (text.size() > kMaxBytes) return "the record is larger than 1 MiB";
+    if (!nlohmann::json::accept(text)) return "the record is not JSON the game can read back";
+    return std::nullopt;
+}
+
 std::optional<std::string> SaveFile::write(std::string_view text) {
+    // A record that loading would refuse is worse than no save at all: it would replace the
+    // player's progress with a file the next start cannot use. The file on disk stays as it is.
+    if (auto why = unreadable(text)) return "not saved: " + *why;
     if (!checkedBeforeSaving_) {
         auto found = look();
         if (found.kind == Found::Kind::Unusable) {

@@ -26,8 +26,13 @@ class SaveFile {
     // ("save.json.tmp-..."), flushed, renamed over it, so a crash or a power cut leaves either
     // the old record or the new one. Before the first save of this run replaces a file that
     // cannot be used (not JSON, too large, not a regular file, unreadable), that file is moved
-    // aside to "save.json.bad" (or ".bad-2", ...). Returns the error text on failure.
+    // aside to "save.json.bad" (or ".bad-2", ...). A text that read() would not give back (over
+    // kMaxBytes, or not JSON its reader takes) is refused and nothing is touched. Returns the
+    // error text on failure.
     std::optional<std::string> write(std::string_view text);
+
+    // Why read() would not give `text` back, or nothing when it would.
+    static std::optional<std::string> unreadable(std::string_view text);
 
     // The record, or the empty text when there is none or it cannot be used.
     std::string read() const;

@@ -1,11 +1,12 @@
 #pragma once
 
-// Start-up steps on standard error, for ./bench host: "kelvo-dashmere: startup NAME EPOCH_MS",
-// printed only when KELVO_TRACE_STARTUP is set. Costs one getenv the first time, nothing after.
+// Start-up steps in the host's log, for ./bench host: "kelvo-dashmere: startup NAME EPOCH_MS",
+// logged only when KELVO_TRACE_STARTUP is set. Costs one getenv the first time, nothing after.
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+
+#include "host_log.h"
 
 namespace kelvo {
 
@@ -20,7 +21,7 @@ inline void traceStartup(const char* step, double epochMs = 0) {
         using namespace std::chrono;
         epochMs = duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
     }
-    std::fprintf(stderr, "kelvo-dashmere: startup %s %.1f\n", step, epochMs);
+    logLine("startup %s %.1f", step, epochMs);
 }
 
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calls.h"
+#include "host_functions.h"
 
 namespace kelvo {
 namespace {
@@ -8,29 +9,30 @@ namespace {
 TEST(DecodeCall, AcceptsEveryFunctionWithItsArguments) {
     struct Case {
         const char* message;
-        HostFunction fn;
-        const char* text;
+        const char* name;
+        std::vector<std::string> args;
     };
     const Case cases[] = {
-        {R"({"id":1,"name":"goSave","args":["{\"coins\":3}"]})", HostFunction::Save,
-         "{\"coins\":3}"},
-        {R"({"id":2,"name":"goSave","args":[""]})", HostFunction::Save, ""},
-        {R"({"id":3,"name":"goLoad","args":[]})", HostFunction::Load, ""},
-        {R"({"id":4,"name":"goFullscreen","args":[]})", HostFunction::Fullscreen, ""},
-        {R"({"args":[],"name":"goQuit","id":18446744073709551615})", HostFunction::Quit, ""},
+        {R"({"id":1,"name":"goSave","args":["{\"coins\":3}"]})", "goSave", {"{\"coins\":3}"}},
+        {R"({"id":2,"name":"goSave","args":[""]})", "goSave", {""}},
+        {R"({"id":3,"name":"goLoad","args":[]})", "goLoad", {}},
+        {R"({"id":4,"name":"goFullscreen","args":[]})", "goFullscreen", {}},
+        {R"({"args":[],"name":"goQuit","id":18446744073709551615})", "goQuit", {}},
         {R"({"id":5,"name":"goExport","args":["progress.json","{\"coins\":3}"]})",
-         HostFunction::Export, "{\"coins\":3}"},
+         "goExport",
+         {"progress.json", "{\"coins\":3}"}},
     };
+    const auto functions = HostFunctions::signatures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        auto d = decodeCall(c.message);
+        auto d = decodeCall(c.message, functions);
         ASSERT_TRUE(std::holds_alternative<Call>(d));
         const auto& call = std::get<Call>(d);
-        EXPECT_EQ(call.fn, c.fn);
-        EXPECT_EQ(call.text, c.text);
+        ASSERT_LT(call.fn, functions.size());
+        EXPECT_EQ(functions[call.fn].name, c.name);
+        EXPECT_EQ(call.args, c.args);
     }
-    EXPECT_EQ(std::get<Call>(decodeCall(cases[4].message)).id, 18446744073709551615ull);
-    EXPECT_EQ(std::get<Call>(decodeCall(cases[5].message)).fileName, "progress.json");
+    EXPECT_EQ(std::get<Call>(decodeCall(cases[4].message, functions)).id, 18446744073709551615ull);
 }
 
 TEST(DecodeCall, RefusesWrongArgumentsWithAnErrorForThatCall) {
@@ -45,8 +47,10 @@ TEST(DecodeCall, RefusesWrongArgumentsWithAnErrorForThatCall) {
         {R"({"id":7,"name":"goSave","args":[null]})", "goSave: argument 1 must be a string"},
         {R"({"id":7,"name":"goSave","args":[{"coins":1}]})", "goSave: argument 1 must be a string"},
         {R"({"id":7,"name":"goLoad","args":[1]})", "goLoad: expected 0 arguments, got 1"},
-        {R"({"id":7,"name":"goExport","args":["a.json"]})", "goExport: expected 2 arguments, got 1"},
-        {R"({"id":7,"name":"goExport","args":["a.json",{}]})", "goExport: argument 2 must be a string"},
+        {R"({"id":7,"name":"goExport","args":["a.json"]})",
+         "goExport: expected 2 arguments, got 1"},
+        {R"({"id":7,"name":"goExport","args":["a.json",{}]})",
+         "goExport: argument 2 must be a string"},
         {R"({"id":7,"name":"goExport","args":[1,"{}"]})", "goExport: argument 1 must be a string"},
         {R"({"id":7,"name":"goQuit","args":[true,false]})", "goQuit: expected 0 arguments, got 2"},
         {R"({"id":7,"name":"goFullscreen"})", "goFullscreen: missing arguments"},
@@ -56,7 +60,7 @@ TEST(DecodeCall, RefusesWrongArgumentsWithAnErrorForThatCall) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        auto d = decodeCall(c.message);
+        auto d = decodeCall(c.message, HostFunctions::signatures());
         ASSERT_TRUE(std::holds_alternative<CallError>(d));
         EXPECT_EQ(std::get<CallError>(d).id, 7u);
         EXPECT_EQ(std::get<CallError>(d).message, c.error);
@@ -69,7 +73,8 @@ TEST(DecodeCall, MessagesWithoutAUsableIdCannotBeAnswered) {
           R"({"id":0,"name":"goQuit","args":[]})", R"({"id":-3,"name":"goQuit","args":[]})",
           R"({"id":1.5,"name":"goQuit","args":[]})", R"({"id":"1","name":"goQuit","args":[]})"}) {
         SCOPED_TRACE(m);
-        EXPECT_TRUE(std::holds_alternative<Unanswerable>(decodeCall(m)));
+        EXPECT_TRUE(
+            std::holds_alternative<Unanswerable>(decodeCall(m, HostFunctions::signatures())));
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(HostFunctionsTest, LoadAnswersTheFileOrTheEmptyText) {
 TEST_F(HostFunctionsTest, AFailedSaveRejectsWithTheErrorText) {
     HostFunctions fns(SaveFile(dir_ / "missing" / "save.json"), kOrigin, fake_.window());
     testing::internal::CaptureStderr();
-    fns.onMessage(kPage, R"({"id":3,"name":"goSave","args":["x"]})");
+    fns.onMessage(kPage, R"({"id":3,"name":"goSave","args":["{}"]})");
     const std::string log = testing::internal::GetCapturedStderr();
     fake_.runQueue();
     ASSERT_EQ(fake_.events.size(), 1u);

@@ -46,6 +46,47 @@ TEST_F(SaveFileTest, WritesTheTextExactlyAndReadsItBack) {
     EXPECT_EQ(reports_, std::vector<std::string>{});
 }
 
+// A record the next start could not read would lose the player's progress then: it is refused
+// now, with the reason, and the file on disk stays as it was (a good record, or one that cannot
+// be used and is still to be kept aside).
+TEST_F(SaveFileTest, ARecordThatCouldNotBeReadBackIsRefusedAndTheFileKept) {
+    std::string wide = "{";  // 2.16 MB of UTF-8, though only 720,000 characters of UTF-16
+    for (int k = 0; k < 12; ++k) {
+        wide += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":\"";
+        for (int i = 0; i < 60000; ++i) wide += "\xe6\xbc\xa2";  // U+6F22
+        wide += "\"";
+    }
+    wide += "}";
+    // {"pad":"xx...x"}, one byte over the reading cap.
+    std::string justOver = "{\"pad\":\"" + std::string(SaveFile::kMaxBytes - 9, 'x') + "\"}";
+    const std::string cases[] = {
+        wide,
+        justOver,
+        R"({"word":"\ud800"})",      // half of a surrogate pair: no character at all
+        R"({"word":"\udc00x"})",
+        R"({"coins":12,"owned":[tr)",  // cut short
+        "",
+    };
+    for (const std::string& before : {kRecord, std::string("{\"coins\": 99999, oops}")}) {
+        for (const auto& text : cases) {
+            SCOPED_TRACE(text.substr(0, 40) + " over " + before);
+            put(dir_ / "save.json", before);
+            auto save = saveAt(dir_ / "save.json");
+            const auto error = save.write(text);
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->rfind("not saved: the record is ", 0), 0u) << *error;
+            EXPECT_EQ(slurp(dir_ / "save.json"), before);
+            EXPECT_EQ(names(), std::vector<std::string>{"save.json"});
+        }
+    }
+    // The largest record that loads back is taken.
+    ASSERT_EQ(justOver.size(), SaveFile::kMaxBytes + 1);
+    justOver.erase(justOver.size() - 3, 1);
+    auto save = saveAt(dir_ / "save.json");
+    EXPECT_EQ(save.write(justOver), std::nullopt);
+    EXPECT_EQ(save.read(), justOver);
+}
+
 TEST_F(SaveFileTest, ReadsRecordsUpToOneMebibyte) {
     std::string big = "[";
     while (big.size() < SaveFile::kMaxBytes - 10) big += "1,";

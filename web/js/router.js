@@ -31,7 +31,7 @@ import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextF
  * @property {() => void} toggleFull
  * @property {() => void} applySettings puts the player's settings into effect
  * @property {(i: import('./generate.js').TrackRef) => OffscreenCanvas | HTMLCanvasElement} thumb the picture of a track
- * @property {Record<string, any>} host the page's global object, holding the host functions in the desktop window
+ * @property {Record<string, any>} host the page's global object (its storage and workers; the host functions are host.js's)
  */
 
 /**

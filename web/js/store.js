@@ -8,19 +8,17 @@
 
 import { freshSave, parseSave, saveText, importedProgress, SAVE_KEY, SAVE_TEXT_CAP } from './save.js';
 import { isObj } from './util.js';
+import { Host, inDesktopHost } from './host.js';
 
 /** @typedef {import('./save.js').SaveData} SaveData */
 
-/** The host functions, when the desktop host has given them to the page. */
+/** The page's globals: the browser's storage, when there is no desktop host. */
 const host = /** @type {Record<string, any>} */ (globalThis);
 
 /** What the player's browser keeps the exported file as, before the date. */
 const FILE_STEM = 'kelvo-dashmere-progress';
 /** Far beyond any save; a bigger file is not one, and reading it would only stall the page. */
 export const MAX_IMPORT_BYTES = 4 * 1024 * 1024;
-
-/** @param {Record<string, any>} host */
-export const inDesktopHost = (host) => typeof host.goLoad === 'function' || typeof host.goSave === 'function';
 
 /**
  * Whether a record holds anything the player would miss: coins, stars, a bought car or a
@@ -127,12 +125,12 @@ export function savedOnWeb(sv, host) {
 /**
  * Hands the player a file through the browser's download. In the desktop window the host
  * writes it (goExport) and answers where it went, as the window has no downloads of its own.
- * @param {string} name @param {string} text @param {Record<string, any>} host
+ * @param {string} name @param {string} text
  * @returns {Promise<string>} what to tell the player
  */
-export async function deliver(name, text, host) {
-  if (typeof host.goExport === 'function') {
-    const where = await host.goExport(name, text);
+export async function deliver(name, text) {
+  if (Host.exportFile.here()) {
+    const where = await Host.exportFile.call(name, text);
     return `Progress saved to ${where}`;
   }
   const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
@@ -164,7 +162,7 @@ export const getSave = () => record;
  */
 export async function readStored() {
   try {
-    if (typeof host.goLoad === 'function') return await host.goLoad();
+    if (Host.load.here()) return await Host.load.call();
     return host.localStorage?.getItem(SAVE_KEY) ?? '';
   } catch {
     return '';
@@ -222,14 +220,11 @@ export function screenOpened(name) {
 export function writeSave() {
   const text = saveText(record);
   try {
-    if (typeof host.goSave === 'function') {
-      const answer = host.goSave(text);
-      if (answer && typeof answer.catch === 'function') {
-        answer.catch(() => {
-          saveFailed = true;
-          noteSaveFailure();
-        });
-      }
+    if (Host.save.here()) {
+      Host.save.call(text).catch(() => {
+        saveFailed = true;
+        noteSaveFailure();
+      });
     } else {
       host.localStorage?.setItem(SAVE_KEY, text);
       savedOnWeb(record, host);

@@ -19,6 +19,7 @@ import { registerWorker } from './webapp.js';
 import { settingsOf, reducedMotion, volumeGain } from './settings.js';
 import { levelOfTrack, recipeKey } from './generate.js';
 import { getSave, readStored, loadSave, onReplace, savedOnWeb } from './store.js';
+import { Host } from './host.js';
 import { $ } from './dom.js';
 import { initScreens, show, pollMenus } from './router.js';
 import { SCREENS } from './screens/index.js';
@@ -63,7 +64,7 @@ const MADE_THUMBS = 8;
 /** @type {Ctx} */
 let ctx = null;
 
-/** The host functions, when the desktop host has given them to the page. */
+/** The page's globals (storage, the offline worker), handed to the screens as `shell.host`. */
 const host = /** @type {Record<string, any>} */ (globalThis);
 
 /**
@@ -125,9 +126,8 @@ export function fit() {
 /** Full screen on or off: the desktop window's own, else the browser's. */
 export function toggleFull() {
   try {
-    if (typeof host.goFullscreen === 'function') {
-      const answer = host.goFullscreen();
-      if (answer && typeof answer.catch === 'function') answer.catch(() => {});
+    if (Host.fullscreen.here()) {
+      Host.fullscreen.call().catch(() => {});
       return;
     }
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});

@@ -4,7 +4,7 @@
 //
 // The save record in play, the persistence request and the progress file live in store.js.
 
-import { inDesktopHost } from './store.js';
+import { inDesktopHost } from './host.js';
 
 /**
  * Registers the offline worker, on the web only. Failures (a private window, a file:// page)

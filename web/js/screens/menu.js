@@ -5,6 +5,7 @@
 
 import { Sound } from '../audio.js';
 import { $, on, clicked } from '../dom.js';
+import { Host } from '../host.js';
 import { initMenuSeason, syncMenuSeason, leaveMenuSeason } from './champ.js';
 import { show } from '../router.js';
 
@@ -34,12 +35,11 @@ import { initDayCard, fillDayCard } from './day-card.js';
 export const menu = {
   id: 'menu',
   init(shell) {
-    const host = shell.host;
     on('b-quit', clicked(() => {
-      if (typeof host.goQuit === 'function') host.goQuit();
+      if (Host.quit.here()) Host.quit.call().catch(() => {});
       else window.close();
     }));
-    if (typeof host.goQuit !== 'function') $('b-quit').classList.add('hidden');
+    if (!Host.quit.here()) $('b-quit').classList.add('hidden');
     initMenuSeason();
     initDayCard(shell);
     on('b-couple', () => {

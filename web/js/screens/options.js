@@ -120,7 +120,7 @@ function wireProgressFile() {
     Sound.click();
     closeAsk();
     try {
-      tell(await deliver(exportName(new Date()), saveText(getSave()), shell.host));
+      tell(await deliver(exportName(new Date()), saveText(getSave())));
     } catch {
       tell('The progress file could not be saved.', true);
     }

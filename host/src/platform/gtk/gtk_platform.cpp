@@ -13,6 +13,7 @@
 
 #include "calls.h"
 #include "host_functions.h"
+#include "host_log.h"
 #include "icon_pixels.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/platform.h"
@@ -79,10 +80,8 @@ class WindowThreadWatch {
         tick(this);
         g_source_remove(source_);
         source_ = 0;
-        std::fprintf(stderr,
-                     "kelvo-dashmere: window-thread longest hold %.1f ms, longest on the CPU "
-                     "%.1f ms\n",
-                     longestWall_, longestCpu_);
+        logLine("window-thread longest hold %.1f ms, longest on the CPU %.1f ms", longestWall_,
+                longestCpu_);
     }
     ~WindowThreadWatch() {
         if (source_) g_source_remove(source_);
@@ -105,10 +104,8 @@ class WindowThreadWatch {
         me->longestWall_ = std::max(me->longestWall_, held);
         me->longestCpu_ = std::max(me->longestCpu_, used);
         if (held >= 20)
-            std::fprintf(stderr,
-                         "kelvo-dashmere: window-thread held %.1f ms (%.1f ms on the CPU) until "
-                         "%.1f\n",
-                         held, used, wall);
+            logLine("window-thread held %.1f ms (%.1f ms on the CPU) until %.1f", held, used,
+                    wall);
         return G_SOURCE_CONTINUE;
     }
     guint source_ = 0;
@@ -216,10 +213,8 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     // start, the game still runs, unsandboxed, and says so: the page is the game's own, served
     // from this process, and an abort would leave the player nothing at all.
     if (const auto trouble = sandbox.get()) {
-        std::fprintf(stderr,
-                     "kelvo-dashmere: the browser view's sandbox cannot start here (%s); the game "
-                     "runs without it\n",
-                     trouble->c_str());
+        logLine("the browser view's sandbox cannot start here (%s); the game runs without it",
+                trouble->c_str());
     } else {
         webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
     }
@@ -412,7 +407,7 @@ gboolean GtkGameWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* dec
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
     if (uri && isOwnOrigin(uri, me->settings_.origin)) return FALSE;
-    std::fprintf(stderr, "kelvo-dashmere: refused to open %s\n", uri ? uri : "(none)");
+    logLine("refused to open %s", uri ? uri : "(none)");
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
@@ -447,14 +442,12 @@ gboolean GtkGameWindow::onWebProcessGone(WebKitWebView*, WebKitWebProcessTermina
         // failure of the view while it is being set up, and reloading would only spin. The
         // program ends with a failure status; WebKitGTK itself is there, so no message about
         // a missing runtime.
-        std::fprintf(stderr, "kelvo-dashmere: the browser view's process ended while loading (%d)\n",
-                     static_cast<int>(reason));
+        logLine("the browser view's process ended while loading (%d)", static_cast<int>(reason));
         me->viewFailed_ = true;
         g_main_loop_quit(me->loop_.get());
         return FALSE;
     }
-    std::fprintf(stderr, "kelvo-dashmere: the browser view's process ended (%d); reloading\n",
-                 static_cast<int>(reason));
+    logLine("the browser view's process ended (%d); reloading", static_cast<int>(reason));
     // Reload the game rather than leave a dead, blank window; the save is on disk.
     me->loaded_ = false;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(me->view_), (me->settings_.origin + "/").c_str());
@@ -497,7 +490,7 @@ void GtkGameWindow::tracePage(WebKitWebView* view) {
             if (error) {
                 // Cancelled: the window is gone, and `self` with it.
                 const bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-                std::fprintf(stderr, "kelvo-dashmere: startup trace: %s\n", error->message);
+                logLine("startup trace: %s", error->message);
                 g_error_free(error);
                 if (!gone) static_cast<GtkGameWindow*>(self)->watch_.finish();
                 return;
