@@ -74,6 +74,8 @@ export { motion, drawing, fogged, RaceView, viewOf } from './render.js';
  * @property {number} [diff] difficulty index, Medium when absent
  * @property {boolean} [rivals] false for a road without rivals (the time trial)
  * @property {boolean} [silent] makes no sound (a race replayed out of sight)
+ * @property {Track} [built] the level's road already built, to drive on instead of building it
+ *   again (a server checking many runs on one track keeps it); its pickups must be laid back
  * @property {readonly number[]} [skillBump] extra skill per rival, as a fraction of the track's
  *   rival skill range (a championship's leader drives a little harder); none when absent
  * @property {readonly PlayerEntry[]} [players] the players, one entry each, when more than one
@@ -296,7 +298,7 @@ export class Race {
   constructor(levelIndex, carIndex = 0, options = {}) {
     this.levelIndex = levelIndex;
     /** @type {Track} */
-    this.track = buildTrack(levelIndex);
+    this.track = options.built ?? buildTrack(levelIndex);
     this.segments = this.track.segments;
     this.L = this.track.length;
     /** @type {Theme} */
