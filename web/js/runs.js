@@ -107,6 +107,27 @@ export const trackKey = (t) => (typeof t === 'number' ? 'track:' + t : 'made:' +
 export const boardKey = (track, day) => (day !== undefined ? 'day:' + day : trackKey(track));
 
 /**
+ * The board a key names, or null when it names none: a catalog track, a made track's recipe,
+ * or a day.
+ * @param {unknown} key
+ * @returns {{kind: 'track', track: number} | {kind: 'made', track: MadeRecipe} | {kind: 'day', track: MadeRecipe, day: string} | null}
+ */
+export function parseBoardKey(key) {
+  if (typeof key !== 'string') return null;
+  const [kind] = key.split(':', 1);
+  const rest = key.slice(kind.length + 1);
+  if (kind === 'track' && /^\d$/.test(rest) && Number(rest) < LEVELS.length) return { kind, track: Number(rest) };
+  if (kind === 'day' && isDay(rest)) return { kind, track: dayRecipe(rest), day: rest };
+  if (kind !== 'made') return null;
+  const parts = rest.split('|');
+  if (parts.length < 6) return null;
+  const [v, theme, length, twist, hills] = parts;
+  const recipe = repairRecipe({ v: Number(v), theme, length, twist, hills, word: parts.slice(5).join('|') });
+  // Only the one key each recipe has: no second spelling of a board.
+  return recipe && trackKey(recipe) === key ? { kind, track: recipe } : null;
+}
+
+/**
  * What replayRun measured: every lap the run finished, in steps, the best of them and that lap
  * as a ghost with its challenge code.
  * @typedef {object} Replay
