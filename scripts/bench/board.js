@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import autocannon from 'autocannon';
 import { TrialRun } from '../../web/js/trial.js';
+import { seededRandom } from '../../web/js/levels.js';
 import { runOfTrial, replayRun } from '../../web/js/runs.js';
 import { makePool } from '../../server/pool.js';
 import { Cluster } from '../../server/cluster.js';
@@ -27,19 +28,21 @@ const pct = (/** @type {number[]} */ xs, /** @type {number} */ p) => {
 };
 
 /**
- * A run driven by the autopilot at a person's pace, made different from every other by its
- * seed: it decides every `hold` steps, from a step of its own, and taps nitro now and then.
+ * A run driven by the autopilot at a person's pace, made different from others by its seed:
+ * it decides again after four to nine steps, drawn from the seed's own generator, and taps
+ * nitro now and then.
  * @param {number} track @param {number} car @param {number} seed
  */
 function personRun(track, car, seed) {
   const trial = new TrialRun(track, car);
-  const hold = 5 + (seed % 4);
-  const phase = seed % hold;
+  const R = seededRandom(seed + 1);
   let held = null;
-  for (let n = 0; !trial.finished; n++) {
-    if (n % hold === phase || !held) {
+  let wait = 0;
+  while (!trial.finished) {
+    if (wait-- <= 0) {
       held = { ...trial.race.autopilot(trial.race.car0) };
-      held.nitro = ((n / hold + seed) % 37) < 3 && trial.race.nitro > 0.3;
+      held.nitro = R() < 0.05 && trial.race.nitro > 0.3;
+      wait = 4 + Math.floor(R() * 6);
     }
     trial.step(/** @type {any} */ (held));
   }
@@ -146,13 +149,17 @@ try {
   // ---- mixed load ---------------------------------------------------------------------------
 
   t0 = performance.now();
+  // Runs of distinct best laps only: the board takes a lap once.
   const bodies = [];
-  for (let i = 0; i < LOAD_RUNS; i++) {
-    const r = personRun(i % 6, i % 3, 100 + i);
+  const seenLaps = new Set();
+  for (let i = 0; bodies.length < LOAD_RUNS; i++) {
+    const r = personRun(i % 6, Math.floor(i / 6) % 3, 100 + i);
+    const code = /** @type {any} */ (replayRun(r.run, { tracks })).code;
+    if (seenLaps.has(code)) continue;
+    seenLaps.add(code);
     bodies.push(JSON.stringify({ run: r.run, lap: r.lap }));
   }
-  const distinct = new Set(bodies).size;
-  console.log(`load: ${LOAD_RUNS} runs driven for it in ${((performance.now() - t0) / 1000).toFixed(1)} s (${distinct} distinct)`);
+  console.log(`load: ${LOAD_RUNS} runs of distinct laps driven for it in ${((performance.now() - t0) / 1000).toFixed(1)} s`);
   let sent = 0;
   const token = 'bench-token-' + String(1).padStart(20, '0');
   const auth = { authorization: 'Bearer ' + token, 'content-type': 'application/json' };
@@ -176,8 +183,8 @@ try {
   console.log(`load (autocannon, 32 connections, 20 % submissions): ${result.requests.average.toFixed(0)} requests/s, ` +
     `p99 ${result.latency.p99} ms, median ${result.latency.p50} ms, ${result.requests.total} requests, ` +
     `errors ${result.errors}, timeouts ${result.timeouts}, non-2xx ${result.non2xx}`);
-  const [took] = await sql`SELECT count(*)::int AS n FROM entries WHERE board_id <> ${board.id} OR player_id > ${ENTRIES}`;
-  console.log(`load: ${took.n} submissions taken and ranked`);
+  const [took] = await sql`SELECT count(*)::int AS n, count(*) FILTER (WHERE state = 'ranked')::int AS ranked FROM entries WHERE player_id > ${ENTRIES} OR board_id <> ${board.id}`;
+  console.log(`load: ${took.n} submissions taken (${took.ranked} ranked, the rest held for review)`);
   if (errors) process.exitCode = 1;
   await app.close();
   app = null;
