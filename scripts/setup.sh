@@ -18,6 +18,7 @@ DEB_PACKAGES=(
   dpkg-dev file desktop-file-utils appstream lintian
   nsis icoutils zip unzip
   python3
+  postgresql
 )
 
 # Node.js and npm: the machine's own when it has them (18.20 or newer), otherwise Debian's.

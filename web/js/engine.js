@@ -76,6 +76,8 @@ export { motion, drawing, fogged, RaceView, viewOf } from './render.js';
  * @property {boolean} [attract] the self-driving race behind the menus (and thumbnails)
  * @property {number} [diff] difficulty index, Medium when absent
  * @property {boolean} [rivals] false for a road without rivals (the time trial)
+ * @property {Track} [built] the level's road already built, to drive on instead of building it
+ *   again (a server checking many runs on one track keeps it); its pickups must be laid back
  * @property {readonly number[]} [skillBump] extra skill per rival, as a fraction of the track's
  *   rival skill range (a championship's leader drives a little harder); none when absent
  * @property {readonly PlayerEntry[]} [players] the players, one entry each, when more than one
@@ -273,7 +275,7 @@ export class Race {
   constructor(levelIndex, carIndex = 0, options = {}) {
     this.levelIndex = levelIndex;
     /** @type {Track} */
-    this.track = buildTrack(levelIndex);
+    this.track = options.built ?? buildTrack(levelIndex);
     this.segments = this.track.segments;
     this.L = this.track.length;
     /** @type {Theme} */

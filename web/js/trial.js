@@ -35,6 +35,7 @@ const TRACKS = LEVELS.length;
  * @property {boolean} [challenge] the ghost came from a code: it stays the same all session
  * @property {number} [ownBest] steps of the player's stored best lap on the track, 0 for none
  * @property {(g: Ghost) => void} [onBest] called with every lap that beats the best so far
+ * @property {import('./levels.js').Track} [built] the track already built (see RaceOptions)
  */
 
 /** A gap in seconds, its sign first: −0.42 ahead (a true minus), +0.42 behind. @param {number} s */
@@ -59,7 +60,7 @@ export class TrialRun {
   constructor(track, car, opts = {}) {
     this.track = track;
     this.car = car;
-    this.race = new Race(levelOfTrack(track), car, { diff: TRIAL_DIFF, rivals: false });
+    this.race = new Race(levelOfTrack(track), car, { diff: TRIAL_DIFF, rivals: false, built: opts.built });
     this.race.ghost = this;
     /** The race's one car, the player's. */
     this.player = this.race.players[0];
@@ -94,6 +95,9 @@ export class TrialRun {
     /** @type {Uint8Array} */
     this.rec = new Uint8Array(MAX_LAP_STEPS);
     this.n = 0;
+    /** Every step's flags from the standing start to the finish: the whole run, as a board replays it. */
+    this.all = new Uint8Array(4096);
+    this.allSteps = 0;
     /** @type {LineState | null} the state at the line of the lap being driven */
     this.line = null;
     this.lap = this.player.lapIndex;
@@ -168,6 +172,7 @@ export class TrialRun {
     const bits = flagsOf(input);
     const r = this.race;
     const racing = r.state === 'race';
+    if (r.state !== 'finished') this.keepStep(bits);
     r.update(STEP, inputOf(bits, this.input));
     if (this.line) {
       if (this.n < MAX_LAP_STEPS) this.rec[this.n] = bits;
@@ -176,6 +181,25 @@ export class TrialRun {
     if (this.ghostLive && this.ghostCar) this.ghostCar.step();
     if (racing && this.player.lapIndex > this.lap) this.crossLine();
     else if (this.line) this.passQuarters();
+  }
+
+  /** @param {number} bits */
+  keepStep(bits) {
+    if (this.allSteps === this.all.length) {
+      const more = new Uint8Array(this.all.length * 2);
+      more.set(this.all);
+      this.all = more;
+    }
+    this.all[this.allSteps++] = bits;
+  }
+
+  /**
+   * The run so far as a board takes it (see runs.js): the track, the car and the flags of every
+   * step from the standing start, packed as a ghost's are.
+   * @returns {{track: TrackRef, car: number, input: string}}
+   */
+  recorded() {
+    return { track: this.track, car: this.car, input: packInput(this.all.subarray(0, this.allSteps)) };
   }
 
   passQuarters() {
