@@ -216,9 +216,9 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     const written = (await saves(page)).length;
     const cases = [
       ['', 'Paste a challenge code first.'],
-      ['hello', 'That is not a challenge code: a code starts with KD1-.'],
+      ['hello', 'That text holds no challenge code: a code starts with KD1- or KD11-.'],
       [code.slice(0, -4), 'That challenge code is damaged. Copy it again, whole, and paste it here.'],
-      ['KD7-' + code.slice(4), 'That challenge code is from another version of the game, so it cannot be raced here.'],
+      ['KD7-' + code.slice(4), 'That challenge code is from another version of the game (this one races codes that start with KD1- or KD11-), so it cannot be raced here.'],
     ];
     for (const [text, msg] of cases) {
       await page.fill('#c-code', text);
@@ -229,7 +229,8 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.equal((await saves(page)).length, written);
     await page.screenshot({ path: `${SHOTS}/trial-refused.png` });
 
-    await page.fill('#c-code', code);
+    // Pasted from a chat, with words around it and a line break inside.
+    await page.fill('#c-code', `Beat this! "${code.slice(0, 50)}\n${code.slice(50)}" :)`);
     await page.press('#c-code', 'Enter');
     assert.deepEqual(await shown(page), ['s-hud']);
     assert.deepEqual(await page.evaluate(() => {
