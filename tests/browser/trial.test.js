@@ -356,6 +356,53 @@ describe('the keyboard in the time trial\'s fields', () => {
     await context.close();
   });
 
+  test('a friend\'s code for a track not unlocked yet is raced as a trial that keeps nothing, and says so', async () => {
+    // The friend's lap on Frosty Peaks, driven in a game of their own.
+    const friend = await atMenu(env);
+    await friend.page.evaluate(() => /** @type {any} */ (window).__game.startTrial(3));
+    await driveToFinish(friend.page);
+    const code = await friend.page.evaluate(async () => {
+      const { encodeChallenge } = await import('./js/codes.js');
+      return encodeChallenge(/** @type {any} */ (window).__game.trial.lastGhost);
+    });
+    await friend.context.close();
+
+    // A new player, with only the first track open.
+    const { page, context, errors } = await atMenu(env);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('trial'));
+    assert.deepEqual(await shown(page), ['s-trial']);
+    const written = (await saves(page)).length;
+    await page.fill('#c-code', `you have to try this one ${code}`);
+    await press(page, '#b-challenge');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    assert.deepEqual(await page.evaluate(() => {
+      const g = /** @type {any} */ (window).__game;
+      return [g.race.levelIndex, g.trial.challenge, g.race.state, g.race.banner];
+    }), [3, true, 'countdown', 'Not unlocked for races yet · this trial keeps no lap']);
+    await frames(page, 3);
+    await page.screenshot({ path: `${SHOTS}/trial-locked-challenge.png` });
+    await driveToFinish(page);
+    await toResults(page);
+    assert.match(await page.textContent('#tr-record'), /^Not unlocked for races yet: a lap here is not kept\. · (Challenge beaten|The challenge stands)/);
+    assert.equal(await page.textContent('#tr-title'), 'Time Trial');
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Retry the challenge']);
+    // Nothing reached the save: no lap, no track.
+    const all = await saves(page);
+    for (const text of all.slice(written)) {
+      const sv = JSON.parse(text);
+      assert.equal(sv.ghosts?.[3], undefined);
+      assert.equal(sv.prog.easy.unlocked, 1);
+    }
+    // The challenge again is the same invitation.
+    await press(page, '#b-tr-ghost');
+    assert.deepEqual(await page.evaluate(() => {
+      const g = /** @type {any} */ (window).__game;
+      return [g.race.levelIndex, g.race.banner, g.trial.onBest];
+    }), [3, 'Not unlocked for races yet · this trial keeps no lap', null]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('two laps of the same best time: only the first is marked best', async () => {
     const { page, context, errors } = await atMenu(env);
     await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));

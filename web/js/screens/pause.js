@@ -4,6 +4,7 @@
 
 import { $, on, clicked } from '../dom.js';
 import { show } from '../router.js';
+import { startTrialOn } from './trial.js';
 
 /** @type {import('../router.js').Screen} */
 export const pause = {
@@ -12,7 +13,7 @@ export const pause = {
     on('b-resume', clicked(() => shell.resume()));
     on('b-restart', clicked(() => {
       const t = shell.trial;
-      if (t) shell.startTrial(shell.track, t.challenge ? t.startGhost : null);
+      if (t) startTrialOn(shell, shell.track, t.challenge ? t.startGhost : null);
       else if (shell.couple && shell.race?.players.length > 1) shell.startCouple(shell.couple);
       // A series' race (a championship's) starts again as it was: same car, same rivals.
       else shell.startRace(shell.track, shell.plan);

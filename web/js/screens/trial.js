@@ -31,17 +31,37 @@ export function raceChallenge(text) {
     challengeMessage(got.error);
     return;
   }
-  // A made track comes with the code, so it needs no unlocking.
-  const t = trackRefOf(got.ghost);
-  if (typeof t === 'number' && t >= trialTracks(getSave())) {
-    challengeMessage('Unlock ' + LEVELS[t].name + ' to race this challenge.');
-    return;
-  }
-  if (!shell.startTrial(t, got.ghost)) {
+  // A friend's code is an invitation: a catalog track not yet unlocked is raced as a trial
+  // that keeps nothing (no best lap, nothing unlocked); a made track comes with the code.
+  if (!startTrialOn(shell, trackRefOf(got.ghost), got.ghost)) {
     challengeMessage(CODE_MESSAGES.damaged);
     return;
   }
   challengeMessage('');
+}
+
+/** Said before the start of a challenge on a catalog track the player has not unlocked. */
+export const NOT_UNLOCKED = 'Not unlocked for races yet · this trial keeps no lap';
+
+/**
+ * Whether a trial's track is a catalog track the player has not unlocked: one reached only
+ * through a friend's code. @param {import('../generate.js').TrackRef} t
+ */
+export const lockedTrack = (t) => typeof t === 'number' && t >= trialTracks(getSave());
+
+/**
+ * Starts a trial as the shell does; on a track not unlocked it keeps no best lap and says so
+ * before the start. Returns false when the challenge's lap does not replay here.
+ * @param {import('../router.js').Shell} sh @param {import('../generate.js').TrackRef} t
+ * @param {import('../ghost.js').Ghost | null} ghost
+ */
+export function startTrialOn(sh, t, ghost) {
+  if (!sh.startTrial(t, ghost)) return false;
+  if (lockedTrack(t)) {
+    sh.trial.onBest = null;
+    sh.race.banner = NOT_UNLOCKED;
+  }
+  return true;
 }
 
 /**
