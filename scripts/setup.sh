@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 DEB_PACKAGES=(
-  chromium
+  chromium firefox-esr
   libjavascriptcoregtk-4.0-bin gjs
   g++ cmake make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev

@@ -79,6 +79,7 @@ const FILES = [
   'js/screens/standings.js',
   'js/screens/trial-results.js',
   'js/screens/trial.js',
+  'js/seeded.js',
   'js/settings.js',
   'js/split.js',
   'js/store.js',

@@ -11,6 +11,7 @@ import {
   setup, openGame, booted, frames, shown, press, saveWith, runUntilState, settled, takeSounds, saves,
 } from './ui-helpers.js';
 import { plugPad, padTap, B } from './pad-helpers.js';
+import { seasonForms } from '../../web/js/championship.js';
 
 const SHOTS = 'test-results/championship';
 const SAVE_KEY = 'kelvo-dashmere-save';
@@ -117,7 +118,10 @@ describe('a championship on Easy', () => {
     assert.deepEqual(await shown(page), ['s-standings']);
     assert.deepEqual(await table(page), ['1 You – 0 –', '2 Max – 0 –', '3 Rosa – 0 –', '4 Kenji – 0 –', '5 Lulu – 0 –', '6 Otto – 0 –']);
     assert.equal(await page.textContent('#b-st-next'), 'Start Race 1');
-    assert.deepEqual((await stored(page)).champ, {
+    const { seed, ...begun } = (await stored(page)).champ;
+    assert.ok(Number.isInteger(seed) && seed >= 0 && seed < 2 ** 32, `the season's seed ${seed}`);
+    const forms = seasonForms(seed);
+    assert.deepEqual(begun, {
       diff: 0, car: 1, next: 0,
       points: { you: 0, rival0: 0, rival1: 0, rival2: 0, rival3: 0, rival4: 0 },
       places: { you: [], rival0: [], rival1: [], rival2: [], rival3: [], rival4: [] },
@@ -126,7 +130,8 @@ describe('a championship on Easy', () => {
     /** Runs race k of the season from the standings and checks what follows it. */
     const race = async (k) => {
       await press(page, '#b-st-next');
-      const bump = k >= 3 ? [0.03, 0, 0, 0, 0] : [0, 0, 0, 0, 0];
+      // Each race's forms, and from the fourth on the leader's bump for Max on top.
+      const bump = forms[k].map((f, i) => (k >= 3 && i === 0 ? f + 0.03 : f));
       assert.deepEqual(await raceSetup(page), { track: k, car: 1, diff: 'easy', bump, banner: `Championship · Race ${k + 1} of 6` }, `race ${k + 1}`);
       await finishAs(page, SEASON[k].order);
       // Retry is not offered; Next goes on to the table.
@@ -278,7 +283,8 @@ describe('leaving a championship', () => {
       return { track: g.race.levelIndex, diff: g.race.diff.key, options: g.plan?.options };
     });
     const first = await plan();
-    assert.deepEqual(first, { track: 1, diff: 'easy', options: { diff: 0, skillBump: [0, 0, 0, 0, 0] } });
+    // A season stored without a seed races with the forms of seed 0.
+    assert.deepEqual(first, { track: 1, diff: 'easy', options: { diff: 0, skillBump: seasonForms(0)[1] } });
     await runUntilState(page, 'race', 400);
     await page.keyboard.press('Escape');
     await press(page, '#b-restart');

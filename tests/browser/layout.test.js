@@ -23,7 +23,7 @@ const MEASURED = [
   '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
   '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
-  '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas', '.cu-chip', '.cu-diff',
+  '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas', '.cu-chip', '.cu-diff', '.couple-need',
 ].join(', ');
 
 /**
@@ -258,6 +258,31 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
 
     for (const list of Object.values(found)) list.sort();
     assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the menu\'s own figures', () => {
+  test('the column as laid out, six buttons on the stage, and on a touch screen the 2 Players note beside them', async () => {
+    const { page, context, errors } = await openGame(env, { touch: true });
+    await press(page, '#b-start');
+    const figures = () => page.evaluate(() => {
+      const col = getComputedStyle(document.querySelector('#s-menu .menu-col'));
+      const b = getComputedStyle(document.getElementById('b-quit'));
+      const hint = getComputedStyle(document.querySelector('#s-levels .panel-foot .hint'));
+      return {
+        top: col.top, gap: col.rowGap, font: b.fontSize,
+        padding: [b.paddingTop, b.paddingLeft, b.paddingBottom, b.paddingRight].join(' '),
+        hint: [hint.fontSize, hint.lineHeight].join(' '),
+      };
+    });
+    assert.deepEqual(await figures(), { top: '272px', gap: '12px', font: '30px', padding: '8px 30px 12px 30px', hint: '17px 21.25px' });
+    assert.equal(await page.isVisible('#m-couple-need'), true);
+    assert.equal(await page.textContent('#m-couple-need'), '2 Players needs a keyboard or two pads');
+    assert.deepEqual(faults(await look(page, 'menu-touch')), []);
+    const quit = await page.$eval('#b-quit', (e) => e.getBoundingClientRect().bottom);
+    assert.ok(quit <= 712, `Quit ends at ${quit}`);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -216,9 +216,9 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     const written = (await saves(page)).length;
     const cases = [
       ['', 'Paste a challenge code first.'],
-      ['hello', 'That is not a challenge code: a code starts with KD1-.'],
+      ['hello', 'That text holds no challenge code: a code starts with KD1- or KD11-.'],
       [code.slice(0, -4), 'That challenge code is damaged. Copy it again, whole, and paste it here.'],
-      ['KD7-' + code.slice(4), 'That challenge code is from another version of the game, so it cannot be raced here.'],
+      ['KD7-' + code.slice(4), 'That challenge code is from another version of the game (this one races codes that start with KD1- or KD11-), so it cannot be raced here.'],
     ];
     for (const [text, msg] of cases) {
       await page.fill('#c-code', text);
@@ -229,7 +229,8 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.equal((await saves(page)).length, written);
     await page.screenshot({ path: `${SHOTS}/trial-refused.png` });
 
-    await page.fill('#c-code', code);
+    // Pasted from a chat, with words around it and a line break inside.
+    await page.fill('#c-code', `Beat this! "${code.slice(0, 50)}\n${code.slice(50)}" :)`);
     await page.press('#c-code', 'Enter');
     assert.deepEqual(await shown(page), ['s-hud']);
     assert.deepEqual(await page.evaluate(() => {
@@ -351,6 +352,53 @@ describe('the keyboard in the time trial\'s fields', () => {
     const sv = JSON.parse((await saves(page)).at(-1));
     assert.deepEqual(decodeChallenge(code), { ok: true, ghost: sv.ghosts[0] });
     await page.screenshot({ path: `${SHOTS}/trial-copy-code.png` });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a friend\'s code for a track not unlocked yet is raced as a trial that keeps nothing, and says so', async () => {
+    // The friend's lap on Frosty Peaks, driven in a game of their own.
+    const friend = await atMenu(env);
+    await friend.page.evaluate(() => /** @type {any} */ (window).__game.startTrial(3));
+    await driveToFinish(friend.page);
+    const code = await friend.page.evaluate(async () => {
+      const { encodeChallenge } = await import('./js/codes.js');
+      return encodeChallenge(/** @type {any} */ (window).__game.trial.lastGhost);
+    });
+    await friend.context.close();
+
+    // A new player, with only the first track open.
+    const { page, context, errors } = await atMenu(env);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('trial'));
+    assert.deepEqual(await shown(page), ['s-trial']);
+    const written = (await saves(page)).length;
+    await page.fill('#c-code', `you have to try this one ${code}`);
+    await press(page, '#b-challenge');
+    assert.deepEqual(await shown(page), ['s-hud']);
+    assert.deepEqual(await page.evaluate(() => {
+      const g = /** @type {any} */ (window).__game;
+      return [g.race.levelIndex, g.trial.challenge, g.race.state, g.race.banner];
+    }), [3, true, 'countdown', 'Not unlocked for races yet · this trial keeps no lap']);
+    await frames(page, 3);
+    await page.screenshot({ path: `${SHOTS}/trial-locked-challenge.png` });
+    await driveToFinish(page);
+    await toResults(page);
+    assert.match(await page.textContent('#tr-record'), /^Not unlocked for races yet: a lap here is not kept\. · (Challenge beaten|The challenge stands)/);
+    assert.equal(await page.textContent('#tr-title'), 'Time Trial');
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Retry the challenge']);
+    // Nothing reached the save: no lap, no track.
+    const all = await saves(page);
+    for (const text of all.slice(written)) {
+      const sv = JSON.parse(text);
+      assert.equal(sv.ghosts?.[3], undefined);
+      assert.equal(sv.prog.easy.unlocked, 1);
+    }
+    // The challenge again is the same invitation.
+    await press(page, '#b-tr-ghost');
+    assert.deepEqual(await page.evaluate(() => {
+      const g = /** @type {any} */ (window).__game;
+      return [g.race.levelIndex, g.race.banner, g.trial.onBest];
+    }), [3, 'Not unlocked for races yet · this trial keeps no lap', null]);
     assert.deepEqual(errors, []);
     await context.close();
   });

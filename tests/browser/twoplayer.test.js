@@ -460,7 +460,10 @@ describe('two players in the game', () => {
     const { page, context } = await atMenu(env, { touch: true, viewport: { width: 844, height: 390 } });
     await settled(page, '#b-couple');
     assert.equal(await page.getAttribute('#b-couple', 'aria-disabled'), 'true');
-    assert.match(await page.textContent('#b-couple'), /needs a keyboard or two pads/);
+    assert.equal(await page.textContent('#b-couple'), '2 Players');
+    assert.equal(await page.isVisible('#m-couple-need'), true);
+    assert.equal(await page.getAttribute('#b-couple', 'aria-describedby'), 'm-couple-need');
+    assert.match(await page.textContent('#m-couple-need'), /needs a keyboard or two pads/);
     await press(page, '#b-couple');
     assert.deepEqual(await shown(page), ['s-menu']);
     await page.screenshot({ path: path.join(OUT_DIR, 'menu-touch.png') });

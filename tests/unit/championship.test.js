@@ -8,9 +8,9 @@ import assert from 'node:assert/strict';
 import { assertClose } from '../fixtures/close.js';
 import { fixMathRandom, seedMathRandom } from '../fixtures/random.js';
 import {
-  POINTS, DRIVERS, LEADER_BUMP, newSeason, recordRace, standings, finishOrder, skillBumps, nextRace,
+  POINTS, DRIVERS, LEADER_BUMP, FORM_SPREAD, newSeason, recordRace, standings, finishOrder, skillBumps, nextRace,
   trophyFor, trophyBonus, keepTrophy, closeSeason, lockReason, repairSeason, repairTrophies, repairChampSave,
-  seasonOver,
+  seasonOver, seasonForms, bumpedRival, RACES,
 } from '../../web/js/championship.js';
 import { freshSave, parseSave, saveText, applyRace, garageAction } from '../../web/js/save.js';
 import { Race } from '../../web/js/engine.js';
@@ -25,8 +25,8 @@ afterEach(() => {
 });
 
 /** A season at a difficulty with the given finishing orders recorded, in the starter car. */
-function played(orders, diff = 1) {
-  let s = newSeason(diff, 0);
+function played(orders, diff = 1, seed = 7) {
+  let s = newSeason(diff, 0, seed);
   for (const o of orders) s = recordRace(s, o);
   return s;
 }
@@ -50,11 +50,11 @@ const table = (s) => standings(s).map((r) => [r.id, r.points, r.wins, r.last, r.
 describe('points and the table', () => {
   test('a race pays its places by the points table and leaves the earlier record alone', () => {
     assert.deepEqual(POINTS, [10, 8, 6, 4, 2, 1]);
-    const before = newSeason(2, 1);
+    const before = newSeason(2, 1, 99);
     const after = recordRace(before, ord('r2 r0 you r4 r3 r1'));
-    assert.deepEqual(before, newSeason(2, 1));
+    assert.deepEqual(before, newSeason(2, 1, 99));
     assert.deepEqual(after, {
-      diff: 2, car: 1, next: 1,
+      diff: 2, car: 1, seed: 99, next: 1,
       points: { you: 6, rival0: 8, rival1: 1, rival2: 10, rival3: 2, rival4: 4 },
       places: { you: [3], rival0: [2], rival1: [6], rival2: [1], rival3: [5], rival4: [4] },
     });
@@ -194,8 +194,11 @@ describe('the leading rival drives harder', () => {
     ];
     for (const [orders, want] of cases) {
       const s = played(orders);
-      assert.deepEqual(skillBumps(s), want, `after ${orders.length} races`);
-      assert.deepEqual(nextRace(s), { level: orders.length, car: 0, options: { diff: 1, skillBump: want } });
+      const form = seasonForms(s.seed)[orders.length];
+      const bumps = skillBumps(s);
+      bumps.forEach((b, i) => assertClose(b - form[i], want[i], 1e-12, `after ${orders.length} races, rival ${i}`));
+      assert.equal(bumpedRival(s), want.includes(LEADER_BUMP) ? want.indexOf(LEADER_BUMP) : null);
+      assert.deepEqual(nextRace(s), { level: orders.length, car: 0, options: { diff: 1, skillBump: bumps } });
     }
     assert.ok(LEADER_BUMP > 0 && LEADER_BUMP <= 0.03);
   });
@@ -206,12 +209,14 @@ describe('the leading rival drives harder', () => {
       for (let diff = 0; diff < DIFFS.length; diff++) {
         const [lo, hi] = LEVELS[level].rivals;
         restoreRandom = fixMathRandom(0.5);
-        const plain = new Race(level, 0, { diff }).rivals.map((r) => r.skill);
+        // The same race with the season's forms alone, so that the difference is the bump.
+        const skillBump = seasonForms(leaderAfter3.seed)[3];
+        const plain = new Race(level, 0, { diff, skillBump }).rivals.map((r) => r.skill);
         const { options } = nextRace({ ...leaderAfter3, diff });
         const bumped = new Race(level, 0, options).rivals.map((r) => r.skill);
         restoreRandom();
         const gain = bumped.map((s, i) => s - plain[i]);
-        assert.deepEqual(gain.slice(0, 4), [0, 0, 0, 0], `track ${level} diff ${diff}`);
+        for (let i = 0; i < 4; i++) assertClose(gain[i], 0, 1e-9, `track ${level} diff ${diff} rival ${i}`);
         assertClose(gain[4], LEADER_BUMP * (hi - lo) * MAX_SPEED, 1e-9, `track ${level} diff ${diff}`);
         assert.ok(gain[4] > 0 && gain[4] <= 0.03 * (hi - lo) * MAX_SPEED + 1e-9);
       }
@@ -267,6 +272,79 @@ describe('the leading rival drives harder', () => {
   });
 });
 
+describe('rivals\' form from race to race', () => {
+  /** The rivals' skills in each race of a season, with the platform's jitter held still. */
+  function skillsBySeason(seed, diff = 1) {
+    let season = newSeason(diff, 0, seed);
+    const out = [];
+    restoreRandom = fixMathRandom(0.5);
+    for (let r = 0; r < RACES; r++) {
+      const { level, options } = nextRace(season);
+      out.push(new Race(level, 0, options).rivals.map((x) => x.skill));
+      season = recordRace(season, ord('you r0 r1 r2 r3 r4'));
+    }
+    restoreRandom();
+    restoreRandom = () => {};
+    return out;
+  }
+  const rank = (skills) => skills.map((_, i) => i).sort((a, b) => skills[b] - skills[a]).join('');
+
+  test('each race of a season deals its own forms, from the seed alone and within the spread', () => {
+    const a = seasonForms(2024);
+    assert.equal(a.length, RACES);
+    for (const row of a) {
+      assert.equal(row.length, 5);
+      for (const f of row) assert.ok(f >= -FORM_SPREAD && f < FORM_SPREAD, String(f));
+    }
+    assert.deepEqual(seasonForms(2024), a, 'the same seed, the same forms');
+    assert.notDeepEqual(seasonForms(2025), a);
+    assert.equal(new Set(a.map((row) => row.join())).size, RACES, 'no two races alike');
+    // The spread is wide enough to swap neighbours, which stand a quarter of the range apart.
+    assert.ok(FORM_SPREAD > 0.125 && FORM_SPREAD <= 0.5);
+  });
+
+  test('the order of the rivals\' speeds changes within every season, and each of them can be fastest', () => {
+    const fastest = new Set();
+    for (let seed = 1; seed <= 60; seed++) {
+      const orders = skillsBySeason(seed * 7919, seed % 3).map(rank);
+      assert.ok(new Set(orders).size >= 2, `seed ${seed * 7919}: ${orders.join(' ')}`);
+      for (const o of orders) fastest.add(o[0]);
+    }
+    assert.ok(fastest.size >= 4, `the fastest rivals seen: ${[...fastest].join()}`);
+  });
+
+  test('whole seasons on the road: no season finishes its rivals in one order six times', () => {
+    const winners = new Set();
+    for (let n = 0; n < 8; n++) {
+      restoreRandom = seedMathRandom(500 + n);
+      let season = newSeason(n % 3, 1, 1000003 * (n + 1));
+      const orders = [];
+      while (!seasonOver(season)) {
+        const { level, car, options } = nextRace(season);
+        const race = new Race(level, car, options);
+        while (race.state !== 'finished') race.update(STEP, race.autopilot());
+        const order = finishOrder(race, race.players[0]);
+        season = recordRace(season, order);
+        orders.push(order.filter((id) => id !== 'you').join());
+        if (order[0] !== 'you') winners.add(order[0]);
+      }
+      restoreRandom();
+      restoreRandom = () => {};
+      assert.ok(new Set(orders).size >= 2, `season ${n}: ${orders.join(' | ')}`);
+    }
+    assert.ok(winners.size >= 2, `rivals that won a race: ${[...winners].join()}`);
+  });
+
+  test('a season saved before forms existed races on with the forms of seed 0', () => {
+    const sv = freshSave();
+    const { seed: _seed, ...old } = recordRace(newSeason(1, 0, 5), SEASON[0]);
+    const back = repairChampSave(parseSave(JSON.stringify({ ...sv, champ: old })));
+    assert.equal(back.champ.seed, 0);
+    assert.deepEqual(back.champ.places, old.places);
+    assert.deepEqual(skillBumps(back.champ), seasonForms(0)[1]);
+  });
+});
+
 describe('a season through the save', () => {
   /** A save on Medium with every track unlocked by podiums and the Blue Bolt bought. */
   function readySave() {
@@ -285,7 +363,7 @@ describe('a season through the save', () => {
    */
   function playSeason(resumeAfter) {
     let sv = readySave();
-    sv.champ = newSeason(1, 1);
+    sv.champ = newSeason(1, 1, 4242);
     const bumps = [];
     for (let r = 0; r < 6; r++) {
       const { level, car, options } = nextRace(sv.champ);
@@ -306,7 +384,9 @@ describe('a season through the save', () => {
     assert.equal(saveText(resumed.sv), saveText(straight.sv));
     assert.equal(saveText(everyRace.sv), saveText(straight.sv));
     assert.deepEqual(resumed.bumps, straight.bumps);
-    assert.deepEqual(resumed.bumps.map((b) => b.indexOf(LEADER_BUMP)), [-1, -1, -1, 4, 4, 4]);
+    const forms = seasonForms(4242);
+    const extra = resumed.bumps.map((b, r) => b.map((x, i) => x - forms[r][i]));
+    assert.deepEqual(extra.map((b) => b.findIndex((x) => x > 1e-12)), [-1, -1, -1, 4, 4, 4]);
 
     const sv = everyRace.sv;
     assert.equal(sv.champ.next, 6);
@@ -376,7 +456,7 @@ describe('a stored season from untrusted text', () => {
     const sv = freshSave();
     sv.owned[1] = true;
     sv.coins = 77;
-    let champ = newSeason(0, 1);
+    let champ = newSeason(0, 1, 123456789);
     champ = recordRace(champ, SEASON[0]);
     champ = recordRace(champ, SEASON[1]);
     return { ...sv, champ, trophies: { hard: 'bronze' } };
@@ -419,6 +499,11 @@ describe('a stored season from untrusted text', () => {
       ['two drivers in one place', (c) => ({ ...c, places: { ...c.places, rival3: [1, 5] }, points: { ...c.points, rival3: 12 } })],
       ['places not a list', (c) => ({ ...c, places: { ...c.places, you: '23' } })],
       ['places missing', ({ places: _p, ...c }) => c],
+      ['seed as text', (c) => ({ ...c, seed: String(c.seed) })],
+      ['seed negative', (c) => ({ ...c, seed: -1 })],
+      ['seed beyond 32 bits', (c) => ({ ...c, seed: 4294967296 })],
+      ['seed not whole', (c) => ({ ...c, seed: 0.5 })],
+      ['seed null', (c) => ({ ...c, seed: null })],
     ];
     const good = storedSave();
     const { champ: _c, ...noSeason } = good;

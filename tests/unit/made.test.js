@@ -140,6 +140,40 @@ describe('challenge codes', () => {
     for (const g of bad) assert.deepEqual(decodeChallenge(encodeChallenge(g)), { ok: false, error: CODE_MESSAGES.damaged }, JSON.stringify(g.made));
   });
 
+  test('a code inside chat text is found and raced; text with none or with two different codes is refused, saying which', () => {
+    const made = encodeChallenge(lap);
+    const catalog = encodeChallenge({ ...lap, track: 2, made: undefined });
+    const g = { ...lap, track: 2 };
+    delete g.made;
+    const broken = (code) => `${code.slice(0, 60)}\n${code.slice(60, 130)} ${code.slice(130)}`;
+    const found = [
+      // pasted text, the lap it holds
+      [`Beat this! ${made} :)`, lap],
+      [`"${made}"`, lap],
+      [`\u201c${catalog}\u201d`, g],
+      [`'${catalog}'`, g],
+      [`<${made}>`, lap],
+      [`my lap on the Banana road: ${broken(made)}\n\ngood luck, you will need it`, lap],
+      [`${broken(catalog)} beat that`, g],
+      [`try ${catalog}. And again: ${catalog}!`, g],
+      [`${made}\n> ${made}`, lap],
+    ];
+    for (const [text, ghost] of found) assert.deepEqual(decodeChallenge(text), { ok: true, ghost }, text.slice(0, 50));
+    const refused = [
+      ['Beat this one, it is hard', CODE_MESSAGES.notCode],
+      [`mine: ${made} and hers: ${catalog}`, CODE_MESSAGES.two],
+      [`${catalog} ${encodeChallenge({ ...g, track: 3 })}`, CODE_MESSAGES.two],
+      [`look ${made.slice(0, -4)} :)`, CODE_MESSAGES.damaged],
+      [`see KD2-${catalog.slice(4)} ok`, CODE_MESSAGES.version],
+    ];
+    for (const [text, error] of refused) assert.deepEqual(decodeChallenge(text), { ok: false, error }, text.slice(0, 50));
+    // Each message that speaks of a code's start names both kinds of code.
+    for (const why of ['notCode', 'version']) {
+      assert.match(CODE_MESSAGES[why], /KD1- or KD11-/, why);
+    }
+    assert.notEqual(CODE_MESSAGES.two, CODE_MESSAGES.notCode);
+  });
+
   test('the longest code this game writes is one it reads', () => {
     const g = bigLap({ ...lap, made: makeRecipe('\u{1F3CE}'.repeat(20)) }, GHOST_CAP - 400);
     const code = encodeChallenge(g);

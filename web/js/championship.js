@@ -5,6 +5,7 @@
 // season in the save and call these; nothing here touches the document.
 
 import { DIFFS, LEVELS, RIVAL_NAMES } from './catalog.js';
+import { seededRandom } from './seeded.js';
 
 /** @typedef {import('./engine.js').RaceOptions} RaceOptions */
 
@@ -40,9 +41,18 @@ export const LEADER_BUMP = 0.03;
 export const BUMP_AFTER = 3;
 
 /**
+ * How far a rival's form for one race reaches either way, as a fraction of the track's rival
+ * skill range. Neighbours on the grid are a quarter of the range apart, so a good day lifts
+ * a rival past one or two others and a bad one drops it as far, while the fastest rival stays
+ * the fastest more often than not.
+ */
+export const FORM_SPREAD = 0.5;
+
+/**
  * @typedef {object} Season
  * @property {number} diff difficulty index into DIFFS
  * @property {number} car CARS index of the player's car
+ * @property {number} seed unsigned 32-bit number the rivals' forms are drawn from
  * @property {number} next index of the next race (and track), 0 to 6; 6 when the season is over
  * @property {Record<DriverId, number>} points points per driver so far
  * @property {Record<DriverId, number[]>} places finishing place (1 to 6) per race run, per driver
@@ -100,10 +110,31 @@ export function driverName(id) {
  * A season about to start: no race run, no points.
  * @param {number} diff difficulty index
  * @param {number} car CARS index
+ * @param {number} [seed] the forms' seed; a fresh one from the platform when absent
  * @returns {Season}
  */
-export function newSeason(diff, car) {
-  return { diff, car, next: 0, points: perDriver(() => 0), places: perDriver(() => []) };
+export function newSeason(diff, car, seed = Math.floor(Math.random() * 4294967296)) {
+  return { diff, car, seed: seed >>> 0, next: 0, points: perDriver(() => 0), places: perDriver(() => []) };
+}
+
+/**
+ * Each rival's form in every race of a season, as a fraction of the track's rival skill
+ * range in [-FORM_SPREAD, FORM_SPREAD): row r is race r, column i is rival i. Drawn from the
+ * season's seed by the track builder's generator (integer steps and one division), so a
+ * season gives the same forms to the bit on every machine and in every engine, however often
+ * it is saved and loaded.
+ * @param {number} seed
+ * @returns {number[][]}
+ */
+export function seasonForms(seed) {
+  const draw = seededRandom(seed);
+  const forms = [];
+  for (let race = 0; race < RACES; race++) {
+    const row = [];
+    for (let i = 0; i < DRIVERS.length - 1; i++) row.push((draw() * 2 - 1) * FORM_SPREAD);
+    forms.push(row);
+  }
+  return forms;
 }
 
 /** @param {Season} season */
@@ -125,6 +156,7 @@ export function recordRace(season, order) {
   return {
     diff: season.diff,
     car: season.car,
+    seed: season.seed,
     next: season.next + 1,
     points: perDriver((id) => season.points[id] + POINTS[place(id) - 1]),
     places: perDriver((id) => [...season.places[id], place(id)]),
@@ -198,17 +230,28 @@ export function standings(season) {
 }
 
 /**
- * Extra skill per rival (Race's skillBump) for the next race: from the fourth race on, the
- * rival that led the table after the third drives LEADER_BUMP harder for the rest of the
- * season. When the player led it, no rival gets it.
+ * The rival that leads the table after the third race and so drives LEADER_BUMP harder for
+ * the rest of the season, or null: before the fourth race, or when the player led it.
+ * @param {Season} season
+ * @returns {number | null} the rival's index
+ */
+export function bumpedRival(season) {
+  if (season.next < BUMP_AFTER) return null;
+  const leader = tableAfter(season, BUMP_AFTER)[0].id;
+  return leader === 'you' ? null : DRIVERS.indexOf(leader) - 1;
+}
+
+/**
+ * Extra skill per rival (Race's skillBump) for the next race: each rival's form for that
+ * race, so that the order among them changes from race to race, and from the fourth race
+ * on LEADER_BUMP more for the rival that led the table after the third.
  * @param {Season} season
  * @returns {number[]} five fractions of the track's rival skill range
  */
 export function skillBumps(season) {
-  const bumps = [0, 0, 0, 0, 0];
-  if (season.next < BUMP_AFTER) return bumps;
-  const leader = tableAfter(season, BUMP_AFTER)[0].id;
-  if (leader !== 'you') bumps[DRIVERS.indexOf(leader) - 1] = LEADER_BUMP;
+  const bumps = seasonForms(season.seed)[Math.min(season.next, RACES - 1)].slice();
+  const leader = bumpedRival(season);
+  if (leader !== null) bumps[leader] += LEADER_BUMP;
   return bumps;
 }
 
@@ -299,7 +342,11 @@ export function lockReason(sv, diff) {
 export function repairSeason(value, sv = {}) {
   if (!isObj(value)) return undefined;
   const { diff, car, next, points, places } = value;
+  // A season saved before forms existed has no seed: it races on with the forms of seed 0,
+  // which changes no result already in its table.
+  const seed = 'seed' in value ? value.seed : 0;
   if (!isWholeIn(diff, 0, DIFFS.length - 1) || !isWholeIn(next, 0, RACES)) return undefined;
+  if (!isWholeIn(seed, 0, 4294967295)) return undefined;
   if (!isWholeIn(car, 0, Infinity) || !Array.isArray(sv.owned) || sv.owned[car] !== true) return undefined;
   if (!isObj(points) || !isObj(places)) return undefined;
   const keys = (/** @type {object} */ o) => Object.keys(o).sort().join();
@@ -318,7 +365,7 @@ export function repairSeason(value, sv = {}) {
     if (seen.size !== DRIVERS.length) return undefined;
   }
   return {
-    diff, car, next,
+    diff, car, seed, next,
     points: perDriver((id) => points[id]),
     places: perDriver((id) => [...places[id]]),
   };

@@ -9,7 +9,7 @@
 // not have with a message of its own.
 
 import { GHOST_CAP, ALPHABET, valueAt, repairGhost } from './ghost.js';
-import { CHOICES, WORD_MAX, knownVersion } from './generate.js';
+import { CHOICES, WORD_MAX, GEN_VERSION, knownVersion } from './generate.js';
 
 /** @typedef {import('./ghost.js').Ghost} Ghost */
 
@@ -28,11 +28,15 @@ export const MAX_CODE_LENGTH = 16 + (TRACK_BLOCK_MAX / 3) * 4 + HEADER_CHARS + G
 /** The header's track byte on a made track. */
 const MADE_TRACK = 255;
 
+/** The two prefixes this game writes: a catalog track's code, and a made track's. */
+const PREFIXES = `KD${CODE_VERSION}- or KD${CODE_VERSION}${GEN_VERSION}-`;
+
 /** What the player is told when a pasted code cannot be raced, by reason. */
 export const CODE_MESSAGES = {
   empty: 'Paste a challenge code first.',
-  notCode: 'That is not a challenge code: a code starts with KD1-.',
-  version: 'That challenge code is from another version of the game, so it cannot be raced here.',
+  notCode: `That text holds no challenge code: a code starts with ${PREFIXES}.`,
+  two: 'That text holds two different challenge codes: paste just the one you want to race.',
+  version: `That challenge code is from another version of the game (this one races codes that start with ${PREFIXES}), so it cannot be raced here.`,
   damaged: 'That challenge code is damaged. Copy it again, whole, and paste it here.',
   tooLong: 'That text is far too long to be a challenge code.',
   generator: 'That challenge code is for a track made by a newer version of the game: update the game to race it.',
@@ -165,28 +169,93 @@ export function encodeChallenge(g) {
   return CODE_HEAD + CODE_VERSION + g.made.v + '-' + toBase64(block) + toBase64(head) + g.input;
 }
 
+/** @typedef {{ok: true, ghost: Ghost} | {ok: false, error: string}} CodeReading */
+
+/** @param {keyof typeof CODE_MESSAGES} why @returns {CodeReading} */
+const refuse = (why) => ({ ok: false, error: CODE_MESSAGES[why] });
+
+/** Where a code may start in pasted text: "KD", a version, "-". */
+const CODE_START = /KD(\d{1,6})-/g;
+/** A code's characters, with the spaces and line breaks a chat program may put inside it. */
+const CODE_RUN = /[A-Za-z0-9_\s-]*/y;
+/** More starts than this in one paste is no friend's message but a list of codes. */
+const MAX_STARTS = 8;
+
 /**
- * Reads a pasted challenge code. Spaces and line breaks that chat programs add are ignored;
- * the code is only ever read as data.
+ * Reads a pasted challenge code. The text may hold more than the code, as a chat message
+ * does ("Beat this! KD1-... :)", quotes around it, line breaks inside it): the one code in it
+ * is found and read; text with no code, or with two different codes, is refused, saying
+ * which. The code is only ever read as data.
  * @param {unknown} text
- * @returns {{ok: true, ghost: Ghost} | {ok: false, error: string}}
+ * @returns {CodeReading}
  */
 export function decodeChallenge(text) {
-  /** @param {keyof typeof CODE_MESSAGES} why */
-  const refuse = (why) => ({ ok: /** @type {const} */ (false), error: CODE_MESSAGES[why] });
   if (typeof text !== 'string') return refuse('empty');
   if (text.length > 4 * MAX_CODE_LENGTH) return refuse('tooLong');
-  const code = text.replace(/\s+/g, '');
-  if (code === '') return refuse('empty');
-  if (code.length > MAX_CODE_LENGTH) return refuse('tooLong');
-  const m = /^KD(\d{1,6})-/i.exec(code);
-  if (!m || code.slice(0, 2) !== CODE_HEAD) return refuse('notCode');
-  // KD1: a catalog track; KD11 to KD19: a made track, of generator version 1 to 9.
-  const made = /^1[1-9]$/.test(m[1]);
-  if (!made && Number(m[1]) !== CODE_VERSION) return refuse('version');
-  const v = made ? Number(m[1][1]) : 0;
-  if (made && !knownVersion(v)) return refuse('generator');
-  let body = code.slice(m[0].length);
+  if (text.trim() === '') return refuse('empty');
+  const starts = [...text.matchAll(CODE_START)];
+  if (starts.length === 0) return text.replace(/\s+/g, '').length > MAX_CODE_LENGTH ? refuse('tooLong') : refuse('notCode');
+  if (starts.length > MAX_STARTS) return refuse('two');
+  /** @type {CodeReading | null} */
+  let found = null;
+  let foundCode = '';
+  /** @type {CodeReading | null} */
+  let firstRefusal = null;
+  for (const m of starts) {
+    const got = readCodeAt(text, /** @type {number} */ (m.index), m[0].length, m[1]);
+    if (!got.reading.ok) {
+      firstRefusal ??= got.reading;
+      continue;
+    }
+    // The same code twice (pasted twice, or quoted in a reply) is still the one code.
+    if (found && got.code !== foundCode) return refuse('two');
+    found ??= got.reading;
+    foundCode = got.code;
+  }
+  return found ?? /** @type {CodeReading} */ (firstRefusal);
+}
+
+/**
+ * Reads the code that starts at `at` in pasted text, its prefix `prefixLength` characters
+ * long with version digits `digits`. After the prefix come the code's characters, possibly
+ * broken by spaces and line breaks, and possibly followed by words of the message: the
+ * longest run of whole pieces that reads as a code is the code, tried from the longest down
+ * so that a code broken over lines is read whole.
+ * @param {string} text @param {number} at @param {number} prefixLength @param {string} digits
+ * @returns {{ reading: CodeReading, code: string }}
+ */
+function readCodeAt(text, at, prefixLength, digits) {
+  const prefix = text.slice(at, at + prefixLength);
+  const made = madeDigits(digits);
+  if (!made && Number(digits) !== CODE_VERSION) return { reading: refuse('version'), code: '' };
+  if (made && !knownVersion(Number(digits[1]))) return { reading: refuse('generator'), code: '' };
+  CODE_RUN.lastIndex = at + prefixLength;
+  const run = /** @type {RegExpExecArray} */ (CODE_RUN.exec(text))[0];
+  const pieces = run.split(/\s+/).filter((p) => p !== '');
+  /** @type {CodeReading | null} */
+  let longest = null;
+  let body = pieces.join('');
+  for (let n = pieces.length; n >= 1; n--) {
+    if (n < pieces.length) body = body.slice(0, body.length - pieces[n].length);
+    if (prefix.length + body.length > MAX_CODE_LENGTH) continue;
+    const reading = readCode(digits, body);
+    if (reading.ok) return { reading, code: prefix + body };
+    longest ??= reading;
+  }
+  return { reading: longest ?? refuse(pieces.length ? 'tooLong' : 'damaged'), code: '' };
+}
+
+/** KD1: a catalog track; KD11 to KD19: a made track, of generator version 1 to 9. @param {string} digits */
+const madeDigits = (digits) => /^1[1-9]$/.test(digits);
+
+/**
+ * Reads one code of a known version without its prefix: the version digits and the body, spaces removed.
+ * @param {string} digits @param {string} body
+ * @returns {CodeReading}
+ */
+function readCode(digits, body) {
+  const made = madeDigits(digits);
+  const v = made ? Number(digits[1]) : 0;
   /** @type {import('./generate.js').MadeRecipe | null} */
   let recipe = null;
   let track = new Uint8Array(0);

@@ -6,9 +6,11 @@
 import { Art, sunGlow } from './art.js';
 import { SEG_LEN, ROAD_W, RUMBLE_LEN, GATE_SEG } from './road.js';
 import { CARS, RIVAL_COLORS, RIVAL_NAMES, LEVELS } from './catalog.js';
+import { seededRandom } from './seeded.js';
 
 // The catalog's tables, importable from here too, where the game has always had them.
 export { CARS, DIFFS, RIVAL_COLORS, RIVAL_NAMES, LEVELS } from './catalog.js';
+export { seededRandom } from './seeded.js';
 
 /** @typedef {import('./catalog.js').Image} Image */
 /** @typedef {import('./catalog.js').CarModel} CarModel */
@@ -278,19 +280,6 @@ export function shared() {
  * @property {Level} level
  */
 
-/**
- * The repeatable generator every track layout is drawn from (a 32-bit linear congruential
- * generator), so a track comes out the same on every run and every machine.
- * @param {number} seed
- * @returns {() => number} draws in [0, 1)
- */
-export function seededRandom(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (Math.imul(s, 1664525) + 1013904223) >>> 0;
-    return s / 4294967296;
-  };
-}
 
 // A track must come out to the same bits in every browser, and a library cosine is not bound
 // to round the same in each: the easing uses the builder's own, from + - * / alone.

@@ -4,7 +4,7 @@
 
 import { viewOf } from '../render.js';
 import { drawHUD, BEST_AFTER_FINISH } from '../hud.js';
-import { TrialRun } from '../trial.js';
+import { TrialRun, trialTracks } from '../trial.js';
 import { lapOf, keepLap, forgetLap } from '../made.js';
 import { getSave, writeSave } from '../store.js';
 import { announceLap, raced } from './common.js';
@@ -13,6 +13,15 @@ import { W, H, session } from './session.js';
 /** @typedef {import('./session.js').Mode} Mode */
 /** @typedef {import('../ghost.js').Ghost} Ghost */
 /** @typedef {import('../generate.js').TrackRef} TrackRef */
+
+/** Said before the start of a challenge on a catalog track the player has not unlocked. */
+export const NOT_UNLOCKED = 'Not unlocked for races yet · this trial keeps no lap';
+
+/**
+ * Whether a trial's track is a catalog track the player has not unlocked: one reached only
+ * through a friend's code, which is an invitation. @param {TrackRef} t
+ */
+export const lockedTrack = (t) => typeof t === 'number' && t >= trialTracks(getSave());
 
 /**
  * A time trial on a track in a car, against its best lap or a challenge's lap. Null, changing
@@ -33,6 +42,11 @@ export function trialMode(track, car, challenge = null) {
     forgetLap(sv, track);
     run.forgetBest();
     writeSave();
+  }
+  // On a track not unlocked yet the trial keeps no lap, and says so before the start.
+  if (lockedTrack(track)) {
+    run.onBest = null;
+    run.race.banner = NOT_UNLOCKED;
   }
   /** A new best lap becomes the track's ghost in the save. @param {Ghost} g */
   function keepBest(g) {

@@ -22,12 +22,7 @@ function syncCouple() {
   const can = twoCanPlay();
   b.classList.toggle('off', !can);
   b.setAttribute('aria-disabled', String(!can));
-  b.replaceChildren('2 Players');
-  if (!can) {
-    const need = document.createElement('small');
-    need.textContent = 'needs a keyboard or two pads';
-    b.append(need);
-  }
+  $('m-couple-need').classList.toggle('hidden', can);
 }
 import { initDayCard, fillDayCard } from './day-card.js';
 

@@ -5,7 +5,7 @@
 
 import { DIFFS, LEVELS } from '../catalog.js';
 import { U } from '../road.js';
-import { RACES, BUMP_AFTER, standings as tableOf, skillBumps, driverName, DRIVERS } from '../championship.js';
+import { RACES, BUMP_AFTER, standings as tableOf, bumpedRival, driverName, DRIVERS } from '../championship.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -87,8 +87,8 @@ function subLine(s, final) {
 
 /** Who drives harder from here on, in words, when a rival led the table after the third race. @param {Season} s */
 function bumpLine(s) {
-  const i = skillBumps(s).findIndex((b) => b > 0);
-  return i < 0 ? '' : `${driverName(DRIVERS[i + 1])} led after race ${BUMP_AFTER} and drives a little harder from now on.`;
+  const i = bumpedRival(s);
+  return i === null ? '' : `${driverName(DRIVERS[i + 1])} led after race ${BUMP_AFTER} and drives a little harder from now on.`;
 }
 
 /** Fills the table of the season shown. */

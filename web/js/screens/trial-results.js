@@ -13,6 +13,7 @@ import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { show, onTrail } from '../router.js';
 import { copyCode } from './copy-code.js';
+import { lockedTrack } from '../play/trial.js';
 
 /** @typedef {import('../trial.js').TrialRun} TrialRun */
 
@@ -52,8 +53,10 @@ function showTrialResults(run) {
   run.laps.forEach((steps, i) => row('Lap ' + (i + 1), fmtSteps(steps), i === bestAt));
   row('Total', fmtSteps(run.laps.reduce((a, b) => a + b, 0)));
 
+  const locked = lockedTrack(run.track);
   let line;
-  if (run.tooLong) line = 'That lap was too long to keep as a ghost.';
+  if (locked) line = 'Not unlocked for races yet: a lap here is not kept.';
+  else if (run.tooLong) line = 'That lap was too long to keep as a ghost.';
   else if (run.recordFell) line = run.bestBefore ? 'New best lap! ' + fmtSteps(best) + ' beats ' + fmtSteps(run.bestBefore) : 'First best lap set: ' + fmtSteps(best);
   else line = 'Best lap stays ' + fmtSteps(run.bestBefore) + ' (' + fmtGap((best - run.bestBefore) * STEP) + ')';
   if (run.challenge && run.startGhost) {
@@ -61,7 +64,7 @@ function showTrialResults(run) {
     line += d < 0 ? ' · Challenge beaten by ' + fmtGap(d).slice(1) + '!' : ' · The challenge stands: ' + fmtGap(d);
   }
   $('tr-record').textContent = line;
-  $('tr-title').textContent = run.recordFell ? 'New Record!' : 'Time Trial';
+  $('tr-title').textContent = run.recordFell && !locked ? 'New Record!' : 'Time Trial';
   $('tr-track').textContent = trackName(run.track) + ' · ' + CARS[run.car].name;
 
   const own = lapOf(getSave(), run.track);
@@ -69,9 +72,10 @@ function showTrialResults(run) {
   copy.disabled = !own;
   copy.classList.toggle('gray', !own);
   $('tr-code').classList.add('hidden');
-  $('tr-copied').textContent = own ? '' : 'No lap kept on this track yet.';
+  $('tr-copied').textContent = own || locked ? '' : 'No lap kept on this track yet.';
   // One button per thing to do: your own best lap, the friend's lap again, another track.
   $('b-tr-retry').textContent = own ? 'Race your best lap' : 'Retry';
+  $('b-tr-retry').classList.toggle('hidden', locked);
   $('b-tr-ghost').classList.toggle('hidden', !run.challenge);
   $('s-tresults').dataset.first = run.challenge ? 'b-tr-ghost' : 'b-tr-retry';
 }

@@ -33,18 +33,15 @@ export function raceChallenge(text) {
     challengeMessage(got.error);
     return;
   }
-  // A made track comes with the code, so it needs no unlocking.
-  const t = trackRefOf(got.ghost);
-  if (typeof t === 'number' && t >= trialTracks(getSave())) {
-    challengeMessage('Unlock ' + LEVELS[t].name + ' to race this challenge.');
-    return;
-  }
-  if (!shell.startTrial(t, got.ghost)) {
+  // A friend's code is an invitation: a catalog track not yet unlocked is raced as a trial
+  // that keeps nothing (no best lap, nothing unlocked); a made track comes with the code.
+  if (!shell.startTrial(trackRefOf(got.ghost), got.ghost)) {
     challengeMessage(CODE_MESSAGES.damaged);
     return;
   }
   challengeMessage('');
 }
+
 
 /**
  * Fills the time trial screen: a card for every track open to trials, with its best lap.
