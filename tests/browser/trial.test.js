@@ -342,7 +342,7 @@ describe('the keyboard in the time trial\'s fields', () => {
     await press(page, '#b-tr-levels');
     assert.deepEqual(await shown(page), ['s-trial']);
     // Only the track with a kept lap offers a code.
-    assert.deepEqual(await page.$$eval('#trial-grid .tcard', (cards) => cards.map((c) => c.querySelector('.btn')?.textContent ?? null)),
+    assert.deepEqual(await page.$$eval('#trial-grid .tcard', (cards) => cards.map((c) => c.querySelector('.btn.purple')?.textContent ?? null)),
       ['Copy code']);
     await press(page, '#trial-grid .tcard .btn');
     await page.waitForFunction(() => document.getElementById('c-msg').textContent !== '');

@@ -31,6 +31,7 @@ import { attractMode } from './play/attract.js';
 import { singleRace } from './play/race.js';
 import { trialMode } from './play/trial.js';
 import { sharedRace } from './play/shared.js';
+import { startSends } from './board-sync.js';
 
 export { fmtTime } from './hud.js';
 export * from './save.js';
@@ -219,6 +220,8 @@ async function boot(stored) {
   // and the stored save's safety.
   registerWorker(host);
   savedOnWeb(getSave(), host);
+  // Runs waiting for the online board go once the game is up, and every minute while any wait.
+  startSends();
 }
 
 /**

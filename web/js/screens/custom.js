@@ -20,6 +20,7 @@ import { $ } from '../dom.js';
 import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { trackCard } from './cards.js';
+import { openBoard } from './board.js';
 
 /** @typedef {import('../generate.js').MadeRecipe} MadeRecipe */
 
@@ -152,7 +153,7 @@ function paintPreview(recipe) {
   mc?.clearRect(0, 0, map.width, map.height);
   $('cu-code').classList.add('hidden');
   $('cu-msg').textContent = '';
-  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
+  for (const id of ['b-cu-race', 'b-cu-trial', 'b-cu-board']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
   if (!recipe) {
     const none = document.createElement('div');
     none.className = 'cu-none';
@@ -300,6 +301,14 @@ export const custom = {
       if (!recipe) return;
       Sound.click();
       shell.startTrial(recipe, null);
+    });
+    // The day's own board for the track of the day; a made track's board by its recipe.
+    $('b-cu-board').addEventListener('click', () => {
+      const recipe = currentRecipe();
+      if (!recipe) return;
+      Sound.click();
+      if (day) openBoard(recipe, day);
+      else openBoard(recipe);
     });
     $('b-cu-copy').addEventListener('click', () => {
       Sound.click();

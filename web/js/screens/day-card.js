@@ -1,6 +1,6 @@
 // The menu's card of the track of the day: today's track (the day in UTC), its picture, its
 // name and the best time and lap kept on it; it opens the day's track on the custom-track
-// screen.
+// screen, and its Board button the day's online board.
 
 import { Sound } from '../audio.js';
 import { fmtTime } from '../hud.js';
@@ -10,6 +10,7 @@ import { fmtSteps } from '../trial.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { openDay } from './custom.js';
+import { openBoard } from './board.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
@@ -22,6 +23,11 @@ export function initDayCard(s) {
   $('day-card').addEventListener('click', () => {
     Sound.click();
     openDay();
+  });
+  $('b-day-board').addEventListener('click', () => {
+    Sound.click();
+    const today = dayOf(Date.now());
+    openBoard(dayRecipe(today), today);
   });
 }
 

@@ -1,7 +1,7 @@
 // Options: the sound switches and volumes, reduced motion, the accelerate assist, the way to the
 // Controls screen, full screen, the progress reset (armed by a first click), and the progress
 // file: Export hands over the save's own text; Import reads a file, checks it, says what it
-// holds, and only "Replace" puts it in play.
+// holds, and only "Replace" puts it in play. Last, the online board's address.
 
 import { Sound } from '../audio.js';
 import { motion } from '../render.js';
@@ -12,6 +12,9 @@ import {
   IMPORT_QUESTION,
 } from '../store.js';
 import { $, on, clicked } from '../dom.js';
+import { boardOf, setAddress } from '../board.js';
+import { ownBoard, flushSends } from '../board-sync.js';
+import { inDesktopHost } from '../host.js';
 
 /** @typedef {import('../save.js').SaveData} SaveData */
 
@@ -163,6 +166,36 @@ function wireProgressFile() {
   });
 }
 
+/** The board row as the save is: the address set, or what is used without one. */
+async function syncBoardRow() {
+  const field = /** @type {HTMLInputElement} */ ($('o-board'));
+  const set = boardOf(getSave()).address ?? '';
+  if (document.activeElement !== field) field.value = set;
+  const own = await ownBoard();
+  field.placeholder = own ? 'This site\'s board' : 'None: type its address';
+}
+
+/** The board's address typed: kept, or said why not; empty goes back to the default. */
+function commitBoard() {
+  const field = /** @type {HTMLInputElement} */ ($('o-board'));
+  const sv = getSave();
+  const before = boardOf(sv).address ?? '';
+  const got = setAddress(sv, field.value);
+  const note = $('o-board-note');
+  if (got.ok === false) {
+    note.textContent = got.message;
+    note.classList.add('bad');
+    return;
+  }
+  note.classList.remove('bad');
+  field.value = got.address ?? '';
+  if ((got.address ?? '') === before) return;
+  writeSave();
+  // The desktop window lets its page reach the address in the save as it starts, and no other.
+  note.textContent = got.address && inDesktopHost() ? 'Saved: the desktop window reaches it from its next start.' : 'Saved.';
+  flushSends();
+}
+
 /** A parsed file made whole, as a loaded save is. @param {Record<string, any>} stored */
 const repairStored = (stored) => repairSave(mergeSave(stored));
 
@@ -183,7 +216,19 @@ export const options = {
     on('b-full', clicked(() => shell.toggleFull()));
     on('b-reset', resetPressed);
     wireProgressFile();
+    $('o-board').addEventListener('change', commitBoard);
   },
-  open: syncToggles,
+  open() {
+    syncToggles();
+    $('o-board-note').textContent = '';
+    syncBoardRow();
+  },
   close: disarmReset,
+  // Enter in the board's field keeps the address.
+  key(e) {
+    if (e.target !== $('o-board') || e.key !== 'Enter') return false;
+    e.preventDefault();
+    commitBoard();
+    return true;
+  },
 };

@@ -1,15 +1,20 @@
 // The results of a time trial: every lap with the best marked, the total, whether a record
-// fell, the challenge code of the track's best lap, and Track Select, a race against your best
-// lap, and after a friend's challenge that challenge again.
+// fell, the challenge code of the track's best lap, sending the run to the online board (said
+// first, and only on the player's word), and Track Select, a race against your best lap, and
+// after a friend's challenge that challenge again.
 
 import { Sound } from '../audio.js';
 import { CARS } from '../catalog.js';
 import { STEP } from '../road.js';
 import { fmtSteps, fmtGap } from '../trial.js';
 import { encodeChallenge } from '../codes.js';
-import { trackName } from '../generate.js';
+import { trackName, dayOf, dayRecipe, sameRecipe } from '../generate.js';
+import { runOfTrial } from '../runs.js';
+import { boardClient, CLIENT_MESSAGES } from '../board-client.js';
+import { boardOf, queueSend, cleanName, BOARD_MESSAGES } from '../board.js';
+import { boardNow, flushSends, tokenFor } from '../board-sync.js';
 import { lapOf } from '../made.js';
-import { getSave } from '../store.js';
+import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { show, onTrail } from '../router.js';
 import { copyCode } from './copy-code.js';
@@ -21,6 +26,10 @@ import { lockedTrack } from '../play/trial.js';
 let shell = null;
 /** @type {TrialRun | null} the run whose results are up */
 let shownRun = null;
+/** @type {TrialRun | null} the last run handed to the board: it is sent once */
+let sentRun = null;
+/** @type {string | null} the board the question named */
+let askedBase = null;
 
 /**
  * The results of a finished trial: every lap with the best marked, the total, whether a
@@ -78,6 +87,113 @@ function showTrialResults(run) {
   $('b-tr-retry').classList.toggle('hidden', locked);
   $('b-tr-ghost').classList.toggle('hidden', !run.challenge);
   $('s-tresults').dataset.first = run.challenge ? 'b-tr-ghost' : 'b-tr-retry';
+  resetSend(run);
+}
+
+/**
+ * The day a run on a made track was driven for, when its road is the track of the day (today's,
+ * or yesterday's for a run started before midnight): it goes on that day's board.
+ * @param {TrialRun} run
+ */
+function dayOfRun(run) {
+  if (typeof run.track === 'number') return undefined;
+  const now = Date.now();
+  for (const d of [dayOf(now), dayOf(now - 86_400_000)]) if (sameRecipe(dayRecipe(d), run.track)) return d;
+  return undefined;
+}
+
+/** The send row as a run's results open: offered for any run with a lap to rank. @param {TrialRun} run */
+function resetSend(run) {
+  const btn = /** @type {HTMLButtonElement} */ ($('b-tr-send'));
+  const can = run.bestOfRun > 0 && !run.tooLong;
+  btn.classList.toggle('hidden', !can);
+  btn.disabled = sentRun === run;
+  btn.textContent = sentRun === run ? 'Sent to the board' : 'Send to the board';
+  $('tr-ask').classList.add('hidden');
+  $('tr-sent').textContent = '';
+  $('tr-sent').classList.remove('bad');
+  askedBase = null;
+}
+
+/** @param {string} text @param {boolean} [bad] */
+function sendLine(text, bad = false) {
+  $('tr-sent').textContent = text;
+  $('tr-sent').classList.toggle('bad', bad);
+}
+
+/** Send to the board: says what would go where, and asks for the name, before anything is sent. */
+async function askSend() {
+  const run = shownRun;
+  if (!run || sentRun === run) return;
+  const base = await boardNow();
+  if (run !== shownRun) return;
+  if (!base) {
+    sendLine(BOARD_MESSAGES.noAddress, true);
+    return;
+  }
+  askedBase = base;
+  $('tr-ask-what').textContent = `This sends your run (every key of it from the start, the track and the car) and your name ` +
+    `to the board at ${base}, which replays it and shows the name and the lap to everyone.`;
+  const field = /** @type {HTMLInputElement} */ ($('tr-name'));
+  field.value = boardOf(getSave()).name ?? '';
+  $('tr-ask').classList.remove('hidden');
+  $('b-tr-send').classList.add('hidden');
+  sendLine('');
+  if (field.value) $('b-tr-send-yes').focus();
+  else field.focus();
+}
+
+/** The player said yes: the run waits in the save, then goes when the board answers. */
+async function confirmSend() {
+  const run = shownRun;
+  const base = askedBase;
+  if (!run || !base || sentRun === run) return;
+  const name = cleanName(/** @type {HTMLInputElement} */ ($('tr-name')).value);
+  if (!name) {
+    sendLine(BOARD_MESSAGES.name, true);
+    return;
+  }
+  const sv = getSave();
+  const b = boardOf(sv);
+  const token = tokenFor(b, base);
+  // A new name for a player the board knows already: renamed there first, so a refused name
+  // is said before the run goes.
+  if (token && b.name !== name) {
+    const renamed = await boardClient(base).rename(token, name);
+    if (run !== shownRun) return;
+    if (renamed.ok === false && renamed.kind === 'refused') {
+      sendLine(renamed.message, true);
+      return;
+    }
+  }
+  const queued = queueSend(sv, base, runOfTrial(run, dayOfRun(run)), run.bestOfRun, name);
+  if (queued.ok === false) {
+    sendLine(queued.message, true);
+    return;
+  }
+  writeSave();
+  sentRun = run;
+  $('tr-ask').classList.add('hidden');
+  const btn = /** @type {HTMLButtonElement} */ ($('b-tr-send'));
+  btn.classList.remove('hidden');
+  btn.disabled = true;
+  btn.textContent = 'Sent to the board';
+  sendLine('Sending…');
+  const outcomes = await flushSends();
+  if (run !== shownRun) return;
+  const mine = outcomes.at(-1);
+  if (!mine || mine.state === 'waiting') {
+    btn.textContent = 'Waiting to send';
+    sendLine(`${mine?.message ?? CLIENT_MESSAGES.offline} Your run waits and goes when the board answers.`, true);
+  } else {
+    sendLine(mine.message, mine.state === 'refused');
+    // A refused run may be sent again once the reason is dealt with (another name, say).
+    if (mine.state === 'refused') {
+      sentRun = null;
+      btn.disabled = false;
+      btn.textContent = 'Send to the board';
+    }
+  }
 }
 
 /** Puts the track's best lap on the clipboard as a challenge code, and shows it. */
@@ -110,6 +226,19 @@ export const tresults = {
       Sound.click();
       if (shownRun) shell.startTrial(shownRun.track, null);
     });
+    $('b-tr-send').addEventListener('click', () => {
+      Sound.click();
+      askSend();
+    });
+    $('b-tr-send-yes').addEventListener('click', () => {
+      Sound.click();
+      confirmSend();
+    });
+    $('b-tr-send-no').addEventListener('click', () => {
+      Sound.click();
+      if (shownRun) resetSend(shownRun);
+      $('b-tr-send').focus();
+    });
     $('b-tr-ghost').addEventListener('click', () => {
       Sound.click();
       if (shownRun?.challenge) shell.startTrial(shownRun.track, shownRun.startGhost);
@@ -118,5 +247,12 @@ export const tresults = {
   open() {
     const m = shell.play;
     if (m?.trial) showTrialResults(m.trial);
+  },
+  // Enter in the name field sends.
+  key(e) {
+    if (e.target !== $('tr-name') || e.key !== 'Enter') return false;
+    e.preventDefault();
+    $('b-tr-send-yes').click();
+    return true;
   },
 };

@@ -1,6 +1,6 @@
-// The time trial screen: a card for every track open to trials with its best lap and the
-// button that copies that lap's challenge code, and the field where a friend's code is pasted
-// and raced.
+// The time trial screen: a card for every track open to trials with its best lap, the button
+// that copies that lap's challenge code and the one that opens the track's online board, and
+// the field where a friend's code is pasted and raced.
 
 import { Sound } from '../audio.js';
 import { CARS, LEVELS } from '../catalog.js';
@@ -11,6 +11,7 @@ import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
 import { copyCode } from './copy-code.js';
+import { openBoard } from './board.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
@@ -81,6 +82,18 @@ export function buildTrialScreen() {
       });
       place.append(copy);
     }
+    const row = document.createElement('div');
+    row.className = 'tcard-btns';
+    const boardBtn = document.createElement('button');
+    boardBtn.className = 'btn blue tiny';
+    boardBtn.textContent = 'Board';
+    boardBtn.setAttribute('aria-label', 'The online board of ' + LEVELS[i].name);
+    boardBtn.addEventListener('click', () => {
+      Sound.click();
+      openBoard(i);
+    });
+    row.append(...place.querySelectorAll(':scope > .btn'), boardBtn);
+    place.append(row);
     grid.append(place);
   }
   challengeMessage('');

@@ -1,0 +1,216 @@
+// The board of one track: the top ten, the player's own row with its rank and the rows just
+// above and below it, and the pages after the top by keyset (More). Every row has its rank,
+// name, best lap, car and date, and "Race" downloads that lap's challenge code from the board
+// and races it as a ghost, as a pasted code is raced. Opened from the time trial screen's
+// cards, the custom-track screen and the menu's card of the day.
+//
+// Everything from the board (names above all) is put on the page as text, never as markup.
+// Opening the screen also sends the runs that wait; any failure is said in one line.
+
+import { Sound } from '../audio.js';
+import { CARS } from '../catalog.js';
+import { fmtSteps } from '../trial.js';
+import { trackRefOf } from '../ghost.js';
+import { decodeChallenge } from '../codes.js';
+import { trackName, dayRecipe } from '../generate.js';
+import { boardKey } from '../runs.js';
+import { boardClient } from '../board-client.js';
+import { boardOf, BOARD_MESSAGES } from '../board.js';
+import { boardNow, flushSends, tokenFor } from '../board-sync.js';
+import { getSave } from '../store.js';
+import { $, on } from '../dom.js';
+import { show } from '../router.js';
+
+/** @typedef {import('../generate.js').TrackRef} TrackRef */
+/** @typedef {import('../board-client.js').BoardRow} BoardRow */
+
+/** @type {import('../router.js').Shell} */
+let shell = null;
+/** @type {{ track: TrackRef, day?: string }} the board shown */
+let target = { track: 0 };
+/** Rows per page after the top ten. */
+const PAGE = 10;
+/** Each filling of the screen; an answer for an older one is dropped. */
+let generation = 0;
+/** The cursor of the page after the one shown in the left column, or null at the end. @type {string | null} */
+let nextPage = null;
+/** The base address of the board shown. @type {string | null} */
+let shownBase = null;
+
+/**
+ * Opens the board of a track (a catalog track or a made one), or of a day's track of the day.
+ * @param {TrackRef} track @param {string} [day]
+ */
+export function openBoard(track, day) {
+  target = day === undefined ? { track } : { track: dayRecipe(day), day };
+  show('board');
+}
+
+/** The screen's one line: what is going on, or why there is nothing. @param {string} text @param {boolean} [bad] */
+function note(text, bad = false) {
+  $('bd-note').textContent = text;
+  $('bd-note').classList.toggle('bad', bad);
+}
+
+/** A board row as cells of text and its Race button. @param {BoardRow} row @param {boolean} mine */
+function rowEl(row, mine) {
+  const div = document.createElement('div');
+  div.className = 'bd-row' + (mine ? ' mine' : '');
+  div.setAttribute('role', 'row');
+  const car = Number.isInteger(row.car) && CARS[row.car] ? CARS[row.car].name : '?';
+  const cells = [String(row.rank), String(row.name), fmtSteps(row.lap), car, String(row.date)];
+  cells.forEach((text, i) => {
+    const cell = document.createElement('span');
+    cell.setAttribute('role', 'cell');
+    cell.className = ['bd-rank', 'bd-name', 'bd-lap', 'bd-car', 'bd-date'][i];
+    cell.textContent = text;
+    div.append(cell);
+  });
+  const race = document.createElement('button');
+  race.className = 'btn purple tiny';
+  race.textContent = 'Race';
+  race.setAttribute('aria-label', `Race the ghost of ${row.name}, rank ${row.rank}`);
+  race.addEventListener('click', () => {
+    Sound.click();
+    raceGhost(row.id);
+  });
+  div.append(race);
+  return div;
+}
+
+/** Fills a column with its title and rows (or a line when it has none). @param {string} id @param {string} title @param {BoardRow[]} rows @param {number | null} mine @param {string} empty */
+function fillColumn(id, title, rows, mine, empty) {
+  const box = $(id);
+  box.replaceChildren();
+  const head = document.createElement('div');
+  head.className = 'bd-head';
+  head.textContent = title;
+  box.append(head);
+  if (rows.length === 0) {
+    const p = document.createElement('p');
+    p.className = 'bd-empty';
+    p.textContent = empty;
+    box.append(p);
+    return;
+  }
+  for (const r of rows) box.append(rowEl(r, r.id === mine));
+}
+
+/** Downloads an entry's lap as a challenge code and races it as a ghost. @param {number} id */
+async function raceGhost(id) {
+  if (!shownBase) return;
+  const gen = generation;
+  note('Downloading that lap…');
+  const got = await boardClient(shownBase).code(id);
+  if (gen !== generation) return;
+  if (got.ok === false) {
+    note(got.message, true);
+    return;
+  }
+  const lap = decodeChallenge(String(/** @type {any} */ (got.data).code ?? ''));
+  if ('error' in lap) {
+    note(lap.error, true);
+    return;
+  }
+  if (!shell.startTrial(trackRefOf(lap.ghost), lap.ghost)) note('That lap does not replay in this version of the game.', true);
+}
+
+/** The board's rows after the top ten, or the top again. @param {boolean} more */
+async function turnPage(more) {
+  if (!shownBase) return;
+  const gen = ++generation;
+  const key = boardKey(target.track, target.day);
+  const c = boardClient(shownBase);
+  const got = more && nextPage ? await c.page(key, nextPage, PAGE) : await c.top(key);
+  if (gen !== generation) return;
+  if (got.ok === false) {
+    note(got.message, true);
+    return;
+  }
+  const data = /** @type {any} */ (got.data);
+  const rows = /** @type {BoardRow[]} */ (data.rows ?? []);
+  const first = rows[0]?.rank ?? 1;
+  fillColumn('bd-top', more ? `From rank ${first}` : 'Top 10', rows, boardOf(getSave()).id ?? null, 'No laps on this board yet: be the first!');
+  // The top ten go on from their last row; a page from its own cursor.
+  const last = rows[rows.length - 1];
+  nextPage = more ? data.next ?? null : rows.length === 10 && last ? `${last.lap}.${last.id}` : null;
+  $('b-bd-more').classList.toggle('hidden', !nextPage);
+  $('b-bd-top').classList.toggle('hidden', !more);
+  if (more) $('b-bd-more').focus();
+}
+
+/** Fills the screen: the runs that wait are sent first, then the board is read. */
+async function fill() {
+  const gen = ++generation;
+  const key = boardKey(target.track, target.day);
+  $('bd-track').textContent = target.day ? `Track of the Day · ${target.day} · ${trackName(target.track)}` : trackName(target.track);
+  $('bd-top').replaceChildren();
+  $('bd-me').replaceChildren();
+  $('b-bd-more').classList.add('hidden');
+  $('b-bd-top').classList.add('hidden');
+  nextPage = null;
+  shownBase = null;
+  const base = await boardNow();
+  if (gen !== generation) return;
+  if (!base) {
+    note(BOARD_MESSAGES.noAddress, true);
+    return;
+  }
+  note('Reading the board…');
+  const sent = await flushSends();
+  if (gen !== generation) return;
+  shownBase = base;
+  const b = boardOf(getSave());
+  const token = tokenFor(b, base);
+  const c = boardClient(base);
+  const [top, around] = await Promise.all([c.top(key), token ? c.around(key, token) : Promise.resolve(null)]);
+  if (gen !== generation) return;
+  if (top.ok === false) {
+    note(top.message, true);
+    return;
+  }
+  const me = around?.ok ? /** @type {any} */ (around.data) : null;
+  const mine = me?.me?.id ?? null;
+  const topRows = /** @type {BoardRow[]} */ (/** @type {any} */ (top.data).rows ?? []);
+  fillColumn('bd-top', 'Top 10', topRows, mine, 'No laps on this board yet: be the first!');
+  const last = topRows[topRows.length - 1];
+  nextPage = topRows.length === 10 && last ? `${last.lap}.${last.id}` : null;
+  $('b-bd-more').classList.toggle('hidden', !nextPage);
+  const waiting = (b.pending ?? []).filter((p) => p.to === base && boardKey(p.run.track, p.run.day) === key).length;
+  let yours = 'Send a time trial lap from its results to see your rank here.';
+  if (me?.pending) yours = 'Your lap is held for a moderator before it is ranked.';
+  if (waiting) yours = 'Your run waits to be sent: it goes when the board answers.';
+  fillColumn('bd-me', me?.me ? `You: rank ${me.me.rank}` : 'You', me?.me ? me.rows : [], mine, yours);
+  // The one line says how the last sending went, or that all is well.
+  const last1 = sent.filter((s) => s.board === key).at(-1) ?? sent.at(-1);
+  if (around && around.ok === false && around.kind !== 'refused') note(around.message, true);
+  else if (last1) note(last1.message, last1.state !== 'sent');
+  else note('');
+}
+
+/** @type {import('../router.js').Screen} */
+export const board = {
+  id: 'board',
+  init(s) {
+    shell = s;
+    on('b-bd-more', () => {
+      Sound.click();
+      turnPage(true);
+    });
+    on('b-bd-top', () => {
+      Sound.click();
+      turnPage(false);
+    });
+    on('b-bd-back', () => {
+      Sound.click();
+      show('back');
+    });
+  },
+  open() {
+    fill();
+  },
+  close() {
+    // Answers still on their way are for a screen no longer shown.
+    generation++;
+  },
+};
