@@ -154,8 +154,13 @@ export function flushSends() {
   return sending;
 }
 
-/** At start: the waiting runs are tried once the game is up, and every minute while any wait. */
+/**
+ * At start: whether a board served the game is asked at once (so a board that goes down later
+ * is still known as the game's), and the waiting runs are tried once the game is up, and every
+ * minute while any wait.
+ */
 export function startSends() {
+  ownBoard();
   setTimeout(() => flushSends(), 3000);
   setInterval(() => flushSends(), RETRY_MS);
 }
