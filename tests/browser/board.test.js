@@ -118,6 +118,11 @@ describe('the online board in the game', () => {
   test('a trial sent to the board on the player\'s word, its rank on the board, and another player racing it as a ghost', async () => {
     const board = await serveBoard(await pg.database());
     const a = await player(board.base);
+    await shot(a.page, 'menu-day-board');
+    // The Options row: this game was served by a board, so it is used without an address.
+    await a.page.evaluate(() => /** @type {any} */ (window).__game.show('options'));
+    await a.page.waitForFunction(() => /** @type {HTMLInputElement} */ (document.getElementById('o-board')).placeholder === 'This site\'s board');
+    await shot(a.page, 'options-board-row');
 
     // The board of the track before anyone has sent a lap.
     await a.page.evaluate(() => /** @type {any} */ (window).__game.show('trial'));
@@ -207,7 +212,8 @@ describe('the online board in the game', () => {
     // The board screen says so in one line, and keeps the run waiting.
     await press(c.page, '#b-tr-levels');
     await press(c.page, '#trial-grid .tcard .tcard-btns .btn.blue');
-    assert.equal(await textMatches(c.page, '#bd-note', /reached/), 'The board cannot be reached right now.');
+    assert.equal(await textMatches(c.page, '#bd-note', /reached/),
+      'The board cannot be reached right now. Your run waits to be sent: it goes when the board answers.');
     await shot(c.page, 'board-offline');
     // The game goes on meanwhile: a race starts and runs as ever.
     await c.page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));

@@ -165,8 +165,9 @@ async function fill() {
   const c = boardClient(base);
   const [top, around] = await Promise.all([c.top(key), token ? c.around(key, token) : Promise.resolve(null)]);
   if (gen !== generation) return;
+  const waiting = (b.pending ?? []).filter((p) => p.to === base && boardKey(p.run.track, p.run.day) === key).length;
   if (top.ok === false) {
-    note(top.message, true);
+    note(top.message + (waiting ? ' Your run waits to be sent: it goes when the board answers.' : ''), true);
     return;
   }
   const me = around?.ok ? /** @type {any} */ (around.data) : null;
@@ -176,7 +177,6 @@ async function fill() {
   const last = topRows[topRows.length - 1];
   nextPage = topRows.length === 10 && last ? `${last.lap}.${last.id}` : null;
   $('b-bd-more').classList.toggle('hidden', !nextPage);
-  const waiting = (b.pending ?? []).filter((p) => p.to === base && boardKey(p.run.track, p.run.day) === key).length;
   let yours = 'Send a time trial lap from its results to see your rank here.';
   if (me?.pending) yours = 'Your lap is held for a moderator before it is ranked.';
   if (waiting) yours = 'Your run waits to be sent: it goes when the board answers.';
