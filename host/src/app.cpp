@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "board_policy.h"
 #include "calls.h"
 #include "data_dir.h"
 #include "fullscreen.h"
@@ -76,6 +77,9 @@ int runGame(int argc, char** argv, const WebTree& web) {
     } detachLog;
     SaveFile save(folder / kSaveName);
     if (lock) save.removeLeftovers();
+    // The page may reach the online board the player set in the game, and no other address;
+    // one set during this run is reached from the next start.
+    server->setPolicy(pagePolicy(boardOrigin(save.read())));
 
     const ScreenSize screen = platform->screenSize();
     ViewSettings settings;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <thread>
 
 #include "http_routes.h"
@@ -31,8 +32,6 @@ using tcp = asio::ip::tcp;
 std::string_view view(beast::string_view v) {
     return {v.data(), v.size()};
 }
-
-const beast::string_view kPolicy{kContentSecurityPolicy.data(), kContentSecurityPolicy.size()};
 
 class Session;
 
@@ -69,11 +68,12 @@ class Connections {
 // something that is not HTTP, or stays silent for the idle time.
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(tcp::socket socket, WebTree tree, std::string ownHost, Connections& connections,
-            std::chrono::milliseconds idleTimeout)
+    Session(tcp::socket socket, WebTree tree, std::string ownHost, std::string policy,
+            Connections& connections, std::chrono::milliseconds idleTimeout)
         : stream_(std::move(socket)),
           tree_(tree),
           ownHost_(std::move(ownHost)),
+          policy_(std::move(policy)),
           connections_(connections),
           handle_(connections.add(this)),
           idleTimeout_(idleTimeout) {}
@@ -147,7 +147,7 @@ class Session : public std::enable_shared_from_this<Session> {
         res->set(http::field::content_type, a.contentType);
         res->set(http::field::cache_control, "no-store");
         res->set("X-Content-Type-Options", "nosniff");
-        res->set("Content-Security-Policy", kPolicy);
+        res->set("Content-Security-Policy", policy_);
         if (!a.location.empty()) res->set(http::field::location, a.location);
         if (!a.allow.empty()) res->set(http::field::allow, a.allow);
         body_ = std::move(a.textBody);
@@ -183,7 +183,7 @@ class Session : public std::enable_shared_from_this<Session> {
     void sendText(http::status status, const char* text, std::size_t n, bool keepAlive) {
         auto res = std::make_shared<http::response<http::buffer_body>>(status, 11);
         res->set(http::field::content_type, "text/plain; charset=utf-8");
-        res->set("Content-Security-Policy", kPolicy);
+        res->set("Content-Security-Policy", policy_);
         body_.assign(text, n);
         res->content_length(n);
         res->body().data = body_.data();
@@ -199,6 +199,7 @@ class Session : public std::enable_shared_from_this<Session> {
     std::string body_;
     WebTree tree_;
     std::string ownHost_;
+    std::string policy_;
     Connections& connections_;
     Connections::Handle handle_;
     std::chrono::milliseconds idleTimeout_;
@@ -275,6 +276,10 @@ class BeastServer final : public HttpServer {
 
     unsigned short port() const override { return port_; }
     std::size_t openConnections() const override { return connections_.count(); }
+    void setPolicy(std::string policy) override {
+        std::lock_guard<std::mutex> hold(policyMutex_);
+        policy_ = std::move(policy);
+    }
 
   private:
     bool hasRoom() const {
@@ -314,8 +319,13 @@ class BeastServer final : public HttpServer {
             socket.close(ignored);
             return;
         }
-        std::make_shared<Session>(std::move(socket), tree_, ownHost_, connections_,
-                                  limits_.idleTimeout)
+        std::string policy;
+        {
+            std::lock_guard<std::mutex> hold(policyMutex_);
+            policy = policy_;
+        }
+        std::make_shared<Session>(std::move(socket), tree_, ownHost_, std::move(policy),
+                                  connections_, limits_.idleTimeout)
             ->run();
     }
 
@@ -338,6 +348,8 @@ class BeastServer final : public HttpServer {
     std::atomic<bool> stopped_{false};
     unsigned short port_ = 0;
     std::string ownHost_;
+    std::mutex policyMutex_;
+    std::string policy_{kContentSecurityPolicy};
 };
 
 }  // namespace

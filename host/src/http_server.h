@@ -43,6 +43,9 @@ class HttpServer {
     virtual unsigned short port() const = 0;
     // Connections open on the server's side right now (any thread).
     virtual std::size_t openConnections() const = 0;
+    // The Content-Security-Policy of every answer from now on (any thread); until it is set,
+    // kContentSecurityPolicy.
+    virtual void setPolicy(std::string policy) = 0;
     // "127.0.0.1:PORT"
     std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
     // "http://127.0.0.1:PORT"

@@ -351,6 +351,15 @@ TEST_F(HttpServerTest, EveryAnswerCarriesTheContentSecurityPolicy) {
     EXPECT_EQ(policy.find('*'), std::string::npos);
 }
 
+TEST_F(HttpServerTest, APolicySetLaterGoesWithEveryAnswerFromThen) {
+    const std::string policy = std::string(kContentSecurityPolicy) + "; report-to x";
+    server_->setPolicy(policy);
+    EXPECT_EQ(get("/index.html").headers["content-security-policy"], policy);
+    EXPECT_EQ(get("/nope").headers["content-security-policy"], policy);
+    auto fd = connectToServer();
+    EXPECT_EQ(exchange(fd.get(), "HELLO\r\n\r\n").headers["content-security-policy"], policy);
+}
+
 // Many idle connections, as any program of the machine can open to the game's port, with the
 // process's descriptors limited the usual way: the page's own request must still be answered.
 // Client and server ends share the one process here, so the limit leaves room for every

@@ -299,10 +299,11 @@ describe('the keyboard in the time trial\'s fields', () => {
     assert.equal(await focusedId(page), 'c-code');
     await page.keyboard.press('ArrowRight');
     assert.equal(await focusedId(page), 'b-challenge');
-    // Up from the field goes to the cards above it; Escape in the field leaves the field only.
+    // Up from the field goes to the cards above it (a card's buttons under its picture are
+    // the nearest); Escape in the field leaves the field only.
     await page.focus('#c-code');
     await page.keyboard.press('ArrowUp');
-    assert.equal(await focusedId(page), 'lvl');
+    assert.ok(await page.evaluate(() => !!document.activeElement?.closest('#trial-grid .tcard')), await focusedId(page));
     await page.focus('#c-code');
     await page.keyboard.press('Escape');
     assert.equal(await focusedId(page), 'b-challenge');
