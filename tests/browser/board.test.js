@@ -9,7 +9,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { launchBrowser } from '../fixtures/browser.js';
-import { throwawayCluster } from '../server/helpers.js';
+import { throwawayCluster, drivenRun, request } from '../server/helpers.js';
 import { openDb } from '../../server/db.js';
 import { migrate } from '../../server/migrate.js';
 import { makePool } from '../../server/pool.js';
@@ -119,6 +119,15 @@ describe('the online board in the game', () => {
     const board = await serveBoard(await pg.database());
     const a = await player(board.base);
     await shot(a.page, 'menu-day-board');
+    // The day's own board, from the menu's card of the day.
+    await press(a.page, '#b-day-board');
+    assert.deepEqual(await shown(a.page), ['s-board']);
+    const day = await a.page.evaluate(async () => (await import('/js/generate.js')).dayOf(Date.now()));
+    assert.match(await a.page.textContent('#bd-track'), new RegExp(`^Track of the Day · ${day} · `));
+    await textMatches(a.page, '#bd-top', /be the first/);
+    await shot(a.page, 'board-of-the-day');
+    await press(a.page, '#b-bd-back');
+    assert.deepEqual(await shown(a.page), ['s-menu']);
     // The Options row: this game was served by a board, so it is used without an address.
     await a.page.evaluate(() => /** @type {any} */ (window).__game.show('options'));
     await a.page.waitForFunction(() => /** @type {HTMLInputElement} */ (document.getElementById('o-board')).placeholder === 'This site\'s board');
@@ -235,5 +244,51 @@ describe('the online board in the game', () => {
     assert.equal(row.n, 1);
     assert.deepEqual(c.errors, []);
     await c.context.close();
+  });
+
+  test('More turns to the rows after the top ten by the board\'s own cursor, and Top 10 comes back', async () => {
+    const board = await serveBoard(await pg.database());
+    // Twelve players' laps, driven at twelve paces: twelve different laps on one board.
+    const laps = [];
+    for (const car of [0, 1]) {
+      for (const hold of [5, 6, 7, 8, 9, 10]) {
+        const d = drivenRun(1, car, { hold });
+        const r = await request(board.base, 'POST', 'api/runs', { body: { run: d.run, lap: d.best, name: `Pace ${hold} car ${car}` } });
+        assert.equal(r.status, 201, r.text);
+        assert.equal(r.json.state, 'ranked');
+        laps.push(d.best);
+      }
+    }
+    const d = await player(board.base);
+    await d.page.evaluate(() => /** @type {any} */ (window).__game.show('trial'));
+    await d.page.evaluate(async () => {
+      // The second track's card: open it by unlocking it, as a player who has raced there.
+      const { getSave } = await import('/js/store.js');
+      getSave().prog[Object.keys(getSave().prog)[0]].unlocked = 2;
+      /** @type {any} */ (window).__game.show('levels');
+      /** @type {any} */ (window).__game.show('trial');
+    });
+    await press(d.page, '#trial-grid .tcard:nth-child(2) .tcard-btns .btn.blue');
+    await d.page.waitForSelector('#bd-top .bd-row');
+    const top = await rowsOf(d.page, '#bd-top');
+    assert.deepEqual(top.map((r) => r[0]), ['1', '2', '3', '4', '5', '6', '7', '8', '9', '10']);
+    assert.equal(await d.page.isVisible('#b-bd-more'), true);
+    await press(d.page, '#b-bd-more');
+    await textMatches(d.page, '#bd-top .bd-head', /^From rank 11$/);
+    const rest = await rowsOf(d.page, '#bd-top');
+    assert.deepEqual(rest.map((r) => r[0]), ['11', '12']);
+    // Every lap once, in order, over the two pages.
+    const fmt = await d.page.evaluate(async (ls) => {
+      const { fmtSteps } = await import('/js/trial.js');
+      return ls.sort((a, b) => a - b).map(fmtSteps);
+    }, laps);
+    assert.deepEqual([...top, ...rest].map((r) => r[2]), fmt);
+    assert.equal(await d.page.isVisible('#b-bd-more'), false, 'no page after the last');
+    await shot(d.page, 'board-page-two');
+    await press(d.page, '#b-bd-top');
+    await textMatches(d.page, '#bd-top .bd-head', /^Top 10$/);
+    assert.equal((await rowsOf(d.page, '#bd-top')).length, 10);
+    assert.deepEqual(d.errors, []);
+    await d.context.close();
   });
 });

@@ -98,7 +98,9 @@ const listeners = [];
  * The board the game was served by, or null. A game served by `./board` finds its board
  * answering `api/health` at its own address; anywhere else (another site, a plain file
  * server, the desktop window's own server) nothing answers there and the game has no board
- * until the player sets one. Asked once; asked again later when the board could not be reached.
+ * until the player sets one. Asked the first time a board screen, Options or a send needs to
+ * know, and once answered remembered while the page is open (so a board that goes down later
+ * is still the game's); asked again when nothing could be reached.
  * @returns {Promise<string | null>}
  */
 export function ownBoard() {
@@ -155,12 +157,11 @@ export function flushSends() {
 }
 
 /**
- * At start: whether a board served the game is asked at once (so a board that goes down later
- * is still known as the game's), and the waiting runs are tried once the game is up, and every
- * minute while any wait.
+ * At start: the waiting runs are tried once the game is up, and every minute while any wait.
+ * (Whether a board served the game is asked only once a board is needed: a game on a plain
+ * file server asks its server for nothing it does not have.)
  */
 export function startSends() {
-  ownBoard();
   setTimeout(() => flushSends(), 3000);
   setInterval(() => flushSends(), RETRY_MS);
 }
