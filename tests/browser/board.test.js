@@ -8,6 +8,7 @@ import '../../server/no-canvas.js';
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import { launchBrowser } from '../fixtures/browser.js';
 import { throwawayCluster, drivenRun, request } from '../server/helpers.js';
 import { openDb } from '../../server/db.js';
@@ -18,6 +19,7 @@ import { WEB_ROOT } from '../../scripts/serve.js';
 import { openGame, press, shown, takeSounds } from './ui-helpers.js';
 
 const SHOTS = 'test-results/board';
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const SAVE_KEY = 'kelvo-dashmere-save';
 
 /** @type {any} */
@@ -106,12 +108,31 @@ async function textMatches(page, sel, re) {
 }
 
 /** The rows of a board column as their cells' texts. @param {import('playwright-core').Page} page @param {string} col */
-const rowsOf = (page, col) => page.$$eval(`${col} .bd-row`, (rows) => rows.map((r) => [...r.querySelectorAll('span')].map((s) => s.textContent)));
+const rowsOf = (page, col) => page.$$eval(`${col} .bd-row`, (rows) => rows.map((r) => [...r.querySelectorAll('span:not(:last-child)')].map((s) => s.textContent)));
 
 /** Waits until CSS motion ends, then photographs the page. @param {import('playwright-core').Page} page @param {string} name */
 async function shot(page, name) {
   await page.waitForTimeout(600);
   await page.screenshot({ path: `${SHOTS}/${name}.png` });
+}
+
+/**
+ * axe-core's serious and critical findings on the page as it is (its region rule off, as in
+ * a11y.test.js: the race is a canvas). @param {import('playwright-core').Page} page
+ */
+async function axeFindings(page) {
+  await page.evaluate(AXE);
+  const run = page.evaluate(async () => {
+    const res = await /** @type {any} */ (window).axe.run(document, { rules: { region: { enabled: false } }, resultTypes: ['violations'] });
+    return res.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(' | ')}`);
+  });
+  // axe waits on timers of its own: the test clock runs while it works.
+  for (let done = false; !done;) {
+    done = await Promise.race([run.then(() => true), new Promise((r) => setTimeout(() => r(false), 50))]);
+    if (!done) await page.clock.runFor(50);
+  }
+  return run;
 }
 
 describe('the online board in the game', () => {
@@ -149,6 +170,7 @@ describe('the online board in the game', () => {
     assert.deepEqual(a.posts, [], 'nothing sent before the player says so');
     await a.page.fill('#tr-name', 'Otto Oval');
     await shot(a.page, 'results-send-ask');
+    assert.deepEqual(await axeFindings(a.page), [], 'the question before sending');
     await a.page.press('#tr-name', 'Enter');
     assert.equal(await textMatches(a.page, '#tr-sent', /^Sent/), 'Sent: your lap is ranked 1 on the board.');
     assert.deepEqual(a.posts, ['/api/runs']);
@@ -172,6 +194,7 @@ describe('the online board in the game', () => {
     assert.deepEqual(await rowsOf(a.page, '#bd-me'), [['1', 'Otto Oval', lap, 'Kelvo Roadster', today]]);
     assert.equal(await a.page.textContent('#bd-me .bd-head'), 'You: rank 1');
     await shot(a.page, 'board-ranked');
+    assert.deepEqual(await axeFindings(a.page), [], 'the board with rows');
 
     // Another player, in a profile of their own, downloads the entry and races it as a ghost.
     const b = await player(board.base);

@@ -74,11 +74,17 @@ function rowEl(row, mine) {
     Sound.click();
     raceGhost(row.id);
   });
-  div.append(race);
+  const cell = document.createElement('span');
+  cell.setAttribute('role', 'cell');
+  cell.append(race);
+  div.append(cell);
   return div;
 }
 
-/** Fills a column with its title and rows (or a line when it has none). @param {string} id @param {string} title @param {BoardRow[]} rows @param {number | null} mine @param {string} empty */
+/**
+ * Fills a column with its title and a table of its rows (or a line when it has none).
+ * @param {string} id @param {string} title @param {BoardRow[]} rows @param {number | null} mine @param {string} empty
+ */
 function fillColumn(id, title, rows, mine, empty) {
   const box = $(id);
   box.replaceChildren();
@@ -93,7 +99,11 @@ function fillColumn(id, title, rows, mine, empty) {
     box.append(p);
     return;
   }
-  for (const r of rows) box.append(rowEl(r, r.id === mine));
+  const table = document.createElement('div');
+  table.setAttribute('role', 'table');
+  table.setAttribute('aria-label', title);
+  for (const r of rows) table.append(rowEl(r, r.id === mine));
+  box.append(table);
 }
 
 /** Downloads an entry's lap as a challenge code and races it as a ghost. @param {number} id */
