@@ -175,6 +175,7 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     void applyOuterSize(int outerW, int outerH);
     void applyMinimumSize();
     void measureDecorations();
+    void dressWindow();
 
     ViewSettings settings_;
     std::unique_ptr<WorkQueue> queue_;
@@ -237,25 +238,14 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     GtkWindow* win = GTK_WINDOW(window_.get());
     gtk_window_set_title(win, s.title.c_str());
 
-    setIcons(win);
-
     view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                     "user-content-manager", content_.get(), nullptr));
     if (!view_) return;
     traceStartup("view-made");
-    // Until the page paints, the window and the view show the page's dark edge, not the
-    // theme's grey and the view's white.
+    // Until the page paints, the view shows the page's dark edge, not its white.
     const GdkRGBA dark{((s.background >> 16) & 0xff) / 255.0, ((s.background >> 8) & 0xff) / 255.0,
                        (s.background & 0xff) / 255.0, 1.0};
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &dark);
-    char css[64];
-    std::snprintf(css, sizeof css, "window { background-color: #%06x; }",
-                  static_cast<unsigned>(s.background & 0xffffff));
-    auto provider = adopt(gtk_css_provider_new());
-    gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(win)),
-                                   GTK_STYLE_PROVIDER(provider.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
     webkit_settings_set_enable_developer_extras(ws, s.debug);
     webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
@@ -274,6 +264,25 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     g_signal_connect(win, "configure-event", G_CALLBACK(&GtkGameWindow::onConfigure), this);
     g_signal_connect(win, "window-state-event", G_CALLBACK(&GtkGameWindow::onWindowState), this);
     gtk_widget_add_events(GTK_WIDGET(win), GDK_STRUCTURE_MASK);
+    traceStartup("view-created");
+}
+
+// The window's icons, colour, size and place, and showing it: after the page has begun to load
+// (see navigate), so that the view's processes start while the window is still being dressed.
+void GtkGameWindow::dressWindow() {
+    if (!window_ || destroyed_) return;
+    GtkWindow* win = GTK_WINDOW(window_.get());
+    const ViewSettings& s = settings_;
+    setIcons(win);
+    // Until the page paints, the window shows the page's dark edge, not the theme's grey.
+    char css[64];
+    std::snprintf(css, sizeof css, "window { background-color: #%06x; }",
+                  static_cast<unsigned>(s.background & 0xffffff));
+    auto provider = adopt(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(win)),
+                                   GTK_STYLE_PROVIDER(provider.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
     // Until the window manager tells us its frame size, take the outer size as the client size;
     // the first map corrects it.
@@ -288,8 +297,8 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
         gtk_window_move(win, g.x + centredOrigin(g.width, w), g.y + centredOrigin(g.height, h));
     }
     gtk_widget_show_all(GTK_WIDGET(win));
-    gtk_widget_grab_focus(view_);
-    traceStartup("view-created");
+    if (view_) gtk_widget_grab_focus(view_);
+    traceStartup("window-shown");
 }
 
 GtkGameWindow::~GtkGameWindow() {
@@ -395,6 +404,15 @@ void GtkGameWindow::navigate(const std::string& url) {
     traceStartup("navigate");
     if (tracingStartup()) watch_.start();
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+    // Dressed and shown on the loop's first turn: a turn of its own, so that neither step holds
+    // the window thread for the other.
+    g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer self) {
+            static_cast<GtkGameWindow*>(self)->dressWindow();
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
     // When WebKit cannot start the page's process (bubblewrap failing to write its info on a
     // full disk, for one), it says nothing to the program: the window would stay dark forever.
     startWatch_ = g_timeout_add_seconds(kViewStartSeconds, &GtkGameWindow::onViewLate, this);
