@@ -130,7 +130,8 @@ int runGame(int argc, char** argv, const WebTree& web) {
         functions.onMessage(url, message);
     });
 
-    window->navigate(server->origin() + "/index.html");
+    // The folder itself: "/index.html" is answered with a redirect to it, a round trip more.
+    window->navigate(server->origin() + "/");
     window->run();
     const bool failed = window->viewFailed();
     const auto neverCameUp = window->neverCameUp();

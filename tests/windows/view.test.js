@@ -119,7 +119,7 @@ describe('a running game against the stand-in runtime', () => {
     assert.equal(log[tinted]?.value, '#ff0b1430');
 
     const navigations = game.calls('Navigate');
-    assert.deepEqual(navigations.map((n) => n.uri), [`${origin}/index.html`]);
+    assert.deepEqual(navigations.map((n) => n.uri), [`${origin}/`]);
     assert.ok(tinted < log.findIndex((e) => e.m === 'Navigate'), 'the colour is set before the page loads');
     const added = log.findIndex((e) => e.ev === 'complete' && e.handler === 'ScriptAdded');
     const navigated = log.findIndex((e) => e.m === 'Navigate');

@@ -175,12 +175,13 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     void applyOuterSize(int outerW, int outerH);
     void applyMinimumSize();
     void measureDecorations();
+    void makeWindow();
 
     ViewSettings settings_;
     std::unique_ptr<WorkQueue> queue_;
     gtk::MainLoopPtr loop_;
     ToplevelPtr window_;
-    GtkWidget* view_ = nullptr;  // owned by the window
+    GtkWidget* view_ = nullptr;  // owned by the window once it has one, by this object before
     GObjectPtr<WebKitUserContentManager> content_;
     GObjectPtr<WebKitWebContext> context_;
     std::function<void(std::string_view, std::string_view)> messageHandler_;
@@ -233,21 +234,41 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     traceStartup("sandbox-checked");
     traceStartup("context-created");
 
-    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    GtkWindow* win = GTK_WINDOW(window_.get());
-    gtk_window_set_title(win, s.title.c_str());
-
-    setIcons(win);
-
+    // The view first, and on its own: the page can be asked for before there is a window
+    // around it (see navigate). It is held here until the window takes it.
     view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                     "user-content-manager", content_.get(), nullptr));
     if (!view_) return;
+    g_object_ref_sink(view_);
     traceStartup("view-made");
-    // Until the page paints, the window and the view show the page's dark edge, not the
-    // theme's grey and the view's white.
+    // Until the page paints, the view shows the page's dark edge, not its white.
     const GdkRGBA dark{((s.background >> 16) & 0xff) / 255.0, ((s.background >> 8) & 0xff) / 255.0,
                        (s.background & 0xff) / 255.0, 1.0};
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &dark);
+    WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
+    webkit_settings_set_enable_developer_extras(ws, s.debug);
+    webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkGameWindow::onDecidePolicy), this);
+    if (!s.debug)
+        g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkGameWindow::onContextMenu), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkGameWindow::onWebProcessGone),
+                     this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkGameWindow::onLoadChanged), this);
+    traceStartup("view-created");
+}
+
+// The window around the view, with its icons, colour, size and place, shown: after the page
+// has been asked for (see navigate), so that the view's processes start while it is made.
+void GtkGameWindow::makeWindow() {
+    if (!view_ || window_) return;
+    const ViewSettings& s = settings_;
+    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* win = GTK_WINDOW(window_.get());
+    gtk_window_set_title(win, s.title.c_str());
+    setIcons(win);
+    // Until the page paints, the window shows the page's dark edge, not the theme's grey.
     char css[64];
     std::snprintf(css, sizeof css, "window { background-color: #%06x; }",
                   static_cast<unsigned>(s.background & 0xffffff));
@@ -256,18 +277,10 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(win)),
                                    GTK_STYLE_PROVIDER(provider.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
-    webkit_settings_set_enable_developer_extras(ws, s.debug);
-    webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
+    // The window holds the view from now on.
     gtk_container_add(GTK_CONTAINER(win), view_);
+    g_object_unref(view_);
 
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkGameWindow::onDecidePolicy), this);
-    if (!s.debug)
-        g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkGameWindow::onContextMenu), this);
-    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkGameWindow::onWebProcessGone),
-                     this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkGameWindow::onLoadChanged), this);
     g_signal_connect(win, "notify::is-active", G_CALLBACK(&GtkGameWindow::onActive), this);
     g_signal_connect(win, "destroy", G_CALLBACK(&GtkGameWindow::onDestroy), this);
     g_signal_connect(win, "map-event", G_CALLBACK(&GtkGameWindow::onMapped), this);
@@ -287,15 +300,21 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
         gtk_window_set_gravity(win, GDK_GRAVITY_NORTH_WEST);
         gtk_window_move(win, g.x + centredOrigin(g.width, w), g.y + centredOrigin(g.height, h));
     }
+    applyMinimumSize();
     gtk_widget_show_all(GTK_WIDGET(win));
     gtk_widget_grab_focus(view_);
-    traceStartup("view-created");
+    traceStartup("window-shown");
 }
 
 GtkGameWindow::~GtkGameWindow() {
     if (window_ && !destroyed_) {
         g_signal_handlers_disconnect_by_data(window_.get(), this);
         if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+    } else if (!window_ && view_) {
+        // Never given to a window: the view is still this object's own.
+        g_signal_handlers_disconnect_by_data(view_, this);
+        g_object_unref(view_);
+        view_ = nullptr;
     }
     if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
     // The page's trace answers back to this object; it must not come after it is gone.
@@ -395,6 +414,15 @@ void GtkGameWindow::navigate(const std::string& url) {
     traceStartup("navigate");
     if (tracingStartup()) watch_.start();
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+    // The window is made and shown on the loop's first turn: a turn of its own, so that neither
+    // step holds the window thread for the other.
+    g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer self) {
+            static_cast<GtkGameWindow*>(self)->makeWindow();
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
     // When WebKit cannot start the page's process (bubblewrap failing to write its info on a
     // full disk, for one), it says nothing to the program: the window would stay dark forever.
     startWatch_ = g_timeout_add_seconds(kViewStartSeconds, &GtkGameWindow::onViewLate, this);
