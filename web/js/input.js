@@ -11,6 +11,7 @@
 import { Sound } from './audio.js';
 import { DEFAULT_PAD, settingsOf, assisted, coupleKeys, keysOf } from './settings.js';
 import { getSave } from './store.js';
+import { wrapTab } from './dom.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {'up' | 'down' | 'left' | 'right'} Dir */
@@ -624,7 +625,7 @@ const NO_SCROLL = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'S
 function onKeyDown(e) {
   screenAtKey = shell.current;
   if (e.code === 'Tab') setNav(true);
-  if (shell.screenKey(e)) return;
+  if (shell.screenKey(e) || wrapTab(e)) return;
   if (isTextField(e.target)) {
     fieldKey(e, /** @type {HTMLInputElement} */ (e.target));
     return;
