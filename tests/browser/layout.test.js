@@ -24,6 +24,8 @@ const MEASURED = [
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
   '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
   '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas', '.cu-chip', '.cu-diff', '.couple-need',
+  // Every control a player can reach, and the key caps and buttons How to Play draws.
+  'button', 'input:not([type="hidden"])', 'select', 'textarea', '.key', '.pb', '.tb',
 ].join(', ');
 
 /**
@@ -206,6 +208,12 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
       await game('show', name);
       found[name] = faults(await look(page, name));
     }
+    // A volume moved gives the player settings of their own: How to Play then shows their keys.
+    await game('show', 'options');
+    await page.focus('#v-music');
+    await page.keyboard.press('ArrowLeft');
+    await game('show', 'howto');
+    found['howto with settings of your own'] = faults(await look(page, 'howto-own'));
     // The custom track with the longest word and name, and recent tracks to pick again; the day's.
     await game('show', 'custom');
     await page.fill('#cu-word', 'wwwwwwwwwwwwwwwwwwww');

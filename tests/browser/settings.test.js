@@ -173,6 +173,29 @@ describe('How to Play shows the player\'s own keys and buttons', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test('the default keys show whole, the same before and after the player has settings of their own', async () => {
+    const { page, context, errors } = await atMenu(env);
+    const rows = () => page.$$eval('#s-howto .howto .row:not(.head)', (rs) => rs.map((r) => [
+      Array.from(r.querySelector('.keys').children, (e) => e.textContent).join(' '),
+      Array.from(r.querySelector('.pads').children, (e) => e.textContent).join(' '),
+    ]));
+    await press(page, '[data-go="howto"]');
+    const fresh = await rows();
+    assert.deepEqual(fresh, [
+      ['▲ or W', 'RT or A'], ['▼ or S', 'LT or B'], ['◀ ▶ or A D', 'L or ✚'], ['SPACE or L-SHIFT', 'X or RB'], ['ESC or P', 'START'],
+    ]);
+    // A volume moved is settings of the player's own, with the default keys still.
+    await press(page, '[data-go="menu"]');
+    await press(page, '[data-go="options"]');
+    await page.focus('#v-music');
+    await page.keyboard.press('ArrowLeft');
+    assert.ok(JSON.parse((await saves(page)).at(-1)).settings);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('howto'));
+    assert.deepEqual(await rows(), fresh);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
 
 describe('controls', () => {
