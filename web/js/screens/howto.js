@@ -46,6 +46,7 @@ function showCaps(own) {
       if (codes.some((c) => c !== null)) groups.push(caps(codes.filter((c) => c !== null)));
     }
     el.replaceChildren(...joined(groups));
+    el.classList.toggle('tight', el.querySelectorAll('.key.wide').length > 1);
   }
   for (const el of document.querySelectorAll('.howto [data-pads]')) {
     const acts = /** @type {Action[]} */ ((/** @type {HTMLElement} */ (el)).dataset.pads.split(' '));
