@@ -6,7 +6,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
-  setup, atMenu, press, frames, shown, saves, nearFinish, runUntilResults, settled, driveTrialToFinish,
+  setup, atMenu, press, frames, shown, saves, nearFinish, runUntilResults, settled, driveTrialToFinish, saveWith,
 } from './ui-helpers.js';
 import { makeRecipe, madeLevel, dayRecipe } from '../../web/js/generate.js';
 
@@ -134,7 +134,8 @@ describe('a track made from a word', () => {
     await press(page, '#b-tomenu');
     await toCustom(page);
     assert.equal(await page.inputValue('#cu-word'), word);
-    assert.deepEqual(await page.$$eval('#cu-recent .cu-chip', (els) => els.map((e) => e.textContent)), [recipe.word]);
+    assert.deepEqual(await page.$$eval('#cu-recent .cu-chip', (els) => els.map((e) => [e.children[0].textContent, e.children[1].textContent])),
+      [[recipe.word, 'Snow · Long · Twisty · Mountains']]);
     await press(page, '#b-cu-trial');
     assert.equal(await roadDigest(page), road);
     await driveTrialToFinish(page);
@@ -149,8 +150,13 @@ describe('a track made from a word', () => {
     assert.equal(kept.ghost.made.word, recipe.word);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
     // The custom screen shows the lap and copies its code too.
+    // Track Select after a trial on a made track goes back to the custom track's screen as it
+    // was left, and its Back to the track screen.
     await press(page, '#b-tr-levels');
-    await page.evaluate(() => /** @type {any} */ (window).__game.show('levels'));
+    assert.deepEqual(await shown(page), ['s-custom']);
+    assert.equal(await page.inputValue('#cu-word'), word);
+    await press(page, '#b-cu-back');
+    assert.deepEqual(await shown(page), ['s-levels']);
     await press(page, '#b-custom');
     assert.match(await page.textContent('#cu-card .lvl .best'), /^Best time \d:\d\d\.\d\d · Best lap \d:\d\d\.\d\d$/);
     await press(page, '#b-cu-copy');
@@ -204,6 +210,106 @@ describe('a track made from a word', () => {
   });
 });
 
+describe('the custom-track screen keeps to what a word makes', () => {
+  const recentTwice = saveWith((r) => {
+    r.made = [
+      { track: { v: 1, word: 'kiwi', theme: 'word', length: 'short', twist: 'wild', hills: 'flat' }, best: 0 },
+      { track: { v: 1, word: 'kiwi', theme: 'beach', length: 'long', twist: 'gentle', hills: 'mountains' }, best: 0 },
+    ];
+  });
+
+  test('the focus comes back to the word, chips name their choices, the word takes what counts, the preview shows the climbs', async () => {
+    const { page, context, errors } = await atMenu(env, { stored: recentTwice });
+    const focusedId = () => page.evaluate(() => document.activeElement?.id || document.activeElement?.textContent?.trim() || '');
+    await page.evaluate(() => document.body.classList.add('nav'));
+    await toCustom(page);
+    assert.equal(await focusedId(), 'cu-word');
+
+    // Coming back after Random had the focus: the word field has it, so Enter keeps the word.
+    await page.fill('#cu-word', 'kiwi');
+    await page.focus('#b-cu-random');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await shown(page), ['s-levels']);
+    await page.focus('#b-custom');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page), ['s-custom']);
+    assert.equal(await focusedId(), 'cu-word');
+    assert.equal(await page.inputValue('#cu-word'), 'kiwi');
+
+    // One word, two roads: each chip says which, and so does its title.
+    const chips = await page.$$eval('#cu-recent .cu-chip', (els) => els.map((e) => [e.children[0].textContent, e.children[1].textContent, e.title]));
+    assert.deepEqual(chips.map((c) => c.slice(0, 2)), [['kiwi', 'Short · Wild · Flat'], ['kiwi', 'Beach · Long · Gentle · Mountains']]);
+    assert.notEqual(chips[0][2], chips[1][2]);
+
+    // Down from a choice at the right of the theme row finds the row below, not the foot.
+    await page.focus('#cu-choices [data-value="canyon"]');
+    await page.keyboard.press('ArrowDown');
+    const below = await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).dataset.value ?? document.activeElement.textContent);
+    assert.ok(['snow', 'autumn', 'city'].includes(below), `Down from Canyon went to ${below}`);
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).dataset.group), 'length');
+
+    // The field takes the twenty letters a word counts, and says so when more are typed.
+    await page.fill('#cu-word', '');
+    await page.focus('#cu-word');
+    await page.keyboard.type('abcdefghijklmnopqrstuvwxy');
+    assert.equal(await page.inputValue('#cu-word'), 'abcdefghijklmnopqrst');
+    await page.clock.runFor(400);
+    assert.equal(await page.textContent('#cu-msg'), 'A word counts 20 letters: the rest was left out.');
+    // Twenty characters of two UTF-16 units each are twenty letters, all kept.
+    await page.fill('#cu-word', '\u{1F3CE}'.repeat(20));
+    assert.equal(await page.inputValue('#cu-word'), '\u{1F3CE}'.repeat(20));
+    await page.fill('#cu-word', 'twenty characters ab and more');
+    assert.equal(await page.inputValue('#cu-word'), 'twenty characters ab');
+    await page.fill('#cu-word', 'short one');
+    await page.clock.runFor(400);
+    assert.equal(await page.textContent('#cu-msg'), '');
+
+    // The climbs: the strip under the outline holds the road's height, mountains above flat.
+    const climb = async (hills) => {
+      await press(page, `#cu-choices [data-value="${hills}"]`);
+      return page.$eval('#cu-map', (cv) => {
+        const c = /** @type {HTMLCanvasElement} */ (cv);
+        const d = c.getContext('2d').getImageData(0, c.height - 40, c.width, 40).data;
+        // The highest painted row of the strip, counted from its foot.
+        for (let y = 0; y < 40; y++) {
+          for (let x = 0; x < c.width; x++) if (d[(y * c.width + x) * 4 + 3] > 0) return 40 - y;
+        }
+        return 0;
+      });
+    };
+    const flat = await climb('flat');
+    const mountains = await climb('mountains');
+    assert.ok(flat > 0, 'a flat road is drawn too');
+    assert.ok(mountains > flat + 10, `mountains stand ${mountains} px, flat ${flat} px`);
+    assert.match(await page.getAttribute('#cu-map', 'aria-label'), /climbs: mountains$/);
+    await settled(page, '#s-custom .panel');
+    await page.screenshot({ path: `${SHOTS}/custom-recent.png` });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the day\'s line says its hills in plain words', async () => {
+    // Days after the page's own (1 March 2026) whose road is flat and mountainous.
+    const DAY = 86400000;
+    const start = Date.parse('2026-03-01T12:00:00Z');
+    const find = (hills) => {
+      for (let n = 1; n < 400; n++) if (dayRecipe(new Date(start + n * DAY).toISOString().slice(0, 10)).hills === hills) return n;
+      throw new Error('no day with ' + hills);
+    };
+    const lines = [];
+    for (const hills of ['mountains', 'flat']) {
+      const { page, context } = await atMenu(env);
+      await page.clock.fastForward(find(hills) * DAY);
+      await press(page, '#day-card');
+      lines.push(await page.$eval('#cu-day p:nth-child(2)', (p) => p.textContent));
+      await context.close();
+    }
+    assert.match(lines[0], / · Mountains$/);
+    assert.match(lines[1], / · Flat road$/);
+  });
+});
+
 describe('the track of the day', () => {
   test('on the menu, the same road for everyone today, its best time kept for the day', async () => {
     // The page's clock stands at 1 March 2026, 10:00 UTC.
@@ -239,6 +345,13 @@ describe('the track of the day', () => {
     // Back on the day's screen, the day is listed with its best time.
     await press(page, '#day-card');
     assert.match(await page.textContent('#cu-day .cu-days'), new RegExp(`^Sun 1 Mar${name}\\d:\\d\\d\\.\\d\\d--:--$`));
+    // A trial on the day's road: Track Select comes back to the day's screen, not the word's.
+    await press(page, '#b-cu-trial');
+    await driveTrialToFinish(page);
+    await untilShown(page, 's-tresults');
+    await press(page, '#b-tr-levels');
+    assert.deepEqual(await shown(page), ['s-custom']);
+    assert.equal(await page.textContent('#cu-title'), 'Track of the Day');
     await press(page, '#b-cu-back');
     assert.deepEqual(await shown(page), ['s-menu']);
     assert.deepEqual(errors, []);

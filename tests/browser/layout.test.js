@@ -5,7 +5,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine } from './ui-helpers.js';
 import { storedGhosts } from '../fixtures/ghost-save.js';
 
 const SHOTS = 'test-results/layout';
@@ -13,7 +13,7 @@ const SHOTS = 'test-results/layout';
 let env;
 before(async () => {
   env = await setup();
-  fs.mkdirSync(SHOTS, { recursive: true });
+  fs.mkdirSync(SHOTS + '/firefox', { recursive: true });
 });
 after(async () => { await env.close(); });
 
@@ -24,6 +24,8 @@ const MEASURED = [
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
   '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
   '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas', '.cu-chip', '.cu-diff', '.couple-need',
+  // Every control a player can reach, and the key caps and buttons How to Play draws.
+  'button', 'input:not([type="hidden"])', 'select', 'textarea', '.key', '.pb', '.tb',
 ].join(', ');
 
 /**
@@ -141,7 +143,7 @@ async function look(page, shot) {
     for (let i = 1; i <= n; i++) await settled(page, `.screen.show ${sel}:nth-of-type(${i})`).catch(() => {});
   }
   await page.waitForTimeout(100);
-  await page.screenshot({ path: `${SHOTS}/${shot}.png` });
+  await page.screenshot({ path: `${SHOTS}${page.engine === 'firefox' ? '/firefox' : ''}/${shot}.png` });
   const boxes = await measure(page);
   // Under the pause, options and results screens the head-up display lies dimmed behind them.
   const screens = await shown(page);
@@ -195,7 +197,7 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
     };
   });
 
-  test('every screen, from the start screen to the results, the championship\'s podium and the time trials', async () => {
+  inEveryEngine('every screen, from the start screen to the results, the championship\'s podium and the time trials', async (env) => {
     const { page, context, errors } = await openGame(env, { stored });
     const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
     const found = {};
@@ -206,6 +208,12 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
       await game('show', name);
       found[name] = faults(await look(page, name));
     }
+    // A volume moved gives the player settings of their own: How to Play then shows their keys.
+    await game('show', 'options');
+    await page.focus('#v-music');
+    await page.keyboard.press('ArrowLeft');
+    await game('show', 'howto');
+    found['howto with settings of your own'] = faults(await look(page, 'howto-own'));
     // The custom track with the longest word and name, and recent tracks to pick again; the day's.
     await game('show', 'custom');
     await page.fill('#cu-word', 'wwwwwwwwwwwwwwwwwwww');
@@ -260,7 +268,7 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
     assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
     assert.deepEqual(errors, []);
     await context.close();
-  });
+  }, { before, after, test, describe });
 });
 
 describe('the menu\'s own figures', () => {

@@ -8,16 +8,17 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
   setup, openGame, atMenu, takeSounds, frames, shown, press, saves, settled, raceField, runUntilState,
-  nearFinish, runUntilResults, listenTexts, saveWith,
+  nearFinish, runUntilResults, listenTexts, saveWith, inEveryEngine,
 } from './ui-helpers.js';
 import { plugPad, padTap, B } from './pad-helpers.js';
+import { readPng } from '../fixtures/png.js';
 
 const SHOTS = 'test-results/settings';
 
 let env;
 before(async () => {
   env = await setup();
-  fs.mkdirSync(SHOTS, { recursive: true });
+  fs.mkdirSync(SHOTS + '/firefox', { recursive: true });
 });
 after(async () => { await env.close(); });
 
@@ -172,6 +173,29 @@ describe('How to Play shows the player\'s own keys and buttons', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test('the default keys show whole, the same before and after the player has settings of their own', async () => {
+    const { page, context, errors } = await atMenu(env);
+    const rows = () => page.$$eval('#s-howto .howto .row:not(.head)', (rs) => rs.map((r) => [
+      Array.from(r.querySelector('.keys').children, (e) => e.textContent).join(' '),
+      Array.from(r.querySelector('.pads').children, (e) => e.textContent).join(' '),
+    ]));
+    await press(page, '[data-go="howto"]');
+    const fresh = await rows();
+    assert.deepEqual(fresh, [
+      ['▲ or W', 'RT or A'], ['▼ or S', 'LT or B'], ['◀ ▶ or A D', 'L or ✚'], ['SPACE or L-SHIFT', 'X or RB'], ['ESC or P', 'START'],
+    ]);
+    // A volume moved is settings of the player's own, with the default keys still.
+    await press(page, '[data-go="menu"]');
+    await press(page, '[data-go="options"]');
+    await page.focus('#v-music');
+    await page.keyboard.press('ArrowLeft');
+    assert.ok(JSON.parse((await saves(page)).at(-1)).settings);
+    await page.evaluate(() => /** @type {any} */ (window).__game.show('howto'));
+    assert.deepEqual(await rows(), fresh);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
 
 describe('controls', () => {
@@ -236,8 +260,31 @@ describe('controls', () => {
 });
 
 describe('volume, motion and the assist', () => {
-  test('the effects slider sets the effects gain by steps of 10, with a click at the new level', async () => {
-    const { page, context } = await atMenu(env);
+  /**
+   * How a volume slider looks, from a screenshot of it: in the row through its middle, the
+   * share of its width drawn in the slider's blue (the filled part and the thumb) and in the
+   * white of the empty track beyond the thumb.
+   */
+  async function sliderLook(page, sel) {
+    const r = await page.$eval(sel, (e) => {
+      const b = e.getBoundingClientRect();
+      return { x: b.x, y: b.y, width: b.width, height: b.height };
+    });
+    const png = readPng(await page.screenshot({ clip: r }));
+    const y = Math.floor(png.height / 2);
+    let blue = 0;
+    let white = 0;
+    for (let x = 0; x < png.width; x++) {
+      const [R, G, B2] = png.at(x, y);
+      if (Math.abs(R - 0x1a) < 24 && Math.abs(G - 0x5f) < 24 && Math.abs(B2 - 0xb8) < 24) blue++;
+      else if (R > 235 && G > 235 && B2 > 235) white++;
+    }
+    return { blue: blue / png.width, white: white / png.width };
+  }
+
+  inEveryEngine('the sliders: steps of 10 with a click at each, drawn as a track and thumb, Tab kept on the screen', async (env, engine) => {
+    const shots = engine === 'firefox' ? `${SHOTS}/firefox` : SHOTS;
+    const { page, context, errors } = await atMenu(env);
     await press(page, '[data-go="options"]');
     const gain = () => page.evaluate(async () => (await import('/js/audio.js')).soundState().sfxGain);
     assert.equal(await gain(), 1);
@@ -256,10 +303,36 @@ describe('volume, motion and the assist', () => {
     assert.equal(await gain(), 0);
     await press(page, '#t-sfx');
     assert.ok(Math.abs((await gain()) - 0.49) < 1e-6);
+
+    // Both sliders are seen: the filled part of the track in blue up to the thumb, the rest
+    // of the track white (a slider styled for one engine alone is a bare thumb in another).
     await settled(page, '#s-options .panel');
-    await page.screenshot({ path: `${SHOTS}/options.png` });
+    await page.focus('#v-music');
+    for (let i = 0; i < 6; i++) await page.keyboard.press('ArrowLeft');
+    assert.equal(await page.getAttribute('#v-music', 'aria-valuetext'), '40 %');
+    await page.mouse.move(0, 0);
+    await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).blur());
+    const sfx = await sliderLook(page, '#v-sfx');
+    const music = await sliderLook(page, '#v-music');
+    assert.ok(sfx.blue > 0.55 && sfx.blue < 0.85 && sfx.white > 0.1, `effects at 70 %: ${JSON.stringify(sfx)}`);
+    assert.ok(music.blue > 0.3 && music.blue < 0.6 && music.white > 0.35, `music at 40 %: ${JSON.stringify(music)}`);
+    await page.screenshot({ path: `${shots}/options.png` });
+
+    // Tab past the screen's last control comes back to its first, and Shift+Tab the other way.
+    const ends = await page.evaluate(() => {
+      const items = Array.from(document.querySelectorAll('#s-options button, #s-options input'))
+        .filter((e) => /** @type {HTMLElement} */ (e).tabIndex >= 0 && e.getClientRects().length > 0);
+      return [items[0].id || items[0].textContent.trim(), items.at(-1).id || items.at(-1).textContent.trim()];
+    });
+    await page.focus('#s-options [data-go="back"]');
+    assert.equal(await focusedId(page), ends[1], 'OK is the last control');
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedId(page), ends[0]);
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focusedId(page), ends[1]);
+    assert.deepEqual(errors, []);
     await context.close();
-  });
+  }, { before, after, test, describe });
 
   test('reduced motion follows the system until the player chooses; the race keeps still', async () => {
     const env2 = env;

@@ -5,13 +5,16 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
-  setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames, settled, driveTrialToFinish,
+  setup, shown, press, saves, listenTexts, SHOTS, atMenu, frames, settled, driveTrialToFinish, inEveryEngine,
 } from './ui-helpers.js';
+import { encodeChallenge, decodeChallenge } from '../../web/js/codes.js';
+
+const UI_SHOTS = SHOTS;
 
 let env;
 before(async () => {
   env = await setup();
-  fs.mkdirSync(SHOTS, { recursive: true });
+  fs.mkdirSync(SHOTS + '/firefox', { recursive: true });
 });
 after(async () => { await env.close(); });
 
@@ -159,7 +162,8 @@ async function toResults(page) {
 const buttonsOf = (page) => page.$$eval('#s-tresults .panel-foot .btn', (els) => els.filter((e) => e.getClientRects().length > 0).map((e) => e.textContent));
 
 describe('results, challenge codes and racing a friend\'s lap', () => {
-  test('laps with the best marked, the code copied (or shown to copy by hand), a pasted code raced', async () => {
+  inEveryEngine('laps with the best marked, the code copied (or shown to copy by hand), a pasted code raced', async (env, engine) => {
+    const SHOTS = engine === 'firefox' ? `${UI_SHOTS}/firefox` : UI_SHOTS;
     const { page, context, errors } = await atMenu(env);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await press(page, '[data-go="levels"]');
@@ -186,14 +190,16 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.equal(sv.ghosts[0].steps, best);
     await page.screenshot({ path: `${SHOTS}/trial-results.png` });
 
-    // Copied to the clipboard, and shown.
-    await press(page, '#b-tr-copy');
-    await page.waitForFunction(() => document.getElementById('tr-copied').textContent !== '');
-    assert.equal(await page.textContent('#tr-copied'), 'Challenge code copied! Send it to a friend.');
-    const code = await page.inputValue('#tr-code');
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
-    const { decodeChallenge } = await import('../../web/js/codes.js');
+    // Copied to the clipboard, and shown (where the test may grant the clipboard to the page).
+    const code = encodeChallenge(sv.ghosts[0]);
     assert.deepEqual(decodeChallenge(code), { ok: true, ghost: sv.ghosts[0] });
+    if (env.clipboard) {
+      await press(page, '#b-tr-copy');
+      await page.waitForFunction(() => document.getElementById('tr-copied').textContent !== '');
+      assert.equal(await page.textContent('#tr-copied'), 'Challenge code copied! Send it to a friend.');
+      assert.equal(await page.inputValue('#tr-code'), code);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
+    }
 
     // A page that may not write the clipboard shows the code selected, to copy by hand.
     await page.evaluate(() => {
@@ -278,8 +284,8 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap']);
     assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-retry');
     assert.deepEqual(errors, []);
-    await page.close();
-  });
+    await context.close();
+  }, { before, after, test, describe });
 });
 
 describe('the keyboard in the time trial\'s fields', () => {
@@ -349,7 +355,6 @@ describe('the keyboard in the time trial\'s fields', () => {
     await page.waitForFunction(() => document.getElementById('c-msg').textContent !== '');
     assert.equal(await page.textContent('#c-msg'), 'Code of your Kelvo Meadows lap copied! Send it to a friend.');
     const code = await page.evaluate(() => navigator.clipboard.readText());
-    const { decodeChallenge } = await import('../../web/js/codes.js');
     const sv = JSON.parse((await saves(page)).at(-1));
     assert.deepEqual(decodeChallenge(code), { ok: true, ghost: sv.ghosts[0] });
     await page.screenshot({ path: `${SHOTS}/trial-copy-code.png` });

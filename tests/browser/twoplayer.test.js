@@ -223,7 +223,11 @@ describe('two players in the game', () => {
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-couple']);
     await settled(page, '#s-couple .panel');
-    assert.match(await page.textContent('#seat-0-dev'), /Press W or L-SHIFT, ▲ or R-SHIFT, or A on a gamepad/);
+    // Each seat names the keys that land in it; a pad takes the first free seat.
+    assert.equal(await page.textContent('#seat-0-dev'), 'Press W or L-SHIFT, or A on a gamepad');
+    assert.equal(await page.textContent('#seat-1-dev'), 'Press ▲ or R-SHIFT, or A on a second gamepad');
+    // The first focus is on a control that works, not on a greyed car arrow of a seat not yet taken.
+    assert.equal(await focusedId(page), 'ct-next');
     await page.screenshot({ path: path.join(OUT_DIR, 'join-empty.png') });
 
     // A key of each half joins it: W the first player, an arrow the second. Start waits for both.
@@ -384,6 +388,8 @@ describe('two players in the game', () => {
     const before = await focusedId(page);
     await padTapAt(page, 1, A);
     assert.match(await page.textContent('#seat-0-dev'), /Gamepad 2/, 'the first pad to press A is player 1');
+    // Player 1's seat taken by a pad, either half of the keyboard now lands in player 2's.
+    assert.equal(await page.textContent('#seat-1-dev'), 'Press ▲ or R-SHIFT, W or L-SHIFT, or A on a gamepad');
     assert.equal(await focusedId(page), before, 'the A that joins presses nothing');
     await padTapAt(page, 1, A);
     assert.match(await page.textContent('#seat-1-dev'), /press/i, 'a pad joins once');

@@ -1,22 +1,51 @@
-// Opens the game in Chromium under a fake clock with seeded random numbers, optional host
-// functions that record what the page hands them, and a recorder on every Sound call.
+// Opens the game in Chromium (or, for the walks run in both engines, in Firefox) under a fake
+// clock with seeded random numbers, optional host functions that record what the page hands
+// them, and a recorder on every Sound call.
 import { launchBrowser } from '../fixtures/browser.js';
+import { launchFirefox, firefoxPage } from '../fixtures/firefox.js';
 import { startServer } from '../../scripts/serve.js';
 
 export const SHOTS = 'test-results/ui';
 
-/** Starts the server and the browser once per test file. */
-export async function setup() {
+/** The engines the main walks run in: Chromium through Playwright, Firefox through puppeteer. */
+export const ENGINES = /** @type {const} */ (['chromium', 'firefox']);
+
+/**
+ * Starts the server and the browser once per test file (or per engine of a walk).
+ * @param {'chromium' | 'firefox'} [engine]
+ */
+export async function setup(engine = 'chromium') {
   const server = await startServer();
-  const browser = await launchBrowser();
+  const browser = engine === 'firefox' ? await launchFirefox() : await launchBrowser();
   return {
     server,
     browser,
+    engine,
+    // Only Chromium lets a test grant the clipboard to a page.
+    clipboard: engine === 'chromium',
     async close() {
       await browser.close();
       await server.close();
     },
   };
+}
+
+/**
+ * Runs a walk as a test in each engine, each with a browser of its own.
+ * @param {string} title
+ * @param {(env: Awaited<ReturnType<typeof setup>>, shots: string) => Promise<void>} walk gets the
+ *   engine's environment and a folder of its own for screenshots
+ * @param {{ before: Function, after: Function, test: Function, describe: Function }} runner node:test's
+ */
+export function inEveryEngine(title, walk, runner) {
+  for (const engine of ENGINES) {
+    runner.describe(engine, () => {
+      let env;
+      runner.before(async () => { env = await setup(engine); });
+      runner.after(async () => { await env?.close(); });
+      runner.test(title, async () => walk(env, engine));
+    });
+  }
 }
 
 /**
@@ -34,8 +63,16 @@ export async function setup() {
  */
 export async function openGame(env, opts = {}) {
   const { host = true, stored = '', holdLoad = false, seed = 7, viewport = { width: 1280, height: 720 }, boot = true, touch = false } = opts;
-  const context = opts.context ?? await env.browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
-  const page = await context.newPage();
+  const START = new Date('2026-03-01T10:00:01Z');
+  let context;
+  let page;
+  if (env.engine === 'firefox') {
+    if (touch || opts.context) throw new Error('the Firefox walks run with a mouse and keyboard, in a context of their own');
+    ({ context, page } = await firefoxPage(env.browser, viewport, START.getTime()));
+  } else {
+    context = opts.context ?? await env.browser.newContext({ viewport, hasTouch: touch, isMobile: touch });
+    page = await context.newPage();
+  }
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.addInitScript(({ host, stored, holdLoad, seed }) => {
@@ -72,8 +109,10 @@ export async function openGame(env, opts = {}) {
     };
   }, { host, stored, holdLoad, seed });
   // Time stands still unless a test moves it: every frame and timer is the test's to run.
-  await page.clock.install({ time: new Date('2026-03-01T10:00:00Z') });
-  await page.clock.pauseAt(new Date('2026-03-01T10:00:01Z'));
+  if (env.engine !== 'firefox') {
+    await page.clock.install({ time: new Date('2026-03-01T10:00:00Z') });
+    await page.clock.pauseAt(START);
+  }
   await page.goto(env.server.url);
   if (boot) await booted(page);
   return { page, context, errors };

@@ -6,13 +6,14 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {
   setup, openGame, takeSounds, frames, shown, press, saves, saveWith, raceField, listenTexts, SHOTS,
-  atMenu, runUntilState, nearFinish, runUntilResults,
+  atMenu, runUntilState, nearFinish, runUntilResults, inEveryEngine,
 } from './ui-helpers.js';
 
+const UI_SHOTS = SHOTS;
 let env;
 before(async () => {
   env = await setup();
-  fs.mkdirSync(SHOTS, { recursive: true });
+  fs.mkdirSync(SHOTS + '/firefox', { recursive: true });
 });
 after(async () => { await env.close(); });
 
@@ -34,7 +35,8 @@ const resultTexts = (page) => page.evaluate(() => Object.fromEntries(
 ));
 
 describe('a race from the track screen to the results', () => {
-  test('countdown, racing with the keyboard, finish, results with stars and Next Track', async () => {
+  inEveryEngine('countdown, racing with the keyboard, finish, results with stars and Next Track', async (env, engine) => {
+    const SHOTS = engine === 'firefox' ? `${UI_SHOTS}/firefox` : UI_SHOTS;
     const { page, context, errors } = await atMenu(env);
     await press(page, '[data-go="levels"]');
     await page.waitForTimeout(600);
@@ -157,7 +159,7 @@ describe('a race from the track screen to the results', () => {
     assert.equal(await raceField(page, 'state'), 'countdown');
     assert.deepEqual(errors, []);
     await context.close();
-  });
+  }, { before, after, test, describe });
 
   test('4th place: Race Over, no stars, the lose sound, no Next Track; Retry and Menu', async () => {
     const { page, context } = await atMenu(env);

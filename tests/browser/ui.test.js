@@ -602,15 +602,23 @@ describe('look of the screens', () => {
       JSON.stringify(panel));
     // The ribbon's top edge is 34 above the inside of the panel's 6 pixel top border.
     assert.equal((await rect('#s-howto .ribbon')).y, panel.y + 6 - 34);
-    // Key caps are at least 40 high and hold their 38 pixel line inside the 2 pixel border.
+    // Key caps are at least 40 high and hold their 38 pixel line inside the 2 pixel border; a
+    // wide one is 120 wide, unless it shares its row with another (SPACE or L-SHIFT), when
+    // both are as wide as their names.
     const caps = await page.$$eval('#s-howto .key', (els) => els.map((e) => {
       const r = e.getBoundingClientRect();
-      return { w: r.width, h: r.height, inner: e.clientHeight, content: e.scrollHeight, wide: e.classList.contains('wide') };
+      return {
+        w: r.width, h: r.height, inner: e.clientHeight, content: e.scrollHeight, text: e.textContent,
+        wide: e.classList.contains('wide'), tight: e.parentElement.classList.contains('tight'),
+        fits: e.scrollWidth <= e.clientWidth,
+      };
     }));
-    assert.equal(caps.length, 10);
+    // The default keys, every one: ▲ W, ▼ S, ◀ ▶ A D, SPACE L-SHIFT, ESC P.
+    assert.equal(caps.length, 12);
+    assert.deepEqual(caps.filter((c) => c.wide).map((c) => [c.text, c.tight]), [['SPACE', true], ['L-SHIFT', true]]);
     for (const c of caps) {
-      assert.ok(c.h >= 40 && c.w >= (c.wide ? 120 : 42), JSON.stringify(c));
-      assert.ok(c.content <= c.inner, 'the key label overflows its cap: ' + JSON.stringify(c));
+      assert.ok(c.h >= 40 && c.w >= (c.wide && !c.tight ? 120 : 42), JSON.stringify(c));
+      assert.ok(c.content <= c.inner && c.fits, 'the key label overflows its cap: ' + JSON.stringify(c));
     }
     await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
     await settled(page, '#b-pause');

@@ -221,6 +221,10 @@ describe('a race of two players', () => {
     assert.notEqual(race.players[1].carImg, shared().playerCars[2]);
     assert.equal(race.players[1].carImg, twinImage(2));
     assert.equal(twoPlayers(0, 1, 3).players[1].carImg, shared().playerCars[3]);
+    // Level on the grid, the two still have two places: a tie goes to the lower number.
+    race.update(STEP, { up: false, down: false, left: false, right: false, nitro: false });
+    assert.equal(race.players[0].playerDist, race.players[1].playerDist);
+    assert.deepEqual(race.players.map((c) => c.rank), [5, 6]);
     // The race's own names for its player are the first player's car.
     race.speed = 1234;
     assert.equal(race.players[0].speed, 1234);

@@ -596,14 +596,15 @@ export class Race {
   }
 
   /**
-   * A car's place: one more than the cars ahead of it, rivals and other players.
+   * A car's place: one more than the cars ahead of it, rivals and other players (of two
+   * players level, the lower number).
    * @param {PlayerCar} car
    */
   placeOf(car) {
     const d = car.playerDist;
     let rank = 1;
     for (const r of this.rivals) if (r.dist > d) rank++;
-    for (const o of this.players) if (o !== car && o.playerDist > d) rank++;
+    for (const o of this.players) if (o !== car && (o.playerDist > d || (o.playerDist === d && o.index < car.index))) rank++;
     car.rank = rank;
   }
 

@@ -117,3 +117,44 @@ export function drawOutline(c, track, x, y, w, h) {
   c.fillRect(sx, sy, 5, 5);
   c.restore();
 }
+
+/** The height range the climbs' strip shows in full, in world units: the steepest made roads. */
+const PROFILE_RANGE = 16000;
+
+/**
+ * Paints the climbs of a lap, from the start line on, into the w by h box at (x, y): the road's
+ * height along the lap as a hillside, on one scale for every track so that mountains stand
+ * taller than rolling hills and a flat road lies flat.
+ * @param {Ctx2D} c @param {Track} track @param {number} x @param {number} y @param {number} w @param {number} h
+ */
+export function drawProfile(c, track, x, y, w, h) {
+  const segs = track.segments;
+  const N = segs.length;
+  let lo = Infinity;
+  for (const s of segs) lo = Math.min(lo, s.p1.world.y);
+  const n = Math.ceil(N / STRIDE);
+  const yAt = (k) => {
+    const s = segs[(GATE_SEG + k * STRIDE) % N];
+    return y + h - Math.min(1, (s.p1.world.y - lo) / PROFILE_RANGE) * (h - 3) - 2;
+  };
+  c.save();
+  c.beginPath();
+  c.moveTo(x, y + h);
+  for (let k = 0; k <= n; k++) c.lineTo(x + (w * k) / n, yAt(k));
+  c.lineTo(x + w, y + h);
+  c.closePath();
+  c.fillStyle = track.theme.rumble[0];
+  c.globalAlpha = 0.35;
+  c.fill();
+  c.globalAlpha = 1;
+  c.beginPath();
+  for (let k = 0; k <= n; k++) {
+    if (k === 0) c.moveTo(x, yAt(0));
+    else c.lineTo(x + (w * k) / n, yAt(k));
+  }
+  c.lineJoin = 'round';
+  c.lineWidth = 3;
+  c.strokeStyle = track.theme.road[0];
+  c.stroke();
+  c.restore();
+}

@@ -12,6 +12,7 @@ import { updateCounters } from './screens/counters.js';
 import { keyDown, keyUp, releaseKeys } from './input/keyboard.js';
 import { pollPads } from './input/pads.js';
 import { seatMenuKey, pausesRace } from './input/seats.js';
+import { wrapTab } from './dom.js';
 import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextField, fieldKey, visible, hoverable } from './nav.js';
 
 /**
@@ -237,7 +238,7 @@ function onMenuKey(e) {
 function onKeyDown(e) {
   screenAtKey = current;
   if (e.code === 'Tab') setNav(true);
-  if (screenKey(e)) return;
+  if (screenKey(e) || wrapTab(e)) return;
   if (isTextField(e.target)) {
     fieldKey(e, /** @type {HTMLInputElement} */ (e.target));
     return;

@@ -50,11 +50,23 @@ function deviceName(d) {
   return `Keyboard: ${k.steer.join(' ')}, nitro ${k.nitro.join(' or ')}`;
 }
 
-/** How to join, for a seat still free. */
-function howToJoin() {
+/**
+ * How to join seat k, while it is free: the keys that land in it (its own half of the
+ * keyboard, and the other half once the other seat is taken) and a pad's A (a pad takes the
+ * first free seat, so the second seat's is a second pad's while the first is free).
+ * @param {0 | 1} k
+ */
+function howToJoin(k) {
   const s = settingsOf(getSave());
-  const [left, right] = [halfKeys(s, 0), halfKeys(s, 1)];
-  return `Press ${left.steer[0]} or ${left.reach}, ${right.steer[0]} or ${right.reach}, or A on a gamepad`;
+  const parts = [];
+  for (const half of /** @type {(0 | 1)[]} */ ([k, 1 - k])) {
+    if (seats.some((d) => d && d.kind === 'keys' && d.half === half)) continue;
+    if (half !== k && seats[half] === null) continue;
+    const h = halfKeys(s, half);
+    parts.push(`${h.steer[0]} or ${h.reach}`);
+  }
+  const pad = seats.indexOf(null) === k ? 'A on a gamepad' : 'A on a second gamepad';
+  return parts.length ? `Press ${parts.join(', ')}, or ${pad}` : `Press ${pad}`;
 }
 
 /** Draws player k's car, in the twin colour when both drive the same car. @param {number} k */
@@ -75,7 +87,7 @@ function fill() {
     const d = seats[k];
     const seat = $(`seat-${k}`);
     seat.classList.toggle('joined', !!d);
-    $(`seat-${k}-dev`).textContent = d ? deviceName(d) : howToJoin();
+    $(`seat-${k}-dev`).textContent = d ? deviceName(d) : howToJoin(/** @type {0 | 1} */ (k));
     $(`seat-${k}-name`).textContent = d ? CARS[cars[k]].name : 'Not joined yet';
     for (const b of ['prev', 'next']) $(`seat-${k}-${b}`).setAttribute('aria-disabled', String(!d || owned().length < 2));
     drawCar(k);

@@ -10,11 +10,11 @@ import { Sound } from '../audio.js';
 import { buildTrack } from '../levels.js';
 import { LEVELS } from '../catalog.js';
 import { fmtTime } from '../hud.js';
-import { CHOICES, makeRecipe, madeLevel, dayRecipe, dayOf, lapSeconds, WORD_MAX } from '../generate.js';
+import { CHOICES, makeRecipe, madeLevel, dayRecipe, dayOf, lapSeconds, WORD_MAX, cleanWord } from '../generate.js';
 import { madeEntry, dayEntry, entryOf, lapOf } from '../made.js';
 import { fmtSteps } from '../trial.js';
 import { encodeChallenge } from '../codes.js';
-import { drawOutline } from '../outline.js';
+import { drawOutline, drawProfile } from '../outline.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { show } from '../router.js';
@@ -32,12 +32,16 @@ const LABELS = {
   hills: { flat: 'Flat', rolling: 'Rolling', mountains: 'Mountains' },
 };
 const GROUPS = /** @type {const} */ ([['theme', 'Theme'], ['length', 'Length'], ['twist', 'Bends'], ['hills', 'Hills']]);
+/** The hills as a line of words says them: "Mountains", never "Mountains hills". */
+const HILLS_SAID = { flat: 'Flat road', rolling: 'Rolling hills', mountains: 'Mountains' };
 /** Syllables of the random words. */
 const SYLLABLES = ['ka', 'lo', 'mi', 'ren', 'zu', 'ta', 'vi', 'dor', 'shi', 'pel', 'gra', 'nu', 'bo', 'fe', 'quin', 'sar', 'ox', 'el', 'ju', 'ran'];
 /** Recent tracks shown to pick again. */
 const RECENT = 5;
 /** Typing settles this long before the preview is painted again (milliseconds). */
 const SETTLE = 180;
+/** Height of the climbs' strip at the foot of the preview's map, in its pixels. */
+const PROFILE_H = 40;
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
@@ -133,8 +137,13 @@ function fillRecent() {
   for (const e of recent) {
     const b = document.createElement('button');
     b.className = 'cu-chip';
-    b.textContent = e.track.word;
-    b.title = madeLevel(e.track).name;
+    // One word makes a road for every set of choices: the chip says which it brings back.
+    const word = document.createElement('span');
+    word.textContent = e.track.word;
+    const choices = document.createElement('small');
+    choices.textContent = choicesText(e.track);
+    b.append(word, choices);
+    b.title = `${madeLevel(e.track).name}: ${choicesText(e.track)}`;
     b.addEventListener('click', () => {
       Sound.click();
       /** @type {HTMLInputElement} */ ($('cu-word')).value = e.track.word;
@@ -146,13 +155,46 @@ function fillRecent() {
   }
 }
 
+/**
+ * A made track's choices in a few words: its theme when it is not the word's own, then its
+ * length, bends and hills. @param {MadeRecipe} r
+ */
+function choicesText(r) {
+  const parts = [LABELS.length[r.length], LABELS.twist[r.twist], LABELS.hills[r.hills]];
+  if (r.theme !== 'word') parts.unshift(LABELS.theme[r.theme]);
+  return parts.join(' · ');
+}
+
+/**
+ * Keeps the word field to what a track counts: past WORD_MAX letters the text is cut where
+ * the word ends, and the screen says so, rather than taking letters that change nothing.
+ * @param {HTMLInputElement} field
+ */
+function keepToWord(field) {
+  const text = field.value;
+  if (Array.from(cleanWord(text)).length < WORD_MAX) {
+    cutNote = '';
+    return;
+  }
+  // The shortest start of the text that makes the whole word.
+  const chars = Array.from(text);
+  const whole = cleanWord(text);
+  let n = 0;
+  let kept = '';
+  while (n < chars.length && cleanWord(kept) !== whole) kept += chars[n++];
+  cutNote = n < chars.length && chars.slice(n).join('').trim() !== '' ? `A word counts ${WORD_MAX} letters: the rest was left out.` : '';
+  if (kept !== text) field.value = kept;
+}
+/** What the screen says about the word having been cut, until it is typed again. */
+let cutNote = '';
+
 /** Paints the preview of a recipe: its track card, its outline, its lap and best times. @param {MadeRecipe | null} recipe */
 function paintPreview(recipe) {
   const map = /** @type {HTMLCanvasElement} */ ($('cu-map'));
   const mc = map.getContext('2d');
   mc?.clearRect(0, 0, map.width, map.height);
   $('cu-code').classList.add('hidden');
-  $('cu-msg').textContent = '';
+  $('cu-msg').textContent = cutNote;
   for (const id of ['b-cu-race', 'b-cu-trial', 'b-cu-board']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
   if (!recipe) {
     const none = document.createElement('div');
@@ -175,8 +217,12 @@ function paintPreview(recipe) {
   card.querySelector('.ln')?.classList.toggle('long', level.name.length > 18);
   $('cu-card').replaceChildren(card);
   const track = buildTrack(level);
-  if (mc) drawOutline(mc, track, 0, 0, map.width, map.height);
-  map.setAttribute('aria-label', `${level.name} from above`);
+  // From above, and under it the climbs of a lap from the start line on.
+  if (mc) {
+    drawOutline(mc, track, 0, 0, map.width, map.height - PROFILE_H);
+    drawProfile(mc, track, 8, map.height - PROFILE_H, map.width - 16, PROFILE_H - 6);
+  }
+  map.setAttribute('aria-label', `${level.name} from above, and its climbs: ${HILLS_SAID[recipe.hills].toLowerCase()}`);
   $('cu-info').textContent = `A lap takes about ${Math.round(lapSeconds(track))} s · rivals as on ${LEVELS[level.like].name}`;
   $('b-cu-copy').classList.toggle('hidden', !lap);
 }
@@ -224,7 +270,7 @@ function fillDay(d) {
     box.append(p);
   };
   line(`${dayText(d, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })}: the same road for everyone today.`);
-  line(`${LABELS.length[recipe.length]} length · ${LABELS.twist[recipe.twist]} bends · ${LABELS.hills[recipe.hills]} hills`);
+  line(`${LABELS.length[recipe.length]} length · ${LABELS.twist[recipe.twist]} bends · ${HILLS_SAID[recipe.hills]}`);
   line('A new road every day at midnight UTC. Your last seven days keep their best times and laps.');
   const days = getSave().days ?? [];
   if (days.length === 0) return;
@@ -254,10 +300,14 @@ function open(_from, returning) {
   $('cu-day').classList.toggle('hidden', day === null);
   if (day) fillDay(day);
   $('s-custom').dataset.first = day ? 'b-cu-race' : 'cu-word';
+  cutNote = '';
   syncLevel();
   fillRecent();
   syncChoices();
   paintPreview(currentRecipe());
+  // Back on the screen, the keyboard or pad starts from the word (or the day's Race), never
+  // from Random, where Enter would throw the word away.
+  if (document.body.classList.contains('nav')) $(day ? 'b-cu-race' : 'cu-word').focus({ preventScroll: true });
 }
 
 /** @type {import('../router.js').Screen} */
@@ -267,10 +317,19 @@ export const custom = {
     shell = s;
     makeChoices();
     const field = /** @type {HTMLInputElement} */ ($('cu-word'));
-    field.addEventListener('input', () => refresh(false));
+    field.addEventListener('input', (e) => {
+      // A word still being composed (an input method's) is cut once it is written.
+      if (!(/** @type {InputEvent} */ (e).isComposing)) keepToWord(field);
+      refresh(false);
+    });
+    field.addEventListener('compositionend', () => {
+      keepToWord(field);
+      refresh(false);
+    });
     $('b-cu-random').addEventListener('click', () => {
       Sound.click();
       field.value = randomWord();
+      cutNote = '';
       refresh(true);
     });
     // The difficulty is the one the track screen picks: the same setting in the save.

@@ -1,7 +1,7 @@
 // How to Play, whose key caps show the player's own keys, and the other places the game shows a
 // key: the start screen's hint and the nitro hint of the head-up display.
 
-import { SLOTS, keyName, buttonName } from '../settings.js';
+import { SLOTS, keyName, buttonName, defaultSettings } from '../settings.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
 
@@ -21,7 +21,8 @@ const caps = (codes) => codes.map((c) => {
 
 /**
  * How to Play's key caps and the start screen's hint, from the player's bindings. Without
- * settings of the player's own both stay as the page wrote them.
+ * settings of the player's own the start screen's hint stays as the page wrote it, and How to
+ * Play shows the default bindings, every one of them, as it shows the player's own.
  * @param {Settings | undefined} own
  */
 export function showKeys(own) {
@@ -31,7 +32,11 @@ export function showKeys(own) {
     const k = own.keys;
     hint.textContent = `${[k.up[0], k.down[0], k.left[0], k.right[0]].map(keyName).join(' ')} to drive · ${keyName(k.nitro[0])} for nitro`;
   }
-  if (!own) return;
+  showCaps(own ?? defaultSettings());
+}
+
+/** How to Play's key caps and pad buttons from a set of bindings. @param {Settings} own */
+function showCaps(own) {
   for (const el of document.querySelectorAll('.howto [data-keys]')) {
     const acts = /** @type {Action[]} */ ((/** @type {HTMLElement} */ (el)).dataset.keys.split(' '));
     // Escape always pauses, whatever else is bound to it.
@@ -41,6 +46,7 @@ export function showKeys(own) {
       if (codes.some((c) => c !== null)) groups.push(caps(codes.filter((c) => c !== null)));
     }
     el.replaceChildren(...joined(groups));
+    el.classList.toggle('tight', el.querySelectorAll('.key.wide').length > 1);
   }
   for (const el of document.querySelectorAll('.howto [data-pads]')) {
     const acts = /** @type {Action[]} */ ((/** @type {HTMLElement} */ (el)).dataset.pads.split(' '));
