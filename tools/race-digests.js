@@ -5,7 +5,7 @@
 //   node tools/race-digests.js [/path/to/checkout]
 import path from 'node:path';
 
-const root = path.resolve(process.argv[2] ?? path.join(import.meta.dirname, '..'));
+const root = path.resolve(process.argv[2] ?? path.join(path.dirname(new URL(import.meta.url).pathname), '..'));
 await import(root + '/tests/fixtures/fake-canvas.js');
 const { seedMathRandom } = await import(root + '/tests/fixtures/random.js');
 const { Sound } = await import(root + '/web/js/audio.js');
