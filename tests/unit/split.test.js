@@ -122,7 +122,7 @@ describe('each player\'s display', () => {
     assert.deepEqual(half('130'), [360], 'the second player\'s speed');
     // Each mark stands on a pill of the player's colour.
     const pills = ctx.log.filter((c) => c[0] === 'fill').map((c) => c.at(-1).fill).filter((f) => PLAYER_COLORS.includes(f));
-    assert.deepEqual(pills, [...PLAYER_COLORS]);
+    assert.deepEqual(pills, PLAYER_COLORS.slice(0, 2));
     assert.deepEqual(callsOf(ctx, 'fillRect').at(-1), [0, 358, 1280, 4]);
   });
 

@@ -1,34 +1,169 @@
-// Two players on one screen: the stage cut into a top half for the first player and a bottom
-// half for the second, each the race as seen from that player's car with that player's own
-// display over it, and a dark line between them. A frame allocates nothing: the views and
-// displays are made once per race and keep what they drew last.
+// Players on one screen: the stage cut into a part per player, each the race as seen from that
+// player's car with that player's own display over it, and dark lines between the parts. Two
+// players get a top and a bottom half; three and four get quarters (the first two on top), and
+// with three the fourth quarter shows the track from above with every car on it. A frame
+// allocates nothing: the views, displays and the outline are made once per race and keep what
+// they drew last.
 
 import { RaceView } from './render.js';
 import { Hud, partLayout } from './hud.js';
-import { PLAYER_COLORS, PLAYER_LABELS } from './twoplayer.js';
+import { Art } from './art.js';
+import { SEG_LEN, GATE_SEG } from './road.js';
+import { outlinePoints, outlineSpot } from './outline.js';
+import { PLAYER_COLORS, PLAYER_LABELS, carColor } from './twoplayer.js';
 
 /** @typedef {import('./engine.js').Race} Race */
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 
-/** The stage's width, and each half's height. */
+/** The stage's size, and a half's or a quarter's. */
 const W = 1280;
+const H = 720;
 const HALF = 360;
-/** The line between the halves, in pixels, centred on their seam. */
+const QW = 640;
+/** The lines between the parts, in pixels, centred on their seams. */
 const SEAM = 4;
+const SEAM_COLOR = '#0b1230';
 
-/** A race drawn for two players, one half of the stage each. */
-export class SplitScreen {
-  /** @param {Race} race a race with a car per player */
+/** Where each player's part stands, x, y, w, h, by how many players share the screen. */
+const PARTS = [
+  [[0, 0, W, H]],
+  [[0, 0, W, HALF], [0, HALF, W, HALF]],
+  [[0, 0, QW, HALF], [QW, 0, QW, HALF], [0, HALF, QW, HALF]],
+  [[0, 0, QW, HALF], [QW, 0, QW, HALF], [0, HALF, QW, HALF], [QW, HALF, QW, HALF]],
+];
+
+/** The outline's box inside the map quarter, under its title. */
+const MAP_X = 40;
+const MAP_Y = 54;
+const MAP_W = QW - 2 * MAP_X;
+const MAP_H = HALF - MAP_Y - 14;
+/** The lettering of the map quarter. */
+const MAP_TITLE = '26px LilitaOne, Impact, sans-serif';
+const MAP_MARK = '16px LilitaOne, Impact, sans-serif';
+/** A player's mark on the map: the number alone, inside the player's dot. */
+const MAP_NUMBERS = ['1', '2', '3', '4'];
+
+/**
+ * The fourth quarter of a three-player screen: the track's outline from above, painted once,
+ * with every car on it where it is now, the rivals as grey dots and each player as a dot of the
+ * player's colour with the player's number in it (the number tells them apart, not the colour).
+ */
+class MapPart {
+  /** @param {Race} race */
   constructor(race) {
     this.race = race;
-    /** Each player's view, following that player's car. */
-    this.views = race.players.map((car) => new RaceView(race, car));
-    /** Each player's display. */
-    this.huds = race.players.map((_, k) => new Hud(partLayout(W, HALF), PLAYER_LABELS[k], PLAYER_COLORS[k]));
+    this.pts = outlinePoints(race.track, MAP_W, MAP_H, 16);
+    /** The players' car colours, for the rim of each dot (the car as seen on the road). */
+    const cars = race.players.map((c) => c.carIndex);
+    this.rims = race.players.map((_, k) => carColor(cars, k));
+    this.title = race.level.name;
+    const theme = race.theme;
+    const pts = this.pts;
+    // The road's picture, painted once: the background, the road with its kerb, the start line.
+    this.img = Art.mk(QW, HALF, (c) => {
+      const g = c.createLinearGradient(0, 0, 0, HALF);
+      g.addColorStop(0, '#22306a');
+      g.addColorStop(1, '#101838');
+      c.fillStyle = g;
+      c.fillRect(0, 0, QW, HALF);
+      c.lineJoin = 'round';
+      c.lineCap = 'round';
+      const path = () => {
+        c.beginPath();
+        c.moveTo(MAP_X + pts[0], MAP_Y + pts[1]);
+        for (let k = 2; k < pts.length; k += 2) c.lineTo(MAP_X + pts[k], MAP_Y + pts[k + 1]);
+        c.closePath();
+      };
+      for (const [col, lw] of [['#ffffff', 16], [theme.rumble[0], 12], [theme.road[0], 8]]) {
+        path();
+        c.strokeStyle = /** @type {string} */ (col);
+        c.lineWidth = /** @type {number} */ (lw);
+        c.stroke();
+      }
+      // The start line, as a chequered dot.
+      const at = new Float64Array(2);
+      outlineSpot(pts, race.segments.length, GATE_SEG, at);
+      const sx = MAP_X + at[0];
+      const sy = MAP_Y + at[1];
+      Art.circ(c, sx, sy, 9);
+      c.fillStyle = '#ffffff';
+      c.fill();
+      c.lineWidth = 3;
+      c.strokeStyle = '#1d1d26';
+      c.stroke();
+      c.fillStyle = '#1d1d26';
+      c.fillRect(sx - 5, sy - 5, 5, 5);
+      c.fillRect(sx, sy, 5, 5);
+    });
+    /** Where a car stands on the outline, reused. */
+    this.at = new Float64Array(2);
   }
 
   /**
-   * Draws the race (alpha of a step past the last step) with each player's view in its half,
+   * Where distance d lies on the outline, in the stage's coordinates, into this.at.
+   * @param {number} d world distance @param {number} x @param {number} y the quarter's top left
+   */
+  spot(d, x, y) {
+    const r = this.race;
+    const seg = ((d % r.L) + r.L) % r.L / SEG_LEN;
+    outlineSpot(this.pts, r.segments.length, seg, this.at);
+    this.at[0] += x + MAP_X;
+    this.at[1] += y + MAP_Y;
+  }
+
+  /** @param {Ctx} c @param {number} x @param {number} y */
+  draw(c, x, y) {
+    const r = this.race;
+    c.drawImage(this.img, x, y);
+    c.font = MAP_TITLE;
+    c.textAlign = 'center';
+    c.textBaseline = 'middle';
+    c.fillStyle = '#ffffff';
+    c.fillText(this.title, x + QW / 2, y + 28);
+    for (const rv of r.rivals) {
+      this.spot(rv.dist, x, y);
+      Art.circ(c, this.at[0], this.at[1], 7);
+      c.fillStyle = '#ffffff';
+      c.fill();
+      Art.circ(c, this.at[0], this.at[1], 4.5);
+      c.fillStyle = '#7a8aa8';
+      c.fill();
+    }
+    // The players last, over the rivals, the first player on top.
+    c.font = MAP_MARK;
+    for (let k = r.players.length - 1; k >= 0; k--) {
+      this.spot(r.players[k].playerDist, x, y);
+      const [px, py] = this.at;
+      Art.circ(c, px, py, 13);
+      c.fillStyle = this.rims[k];
+      c.fill();
+      Art.circ(c, px, py, 10);
+      c.fillStyle = PLAYER_COLORS[k];
+      c.fill();
+      c.fillStyle = '#ffffff';
+      c.fillText(MAP_NUMBERS[k], px, py + 1);
+    }
+  }
+}
+
+/** A race drawn for several players, a part of the stage each. */
+export class SplitScreen {
+  /** @param {Race} race a race with a car per player, two to four */
+  constructor(race) {
+    this.race = race;
+    const n = race.players.length;
+    /** Where each player's part stands. */
+    this.parts = PARTS[n - 1];
+    /** Each player's view, following that player's car. */
+    this.views = race.players.map((car) => new RaceView(race, car));
+    /** Each player's display, in its part's layout. */
+    this.huds = race.players.map((_, k) => new Hud(partLayout(this.parts[k][2], this.parts[k][3]), PLAYER_LABELS[k], PLAYER_COLORS[k]));
+    /** The map in the quarter no player has, with three. */
+    this.map = n === 3 ? new MapPart(race) : null;
+  }
+
+  /**
+   * Draws the race (alpha of a step past the last step) with each player's view in its part,
    * and, when `hud`, each player's display over it.
    * @param {Ctx} ctx the stage's context
    * @param {number} alpha
@@ -37,9 +172,15 @@ export class SplitScreen {
    */
   draw(ctx, alpha, hud, dt) {
     const players = this.race.players;
-    for (let k = 0; k < this.views.length; k++) this.views[k].draw(ctx, 0, k * HALF, W, HALF, alpha);
-    if (hud) for (let k = 0; k < this.huds.length; k++) this.huds[k].draw(this.race, players[k], ctx, 0, k * HALF, dt);
-    ctx.fillStyle = '#0b1230';
+    const parts = this.parts;
+    for (let k = 0; k < this.views.length; k++) {
+      const p = parts[k];
+      this.views[k].draw(ctx, p[0], p[1], p[2], p[3], alpha);
+    }
+    if (hud) for (let k = 0; k < this.huds.length; k++) this.huds[k].draw(this.race, players[k], ctx, parts[k][0], parts[k][1], dt);
+    if (this.map) this.map.draw(ctx, QW, HALF);
+    ctx.fillStyle = SEAM_COLOR;
     ctx.fillRect(0, HALF - SEAM / 2, W, SEAM);
+    if (parts.length > 2) ctx.fillRect(QW - SEAM / 2, 0, SEAM, H);
   }
 }
