@@ -20,6 +20,8 @@ import { $ } from '../dom.js';
 import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { trackCard } from './cards.js';
+import { offerTrack } from './couple.js';
+import { twoCanPlay } from './menu.js';
 
 /** @typedef {import('../generate.js').MadeRecipe} MadeRecipe */
 
@@ -152,7 +154,7 @@ function paintPreview(recipe) {
   mc?.clearRect(0, 0, map.width, map.height);
   $('cu-code').classList.add('hidden');
   $('cu-msg').textContent = '';
-  for (const id of ['b-cu-race', 'b-cu-trial']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
+  for (const id of ['b-cu-race', 'b-cu-trial', 'b-cu-couple']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
   if (!recipe) {
     const none = document.createElement('div');
     none.className = 'cu-none';
@@ -256,6 +258,8 @@ function open(_from, returning) {
   syncLevel();
   fillRecent();
   syncChoices();
+  // Several players need a keyboard or pads; on a touch screen alone the button is not offered.
+  $('b-cu-couple').classList.toggle('hidden', !twoCanPlay());
   paintPreview(currentRecipe());
 }
 
@@ -300,6 +304,14 @@ export const custom = {
       if (!recipe) return;
       Sound.click();
       shell.startTrial(recipe, null);
+    });
+    // The same road for several players on one screen: the players' screen offers it first.
+    $('b-cu-couple').addEventListener('click', () => {
+      const recipe = currentRecipe();
+      if (!recipe) return;
+      Sound.click();
+      offerTrack(recipe, day ? 'Track of the Day' : 'Made track');
+      show('couple');
     });
     $('b-cu-copy').addEventListener('click', () => {
       Sound.click();

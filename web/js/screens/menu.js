@@ -10,7 +10,7 @@ import { initMenuSeason, syncMenuSeason, leaveMenuSeason } from './champ.js';
 import { show } from '../router.js';
 
 /** Whether two players can drive here: a keyboard (anything but a touch screen) or two pads. */
-function twoCanPlay() {
+export function twoCanPlay() {
   if (!document.body.classList.contains('coarse')) return true;
   const pads = typeof navigator.getGamepads === 'function' ? [...navigator.getGamepads()] : [];
   return pads.filter((gp) => gp && gp.connected && gp.mapping === 'standard').length >= 2;
