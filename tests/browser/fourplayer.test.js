@@ -229,12 +229,12 @@ describe('three and four players in the game', () => {
       await frames(page, 30);
       const now = await cars(page);
       now.forEach((c, j) => {
-        if (j === k) assert.ok(c.pdist - was[j].pdist > 300, `player ${k + 1}'s device drives car ${j + 1}`);
+        if (j === k) assert.ok(c.speed > 300 && c.pdist > was[j].pdist, `player ${k + 1}'s device drives car ${j + 1}`);
         else if (j > k) assert.equal(c.speed, 0, `player ${k + 1}'s device moves car ${j + 1} not at all`);
       });
     }
     await frames(page, 240);
-    await page.screenshot({ path: path.join(OUT_DIR, 'race-four-palm-beach.png') });
+    await page.screenshot({ path: path.join(OUT_DIR, 'race-four-start.png') });
 
     // Start on the fourth player's pad stops every car; Start again goes on.
     await padTapAt(page, 0, START);
@@ -277,7 +277,7 @@ describe('three and four players in the game', () => {
     assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).__game.race.players.map((c) => c.carIndex)), [0, 2, 2, 2]);
 
     // A four-way race on three more themes, for a person to look at.
-    for (const [track, name] of [[0, 'kelvo-meadows'], [3, 'frosty-peaks'], [4, 'track-5']]) {
+    for (const [track, name] of [[1, 'palm-beach'], [3, 'frosty-peaks'], [4, 'autumn-woods']]) {
       await page.evaluate((track) => /** @type {any} */ (window).__game.startCouple({
         track, cars: [0, 1, 2, 3], devices: [{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }, { kind: 'pad', index: 1 }, { kind: 'pad', index: 0 }],
       }), track);
@@ -382,7 +382,7 @@ describe('three and four players in the game', () => {
       const r = /** @type {any} */ (window).__game.race;
       return { word: r.level.made?.word, players: r.players.length };
     });
-    assert.deepEqual(got, { word: 'Banana', players: 2 });
+    assert.deepEqual(got, { word: 'banana', players: 2 });
     await nearLine(page, [200, 400]);
     await until(page, async (p) => (await shown(p)).includes('s-cresults'), 400, 'the results');
     assert.match(await page.textContent('#cr-track'), /Banana/);

@@ -230,7 +230,7 @@ describe('three and four players: a quarter each', () => {
     // Three rivals (two circles each) and three players (two each).
     assert.equal(a.arcs.filter((c) => c[3] === 7).length, 3);
     assert.equal(a.arcs.filter((c) => c[3] === 13).length, 3);
-    assert.ok(a.shown.some((s) => s.t === race.level.name && s.x === 960), 'the track\'s name over the map');
+    assert.ok(a.shown.some((s) => s.t === race.level.name && s.x > 900 && s.x < 1100), 'the track\'s name over the map');
     // No display in the fourth quarter.
     assert.ok(!a.shown.some((s) => s.dx === 640 && s.dy === 360));
     // The first player's dot moves along as the car does; the others stay.

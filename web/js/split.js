@@ -32,16 +32,21 @@ const PARTS = [
   [[0, 0, QW, HALF], [QW, 0, QW, HALF], [0, HALF, QW, HALF], [QW, HALF, QW, HALF]],
 ];
 
-/** The outline's box inside the map quarter, under its title. */
-const MAP_X = 40;
+/** The outline's box inside the map quarter, under its title, right of the players' places. */
+const MAP_X = 150;
 const MAP_Y = 54;
-const MAP_W = QW - 2 * MAP_X;
+const MAP_W = QW - MAP_X - 20;
 const MAP_H = HALF - MAP_Y - 14;
+/** Pixels a car's dot stands off the line per unit of its offset across the road. */
+const MAP_LANE = 12;
 /** The lettering of the map quarter. */
 const MAP_TITLE = '26px LilitaOne, Impact, sans-serif';
 const MAP_MARK = '16px LilitaOne, Impact, sans-serif';
+const MAP_PLACE = '30px LilitaOne, Impact, sans-serif';
 /** A player's mark on the map: the number alone, inside the player's dot. */
 const MAP_NUMBERS = ['1', '2', '3', '4'];
+/** The places as the list beside the map shows them. */
+const PLACES = ['', '1st', '2nd', '3rd', '4th', '5th', '6th'];
 
 /**
  * The fourth quarter of a three-player screen: the track's outline from above, painted once,
@@ -95,20 +100,33 @@ class MapPart {
       c.fillRect(sx - 5, sy - 5, 5, 5);
       c.fillRect(sx, sy, 5, 5);
     });
-    /** Where a car stands on the outline, reused. */
+    /** Where a car stands on the outline, and a point a little ahead of it, reused. */
     this.at = new Float64Array(2);
+    this.ahead = new Float64Array(2);
   }
 
   /**
-   * Where distance d lies on the outline, in the stage's coordinates, into this.at.
-   * @param {number} d world distance @param {number} x @param {number} y the quarter's top left
+   * Where distance d lies on the outline, in the stage's coordinates, into this.at: on the line,
+   * moved off it to the side by the car's offset across the road, so that cars side by side
+   * are seen side by side.
+   * @param {number} d world distance @param {number} lane offset across the road
+   * @param {number} x @param {number} y the quarter's top left
    */
-  spot(d, x, y) {
+  spot(d, lane, x, y) {
     const r = this.race;
+    const n = r.segments.length;
     const seg = ((d % r.L) + r.L) % r.L / SEG_LEN;
-    outlineSpot(this.pts, r.segments.length, seg, this.at);
-    this.at[0] += x + MAP_X;
-    this.at[1] += y + MAP_Y;
+    const at = this.at;
+    const ahead = this.ahead;
+    outlineSpot(this.pts, n, seg, at);
+    outlineSpot(this.pts, n, Math.min(n, seg + 8), ahead);
+    const dx = ahead[0] - at[0];
+    const dy = ahead[1] - at[1];
+    const len = Math.sqrt(dx * dx + dy * dy);
+    // To the right of the way the road runs (the outline's y grows downwards).
+    const side = len > 0 ? (lane * MAP_LANE) / len : 0;
+    at[0] += x + MAP_X - dy * side;
+    at[1] += y + MAP_Y + dx * side;
   }
 
   /** @param {Ctx} c @param {number} x @param {number} y */
@@ -119,9 +137,9 @@ class MapPart {
     c.textAlign = 'center';
     c.textBaseline = 'middle';
     c.fillStyle = '#ffffff';
-    c.fillText(this.title, x + QW / 2, y + 28);
+    c.fillText(this.title, x + MAP_X + MAP_W / 2, y + 28);
     for (const rv of r.rivals) {
-      this.spot(rv.dist, x, y);
+      this.spot(rv.dist, rv.offset, x, y);
       Art.circ(c, this.at[0], this.at[1], 7);
       c.fillStyle = '#ffffff';
       c.fill();
@@ -132,7 +150,7 @@ class MapPart {
     // The players last, over the rivals, the first player on top.
     c.font = MAP_MARK;
     for (let k = r.players.length - 1; k >= 0; k--) {
-      this.spot(r.players[k].playerDist, x, y);
+      this.spot(r.players[k].playerDist, r.players[k].playerX, x, y);
       const [px, py] = this.at;
       Art.circ(c, px, py, 13);
       c.fillStyle = this.rims[k];
@@ -142,6 +160,22 @@ class MapPart {
       c.fill();
       c.fillStyle = '#ffffff';
       c.fillText(MAP_NUMBERS[k], px, py + 1);
+    }
+    // Each player's place, by mark: the list at the left.
+    const done = r.state === 'finished';
+    for (let k = 0; k < r.players.length; k++) {
+      const car = r.players[k];
+      const place = done || car.finished ? car.finishRank : car.rank;
+      const ty = y + 90 + 64 * k;
+      Art.rr(c, x + 20, ty - 22, 56, 44, 12);
+      c.fillStyle = PLAYER_COLORS[k];
+      c.fill();
+      c.textAlign = 'center';
+      c.fillStyle = '#ffffff';
+      c.font = MAP_PLACE;
+      c.fillText(PLAYER_LABELS[k], x + 48, ty + 2);
+      c.textAlign = 'left';
+      c.fillText(PLACES[place] ?? '', x + 84, ty + 2);
     }
   }
 }
