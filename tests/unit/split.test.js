@@ -282,3 +282,37 @@ describe('the players\' colours on the road', () => {
 function assertCloseTo(got, want) {
   for (let i = 0; i < want.length; i++) assert.ok(Math.abs(got[i] - want[i]) < 1e-9, `${got[i]} against ${want[i]}`);
 }
+
+describe('a quarter\'s cheaper picture', () => {
+  test('the road in bands of two pixels at least, one on from the other without a gap; halves draw every segment', () => {
+    const grassBands = (n) => {
+      const race = manyAt(n, 3, 200);
+      const split = new SplitScreen(race);
+      const ctx = stateCtx(1280, 720);
+      split.views[0].draw(ctx, 0, 0, split.parts[0][2], split.parts[0][3], 0);
+      // Each band starts with the verge across the whole width: [y2, height], near to far.
+      return callsOf(ctx, 'fillRect').filter((c) => c[0] === -20 && c[2] === split.parts[0][2] + 40).slice(1).map((c) => [c[1], c[3]]);
+    };
+    const halves = grassBands(2);
+    const quarters = grassBands(4);
+    assert.ok(halves.some(([, h]) => h < 3), 'the halves keep their thin far bands');
+    assert.ok(quarters.length < halves.length);
+    // Bands of two pixels at least (plus the one of overlap each is drawn with), each starting where the last ended.
+    for (let i = 1; i < quarters.length; i++) {
+      assert.ok(quarters[i][1] >= 3, `band ${i} is ${quarters[i][1]} high`);
+      assert.ok(quarters[i][0] + quarters[i][1] >= quarters[i - 1][0] + 1, `band ${i} meets the one before`);
+    }
+  });
+
+  test('far scenery narrower than three pixels is left out of a quarter, not of a half', () => {
+    const tiny = (n) => {
+      const race = manyAt(n, 4, 200);
+      const split = new SplitScreen(race);
+      const ctx = stateCtx(1280, 720);
+      split.views[0].draw(ctx, 0, 0, split.parts[0][2], split.parts[0][3], 0);
+      return callsOf(ctx, 'drawImage').filter((c) => c.length >= 9 && c[7] < 3).length;
+    };
+    assert.ok(tiny(2) > 0, 'a half draws sprites under three pixels wide');
+    assert.equal(tiny(4), 0);
+  });
+});

@@ -20,6 +20,9 @@ const W = 1280;
 const H = 720;
 const HALF = 360;
 const QW = 640;
+/** The thinnest band of road and the narrowest sprite a quarter draws, in pixels. */
+const QUARTER_BAND = 2;
+const QUARTER_MIN_SPRITE = 3;
 /** The lines between the parts, in pixels, centred on their seams. */
 const SEAM = 4;
 const SEAM_COLOR = '#0b1230';
@@ -151,7 +154,8 @@ class MapPart {
     c.font = MAP_MARK;
     for (let k = r.players.length - 1; k >= 0; k--) {
       this.spot(r.players[k].playerDist, r.players[k].playerX, x, y);
-      const [px, py] = this.at;
+      const px = this.at[0];
+      const py = this.at[1];
       Art.circ(c, px, py, 13);
       c.fillStyle = this.rims[k];
       c.fill();
@@ -190,6 +194,17 @@ export class SplitScreen {
     this.parts = PARTS[n - 1];
     /** Each player's view, following that player's car. */
     this.views = race.players.map((car) => new RaceView(race, car));
+    // A quarter is a picture at half the stage's scale with as much road and scenery in it, and
+    // each band of road and each sprite costs about as much to draw whatever its size: the far
+    // road's thin segments are drawn together in bands of two pixels at least, and the far
+    // scenery too narrow to make out is left out. Four quarters then cost well under twice
+    // one player's whole stage (./bench split).
+    if (n > 2) {
+      for (const v of this.views) {
+        v.band = QUARTER_BAND;
+        v.minSprite = QUARTER_MIN_SPRITE;
+      }
+    }
     /** Each player's display, in its part's layout. */
     this.huds = race.players.map((_, k) => new Hud(partLayout(this.parts[k][2], this.parts[k][3]), PLAYER_LABELS[k], PLAYER_COLORS[k]));
     /** The map in the quarter no player has, with three. */
