@@ -304,15 +304,15 @@ describe('a quarter\'s cheaper picture', () => {
     }
   });
 
-  test('far scenery narrower than three pixels is left out of a quarter, not of a half', () => {
+  test('far scenery narrower than four pixels is left out of a quarter, not of a half', () => {
     const tiny = (n) => {
       const race = manyAt(n, 4, 200);
       const split = new SplitScreen(race);
       const ctx = stateCtx(1280, 720);
       split.views[0].draw(ctx, 0, 0, split.parts[0][2], split.parts[0][3], 0);
-      return callsOf(ctx, 'drawImage').filter((c) => c.length >= 9 && c[7] < 3).length;
+      return callsOf(ctx, 'drawImage').filter((c) => c.length >= 9 && c[7] < 4).length;
     };
-    assert.ok(tiny(2) > 0, 'a half draws sprites under three pixels wide');
+    assert.ok(tiny(2) > 0, 'a half draws sprites under four pixels wide');
     assert.equal(tiny(4), 0);
   });
 });

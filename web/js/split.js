@@ -22,7 +22,7 @@ const HALF = 360;
 const QW = 640;
 /** The thinnest band of road and the narrowest sprite a quarter draws, in pixels. */
 const QUARTER_BAND = 2;
-const QUARTER_MIN_SPRITE = 3;
+const QUARTER_MIN_SPRITE = 4;
 /** The lines between the parts, in pixels, centred on their seams. */
 const SEAM = 4;
 const SEAM_COLOR = '#0b1230';

@@ -41,6 +41,13 @@ let last = null;
 /** @type {{track: MadeRecipe, title: string} | null} the made track offered when `last` was set up */
 let lastMade = null;
 
+/** Whether two players can drive here: a keyboard (anything but a touch screen) or two pads. */
+export function twoCanPlay() {
+  if (!document.body.classList.contains('coarse')) return true;
+  const pads = typeof navigator.getGamepads === 'function' ? [...navigator.getGamepads()] : [];
+  return pads.filter((gp) => gp && gp.connected && gp.mapping === 'standard').length >= 2;
+}
+
 /** The cars the save owns, in catalog order. */
 const owned = () => CARS.map((_, i) => i).filter((i) => getSave().owned[i]);
 

@@ -20,8 +20,7 @@ import { $ } from '../dom.js';
 import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { trackCard } from './cards.js';
-import { offerTrack } from './couple.js';
-import { twoCanPlay } from './menu.js';
+import { offerTrack, twoCanPlay } from './couple.js';
 
 /** @typedef {import('../generate.js').MadeRecipe} MadeRecipe */
 
