@@ -273,7 +273,7 @@ export const couple = {
   },
   open(from) {
     const sv = getSave();
-    // Back from a two-player race (Track Select), the players keep their seats and cars.
+    // Back from their race (Track Select), the players keep their seats and cars.
     const back = last && (from === 'cresults' || from === 'pause');
     const car = sv.owned[sv.car] ? sv.car : 0;
     for (let k = 0; k < MAX_SEATS; k++) {
