@@ -113,6 +113,55 @@ describe('quarters in Chromium', () => {
       }
     }
   });
+
+  test('on the grid no box of any quarter\'s display covers a player\'s car', async () => {
+    // Each car's pixels are those that change when that car alone is drawn blank; none of them
+    // may change when the displays are drawn over the picture.
+    const CASES = [[0, [0, 1, 2, 3]], [3, [2, 2, 2, 2]], [5, [1, 3, 0]], [2, [3, 0, 1]]];
+    for (const [track, cars] of CASES) {
+      const found = await page.evaluate(async ([track, cars]) => {
+        const { Race, STEP } = await import('/web/js/engine.js');
+        const { SplitScreen } = await import('/web/js/split.js');
+        /** @type {any} */ (window).seedRandom(11);
+        const race = new Race(track, 0, { players: cars.map((car) => ({ car })) });
+        const none = { up: false, down: false, left: false, right: false, nitro: false };
+        // Early in the countdown, before its digits: the cars stand on the grid side by side.
+        for (let i = 0; i < 20; i++) race.update(STEP, cars.map(() => none));
+        const frame = (hud) => {
+          const canvas = new OffscreenCanvas(1280, 720);
+          const ctx = canvas.getContext('2d');
+          new SplitScreen(race).draw(ctx, 0, hud, STEP);
+          return { canvas, data: ctx.getImageData(0, 0, 1280, 720).data };
+        };
+        frame(true);
+        frame(false);
+        const bare = frame(false);
+        const shown = frame(true);
+        const again = frame(false).data;
+        const differs = (a, b, i) => Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 12;
+        const covered = race.players.map((car) => {
+          const img = car.carImg;
+          car.carImg = new OffscreenCanvas(img.width, img.height);
+          const without = frame(false).data;
+          car.carImg = img;
+          let n = 0;
+          let hidden = 0;
+          for (let i = 0; i < without.length; i += 4) {
+            if (!differs(bare.data, without, i) || differs(bare.data, again, i)) continue;
+            n++;
+            if (differs(bare.data, shown.data, i)) hidden++;
+          }
+          return { n, hidden };
+        });
+        return { covered, png: await /** @type {any} */ (window).png(shown.canvas) };
+      }, [track, cars]);
+      await save(`grid-track-${track}-${cars.length}.png`, found.png);
+      found.covered.forEach(({ n, hidden }, k) => {
+        assert.ok(n > 1000, `track ${track}: player ${k + 1}'s car seen (${n} pixels)`);
+        assert.equal(hidden, 0, `track ${track}: ${hidden} of player ${k + 1}'s ${n} car pixels under a display's box`);
+      });
+    }
+  });
 });
 
 /** A save that owns every car and has the first five tracks open on Medium. */
