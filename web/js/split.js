@@ -109,7 +109,7 @@ class MapPart {
   }
 
   /**
-   * Where distance d lies on the outline, in the stage's coordinates, into this.at: on the line,
+   * Where distance d lies on the outline, in the stage's pixels, into this.at: on the line,
    * moved off it to the side by the car's offset across the road, so that cars side by side
    * are seen side by side.
    * @param {number} d world distance @param {number} lane offset across the road
@@ -128,8 +128,10 @@ class MapPart {
     const len = Math.sqrt(dx * dx + dy * dy);
     // To the right of the way the road runs (the outline's y grows downwards).
     const side = len > 0 ? (lane * MAP_LANE) / len : 0;
-    at[0] += x + MAP_X - dy * side;
-    at[1] += y + MAP_Y + dx * side;
+    // On whole pixels: a fraction handed to the canvas is made into a number object each time,
+    // a few dozen a frame; a whole number is not.
+    at[0] = Math.round(at[0] + x + MAP_X - dy * side);
+    at[1] = Math.round(at[1] + y + MAP_Y + dx * side);
   }
 
   /** @param {Ctx} c @param {number} x @param {number} y */
@@ -141,12 +143,13 @@ class MapPart {
     c.textBaseline = 'middle';
     c.fillStyle = '#ffffff';
     c.fillText(this.title, x + MAP_X + MAP_W / 2, y + 28);
-    for (const rv of r.rivals) {
+    for (let i = 0; i < r.rivals.length; i++) {
+      const rv = r.rivals[i];
       this.spot(rv.dist, rv.offset, x, y);
       Art.circ(c, this.at[0], this.at[1], 7);
       c.fillStyle = '#ffffff';
       c.fill();
-      Art.circ(c, this.at[0], this.at[1], 4.5);
+      Art.circ(c, this.at[0], this.at[1], 5);
       c.fillStyle = '#7a8aa8';
       c.fill();
     }
