@@ -394,26 +394,37 @@ describe('three and four players in the game', () => {
     await padTapAt(page, 1, A);
     await page.keyboard.press('ArrowUp');
     assert.match(await seatText(page, 3), /Keyboard: ▲/);
-    // The first pad's B: its player leaves, the screen stays, the others move up a seat.
+    // A free seat says only what is still free to join with.
+    await press(page, '#seat-3-leave');
     await padTapAt(page, 0, B);
+    assert.equal(await seatText(page, 3), 'Press ▲ or R-SHIFT, or A on a gamepad');
+    await page.keyboard.press('KeyP');
+    assert.equal(await seatText(page, 3), 'Press W or L-SHIFT, ▲ or R-SHIFT, or A on a gamepad');
+    await page.keyboard.press('KeyW');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await seatText(page, 3), 'Press A on a gamepad');
+    await padTapAt(page, 0, A);
+    const seated = async () => Promise.all([0, 1, 2, 3].map((k) => seatText(page, k)));
+    assert.deepEqual((await seated()).map((t) => t.split(',')[0]), ['Gamepad 2', 'Keyboard: W A S D', 'Keyboard: ▲ ◀ ▼ ▶', 'Gamepad 1']);
+
+    // The second pad's B: its player (P1) leaves, the screen stays, the others move up a seat.
+    await padTapAt(page, 1, B);
     assert.deepEqual(await shown(page), ['s-couple']);
-    assert.match(await seatText(page, 1), /Gamepad 2/);
-    assert.match(await seatText(page, 2), /Keyboard: ▲/);
-    assert.match(await seatText(page, 3), /Press/);
-    assert.match(await page.textContent('#couple-note'), /Player 2 left/);
+    assert.deepEqual((await seated()).map((t) => t.split(',')[0]), ['Keyboard: W A S D', 'Keyboard: ▲ ◀ ▼ ▶', 'Gamepad 1', 'Press A on a gamepad']);
+    assert.match(await page.textContent('#couple-note'), /Player 1 left\. The players after moved up a seat\. 3 players are in\./);
     // The left half's pause key takes it out too.
     await page.keyboard.press('KeyP');
-    assert.match(await seatText(page, 0), /Gamepad 2/);
-    assert.match(await seatText(page, 1), /Keyboard: ▲/);
+    assert.match(await seatText(page, 0), /Keyboard: ▲/);
+    assert.match(await seatText(page, 1), /Gamepad 1/);
     assert.equal(await page.isVisible('#seat-2-leave'), false);
     // The seat's Leave button, then back in.
     await press(page, '#seat-1-leave');
     assert.match(await seatText(page, 1), /Press/);
     assert.equal(await page.getAttribute('#b-couple-go', 'aria-disabled'), 'true');
-    await page.keyboard.press('ArrowUp');
-    assert.match(await seatText(page, 1), /Keyboard: ▲/);
+    await padTapAt(page, 0, A);
+    assert.match(await seatText(page, 1), /Gamepad 1/);
     // B on a pad nobody holds leaves the screen, as before.
-    await padTapAt(page, 0, B);
+    await padTapAt(page, 1, B);
     assert.deepEqual(await shown(page), ['s-menu']);
 
     // A made track from the custom-track screen, for the players.

@@ -77,8 +77,10 @@ function deviceName(d) {
 /** How to join, for a seat still free. */
 function howToJoin() {
   const s = settingsOf(getSave());
-  const [left, right] = [halfKeys(s, 0), halfKeys(s, 1)];
-  return `Press ${left.steer[0]} or ${left.reach}, ${right.steer[0]} or ${right.reach}, or A on a gamepad`;
+  // Only the halves of the keyboard no one has taken yet.
+  const free = /** @type {const} */ ([0, 1]).filter((half) => seatOf({ kind: 'keys', half }) < 0).map((half) => halfKeys(s, half));
+  const ways = free.map((k) => `${k.steer[0]} or ${k.reach}`);
+  return ways.length > 0 ? `Press ${ways.join(', ')}, or A on a gamepad` : 'Press A on a gamepad';
 }
 
 /** Draws player k's car, in a tint of its own when an earlier player drives the same car. @param {number} k */
