@@ -11,7 +11,7 @@ import { show } from '../router.js';
 import { twoCanPlay } from './couple.js';
 
 
-/** The 2 Players button as the device allows. */
+/** The 2-4 Players button as the device allows. */
 function syncCouple() {
   const b = $('b-couple');
   const can = twoCanPlay();
