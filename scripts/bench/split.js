@@ -1,8 +1,9 @@
-// Two players on one screen against one: the frame time of the shared screen (two 1280 x 360
-// views, each with its player's display) against one player's whole stage (one 1280 x 720
-// view and the head-up display), drawn from the same two-player drive in one worker in
-// headless Chromium, and the heap each allocates per frame. Target: the shared screen at most
-// 1.35 times one player's frame, and no more allocated per frame.
+// Players on one screen against one: the frame time of the shared screen of two (two 1280 x 360
+// views, each with its player's display), three (three 640 x 360 quarters and the map) and four
+// (four quarters) against one player's whole stage (one 1280 x 720 view and the head-up
+// display), drawn from the same drive in one worker in headless Chromium, and the heap each
+// allocates per frame. Targets: two players at most 1.35 times one player's frame, four at most
+// 1.8 times, three no more than four; and no more allocated per frame.
 //   ./bench split      or      FRAMES=600 node scripts/bench/split.js
 //   BENCH_BASELINE=/path/to/an/older/checkout ./bench split   draws the shared screen with both
 //   builds in turn from the same drive and prints this one's times against the older one's
@@ -41,8 +42,9 @@ async function allocation(page) {
     /** @type {any} */ (window).benchDrive = (frames, mode) => {
       const ctx = /** @type {OffscreenCanvasRenderingContext2D} */ (new OffscreenCanvas(1280, 720).getContext('2d'));
       const input = { up: true, down: false, left: false, right: false, nitro: false };
+      const n = { one: 2, step: 2, split: 2, step3: 3, three: 3, step4: 4, four: 4 }[mode];
       for (let i = 0; i < levels.LEVELS.length; i++) {
-        const race = new engine.Race(i, 0, { attract: true, players: [{ car: 0 }, { car: 1 }] });
+        const race = new engine.Race(i, 0, { attract: true, players: [0, 1, 2, 3].slice(0, n).map((car) => ({ car })) });
         const one = new engine.RaceView(race, race.players[0]);
         const split = new SplitScreen(race);
         for (let f = 0; f < frames; f++) {
@@ -50,15 +52,15 @@ async function allocation(page) {
           if (mode === 'one') {
             one.draw(ctx, 0, 0, 1280, 720);
             drawHUD(race, ctx, 0, 0);
-          } else if (mode === 'split') {
+          } else if (!mode.startsWith('step')) {
             split.draw(ctx, 0, true, engine.STEP);
           }
-          if (mode !== 'step') ctx.getImageData(640, 180, 1, 1);
+          if (!mode.startsWith('step')) ctx.getImageData(640, 180, 1, 1);
         }
       }
       return levels.LEVELS.length * frames;
     };
-    for (const mode of ['one', 'split']) /** @type {any} */ (window).benchDrive(30, mode); // images derived on first frames
+    for (const mode of ['one', 'split', 'three', 'four']) /** @type {any} */ (window).benchDrive(30, mode); // images derived on first frames
   });
   const sample = async (mode) => {
     await cdp.send('HeapProfiler.startSampling', {
@@ -78,17 +80,20 @@ async function allocation(page) {
     walk(profile.head);
     return { total, byFn, frames };
   };
-  const stepped = await sample('step');
+  // Each drawing against a drive of as many players that only steps.
+  const stepped = {};
+  for (const [mode, n] of [['step', 2], ['step3', 3], ['step4', 4]]) stepped[n] = await sample(mode);
   const out = {};
-  for (const mode of ['one', 'split']) {
+  for (const [mode, n] of [['one', 2], ['split', 2], ['three', 3], ['four', 4]]) {
     const drawn = await sample(mode);
+    const base = stepped[n];
     const top = [];
     for (const [key, bytes] of drawn.byFn) {
-      const extra = (bytes - (stepped.byFn.get(key) ?? 0)) / drawn.frames;
+      const extra = (bytes - (base.byFn.get(key) ?? 0)) / drawn.frames;
       if (extra >= 64 && key.includes('.js:')) top.push([key, extra]);
     }
     top.sort((x, y) => y[1] - x[1]);
-    out[mode] = { perFrame: (drawn.total - stepped.total) / drawn.frames, top };
+    out[mode] = { perFrame: (drawn.total - base.total) / drawn.frames, top };
   }
   return out;
 }
@@ -147,21 +152,28 @@ try {
     { frames: FRAMES, warm: WARM },
   );
   if (!result.ok) throw new Error(result.error);
-  const one = [];
-  const split = [];
-  console.log(`split: ${FRAMES} frames per track after ${WARM} warm-up frames, each drawn as one player's stage and as the shared screen in turn`);
+  const all = { one: [], split: [], three: [], four: [] };
+  console.log(`split: ${FRAMES} frames per track after ${WARM} warm-up frames, each drawn as one player's stage and as the shared screen of two, three and four in turn`);
+  const med = (xs) => pct(xs, 0.5).toFixed(2);
   for (const t of result.tracks) {
-    one.push(...t.one);
-    split.push(...t.split);
-    console.log(`split: ${t.name.padEnd(14)} one player median ${pct(t.one, 0.5).toFixed(2)} ms, shared screen ${pct(t.split, 0.5).toFixed(2)} ms (${(pct(t.split, 0.5) / pct(t.one, 0.5)).toFixed(2)}x)`);
+    for (const k of Object.keys(all)) all[k].push(...t[k]);
+    console.log(`split: ${t.name.padEnd(14)} one player median ${med(t.one)} ms, two ${med(t.split)} ms (${(pct(t.split, 0.5) / pct(t.one, 0.5)).toFixed(2)}x), three ${med(t.three)} ms (${(pct(t.three, 0.5) / pct(t.one, 0.5)).toFixed(2)}x), four ${med(t.four)} ms (${(pct(t.four, 0.5) / pct(t.one, 0.5)).toFixed(2)}x)`);
   }
+  const { one, split } = all;
   const ratio = (p) => pct(split, p) / pct(one, p);
-  console.log(`split: all tracks     median ${pct(one, 0.5).toFixed(2)} against ${pct(split, 0.5).toFixed(2)} ms (${ratio(0.5).toFixed(2)}x)  p95 ${pct(one, 0.95).toFixed(2)} against ${pct(split, 0.95).toFixed(2)} ms (${ratio(0.95).toFixed(2)}x)  mean ${(sum(one) / one.length).toFixed(2)} against ${(sum(split) / split.length).toFixed(2)} ms (${(sum(split) / sum(one)).toFixed(2)}x)  (target at most 1.35x)`);
+  console.log(`split: all tracks     median ${pct(one, 0.5).toFixed(2)} against ${pct(split, 0.5).toFixed(2)} ms (${ratio(0.5).toFixed(2)}x)  p95 ${pct(one, 0.95).toFixed(2)} against ${pct(split, 0.95).toFixed(2)} ms (${ratio(0.95).toFixed(2)}x)  mean ${(sum(one) / one.length).toFixed(2)} against ${(sum(split) / split.length).toFixed(2)} ms (${(sum(split) / sum(one)).toFixed(2)}x)  (two players, target at most 1.35x)`);
+  for (const [k, target] of [['three', 'no more than four players'], ['four', 'at most 1.8x']]) {
+    const xs = all[k];
+    const r = (p) => (pct(xs, p) / pct(one, p)).toFixed(2);
+    console.log(`split: all tracks     ${k} players median ${med(xs)} ms (${r(0.5)}x one)  p95 ${pct(xs, 0.95).toFixed(2)} ms (${r(0.95)}x)  mean ${(sum(xs) / xs.length).toFixed(2)} ms (${(sum(xs) / sum(one)).toFixed(2)}x)  (target ${target})`);
+  }
+  console.log(`split: three players against four: median ${(pct(all.three, 0.5) / pct(all.four, 0.5)).toFixed(2)}x, mean ${(sum(all.three) / sum(all.four)).toFixed(2)}x (target at most 1)`);
   const alloc = await allocation(page);
-  for (const mode of ['one', 'split']) {
+  const labels = { one: 'one player   ', split: 'two players  ', three: 'three players', four: 'four players ' };
+  for (const mode of ['one', 'split', 'three', 'four']) {
     const a = alloc[mode];
     const top = a.top.slice(0, 5).map(([k, b]) => `${k} ${(b / 1024).toFixed(2)}`).join(', ');
-    console.log(`split: heap allocated by drawing, ${mode === 'one' ? 'one player  ' : 'shared screen'} ${(a.perFrame / 1024).toFixed(2)} KiB per frame (sampled; by function: ${top || 'none over 64 bytes'})`);
+    console.log(`split: heap allocated by drawing, ${labels[mode]} ${(a.perFrame / 1024).toFixed(2)} KiB per frame (sampled; by function: ${top || 'none over 64 bytes'})`);
   }
 } finally {
   await browser.close();

@@ -287,7 +287,7 @@ describe('the menu\'s own figures', () => {
     });
     assert.deepEqual(await figures(), { top: '272px', gap: '12px', font: '30px', padding: '8px 30px 12px 30px', hint: '17px 21.25px' });
     assert.equal(await page.isVisible('#m-couple-need'), true);
-    assert.equal(await page.textContent('#m-couple-need'), '2 Players needs a keyboard or two pads');
+    assert.equal(await page.textContent('#m-couple-need'), '2-4 Players needs a keyboard or two pads');
     assert.deepEqual(faults(await look(page, 'menu-touch')), []);
     const quit = await page.$eval('#b-quit', (e) => e.getBoundingClientRect().bottom);
     assert.ok(quit <= 712, `Quit ends at ${quit}`);

@@ -217,7 +217,7 @@ describe('two players in the game', () => {
     const { page, context, errors } = await openGame(env, { stored: TWO_CARS });
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);
-    // Play, Garage, How to Play, Options, then 2 Players.
+    // Play, Garage, How to Play, Options, then 2-4 Players.
     for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowDown');
     assert.equal(await focusedId(page), 'b-couple');
     await page.keyboard.press('Enter');
@@ -235,7 +235,7 @@ describe('two players in the game', () => {
     await page.focus('#b-couple-go');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-couple'], 'nobody has joined: Start starts nothing');
-    assert.match(await page.textContent('#couple-note'), /Both players need to join first/);
+    assert.match(await page.textContent('#couple-note'), /Two players need to join first/);
     await page.keyboard.press('KeyW');
     assert.match(await page.textContent('#seat-0-dev'), /Keyboard: W A S D, nitro SPACE or L-SHIFT/);
     const focus = await focusedId(page);
@@ -337,7 +337,7 @@ describe('two players in the game', () => {
     })));
     assert.deepEqual(rows.map((r) => [r.label, r.color]), [['P1', 'rgb(31, 100, 200)'], ['P2', 'rgb(184, 72, 15)']]);
     for (const r of rows) assert.match(`${r.place} ${r.time}`, /^\d(st|nd|rd|th) \d:\d\d\.\d\d$/);
-    assert.match(await page.textContent('#s-cresults'), /A two-player race pays no coins or stars\./);
+    assert.match(await page.textContent('#s-cresults'), /A race of several players pays no coins or stars\./);
     assert.equal(await page.textContent('#cr-title'), `${rows[0].place < rows[1].place ? 'P1' : 'P2'} Wins!`);
     const sv = await page.evaluate(() => /** @type {any} */ (window).__game.save);
     assert.equal(sv.coins, 321);
@@ -462,11 +462,11 @@ describe('two players in the game', () => {
     await context.close();
   });
 
-  test('on a touch screen the 2 Players button says it needs a keyboard or two pads', async () => {
+  test('on a touch screen the 2-4 Players button says it needs a keyboard or two pads', async () => {
     const { page, context } = await atMenu(env, { touch: true, viewport: { width: 844, height: 390 } });
     await settled(page, '#b-couple');
     assert.equal(await page.getAttribute('#b-couple', 'aria-disabled'), 'true');
-    assert.equal(await page.textContent('#b-couple'), '2 Players');
+    assert.equal(await page.textContent('#b-couple'), '2-4 Players');
     assert.equal(await page.isVisible('#m-couple-need'), true);
     assert.equal(await page.getAttribute('#b-couple', 'aria-describedby'), 'm-couple-need');
     assert.match(await page.textContent('#m-couple-need'), /needs a keyboard or two pads/);

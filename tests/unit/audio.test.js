@@ -527,6 +527,33 @@ describe('two players on one screen', () => {
     assert.equal(target(a[3].gain), 0.065);
   });
 
+  for (const n of [3, 4]) {
+    it(`${n} players: a voice each, engine and hiss, together as loud as one player's car`, async () => {
+      const { Sound, ctx, sfxBus, mark } = await started();
+      Sound.setPlayers(n);
+      ctx.currentTime = 1;
+      for (let k = 0; k < n; k++) {
+        Sound.setEngine(0.5, true, k);
+        Sound.setNitro(true, k);
+      }
+      const made = ctx.nodes.slice(mark);
+      // An engine is two oscillators through a filter into its gain.
+      const engineGains = made.filter((g, i) => g.kind === 'gain' && made[i - 1]?.kind === 'biquad' && made[i - 2]?.kind === 'oscillator' && g.outputs.includes(sfxBus));
+      assert.equal(engineGains.length, n, `${n} engines`);
+      for (const g of engineGains) assertNear(target(g.gain), 0.065 / Math.sqrt(n), `engine level with ${n}`);
+      assertNear(n * target(engineGains[0].gain) ** 2, 0.065 ** 2, `equal power with ${n}`);
+      const hisses = ctx.ofKind('bufferSource').filter((x) => ctx.nodes.indexOf(x) >= mark);
+      assert.equal(hisses.length, n, `${n} hisses`);
+      // Stopping one player's hiss leaves the others sounding.
+      ctx.currentTime = 2;
+      Sound.setNitro(false, n - 1);
+      assert.deepEqual(hisses.map((h) => h.stops.length), [...Array(n - 1).fill(0), 1]);
+      for (let k = 0; k < n; k++) Sound.setNitro(false, k);
+      Sound.stopEngine();
+      Sound.setPlayers(1);
+    });
+  }
+
   it('each player\'s nitro hiss starts and stops on its own, quieter with two', async () => {
     const { Sound, ctx, mark } = await started();
     Sound.setPlayers(2);

@@ -1,5 +1,6 @@
 // A race's players: the one-player race, held to the bit against figures recorded from it
-// before its player became one entry of a list; and races of two players.
+// before its player became one entry of a list; races of two players; and of three and four,
+// as the shared screen runs them.
 import { test, describe, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import '../fixtures/fake-canvas.js';
@@ -8,10 +9,15 @@ import { seedMathRandom } from '../fixtures/random.js';
 import { assertClose } from '../fixtures/close.js';
 import { withEffects } from '../fixtures/race.js';
 import { Race } from '../../web/js/engine.js';
-import { STEP, PLAYER_Z, SEG_LEN, MAX_SPEED } from '../../web/js/road.js';
+import { STEP, PLAYER_Z, SEG_LEN, MAX_SPEED, CAR_HALF } from '../../web/js/road.js';
 import { CARS, DIFFS, LEVELS, RIVAL_NAMES } from '../../web/js/catalog.js';
-import { shared } from '../../web/js/levels.js';
-import { twinImage } from '../../web/js/twoplayer.js';
+import { shared, buildTrack } from '../../web/js/levels.js';
+import { twinImage, PLAYER_COLORS } from '../../web/js/twoplayer.js';
+import { sharedRace } from '../../web/js/play/shared.js';
+import { makeRecipe, madeLevel } from '../../web/js/generate.js';
+import { getSave } from '../../web/js/store.js';
+import { saveText } from '../../web/js/save.js';
+import { keys } from '../fixtures/race.js';
 
 let sound;
 let restoreRandom = () => {};
@@ -427,5 +433,160 @@ describe('a race of two players', () => {
     race.update(STEP, [none, none]);
     assert.deepEqual([a.coins, b.coins], [1, 1]);
     assert.equal(sound.count('coin'), 2, 'heard once a coin, for both');
+  });
+});
+
+// ---- three and four players -------------------------------------------------------------------
+
+describe('races of three and four players on one screen', () => {
+  const DEVICES = [{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }, { kind: 'pad', index: 0 }, { kind: 'pad', index: 3 }];
+
+  /** A shared-screen race of n players, as the players' screen starts one. */
+  const onScreen = (n, track = 4, cars = [1, 0, 1, 1], diff = 2) =>
+    sharedRace({ track, cars: cars.slice(0, n), devices: DEVICES.slice(0, n) }, diff);
+
+  test('the grid: the players side by side at the back in lanes of their own, in the places of the slowest rivals', () => {
+    for (const [n, lanes] of [[3, [-0.6, 0, 0.6]], [4, [-0.66, -0.22, 0.22, 0.66]]]) {
+      const { race } = onScreen(n);
+      assert.deepEqual(race.players.map((c) => [c.playerX, c.pdist]), lanes.map((x) => [x, 0]), `${n} players`);
+      assert.deepEqual(race.rivals.map((r) => r.name), RIVAL_NAMES.slice(n - 1, 5), `${n} players`);
+      assert.equal(race.players.length + race.rivals.length, 6);
+      // No two players' cars overlap at the start, and all stand on the tarmac.
+      for (let k = 1; k < n; k++) assert.ok(lanes[k] - lanes[k - 1] > CAR_HALF * 2);
+      assert.ok(Math.abs(lanes[0]) + CAR_HALF < 1);
+    }
+  });
+
+  for (const n of [3, 4]) {
+    test(`${n} scripted players drive a whole race to its results, twice, with identical steps, and nothing is paid`, () => {
+      const before = saveText(getSave());
+      const runRace = () => {
+        restoreRandom();
+        restoreRandom = seedMathRandom(900 + n);
+        sound.clear();
+        const mode = onScreen(n);
+        const { race } = mode;
+        const seen = race.players.map((_, k) => carView(race, k));
+        const drivers = race.players.map((_, k) => roughDriver(3 + 211 * k));
+        const finishes = [];
+        const laps = [];
+        const inner = race.onFinish;
+        race.onFinish = (r) => {
+          finishes.push(r.players.map((c) => [c.finishRank, c.finishTime]));
+          inner(r);
+        };
+        // The lap hook speaks to the page's announcer; here it counts each player's laps.
+        race.onLap = (r, car) => laps.push([car.index, car.lastLap]);
+        const d = digest();
+        const inputs = race.players.map(() => null);
+        let steps = 0;
+        while (race.state !== 'finished' && steps < 60 * 600) {
+          for (let k = 0; k < n; k++) inputs[k] = drivers[k](seen[k]);
+          mode.step(inputs);
+          steps++;
+          feedPlayers(d, race);
+        }
+        for (const c of sound.calls) d.str(c.join(','));
+        return { race, steps, hex: d.hex, finishes, laps };
+      };
+      const a = runRace();
+      const b = runRace();
+      assert.deepEqual([b.hex, b.steps, b.finishes, b.laps], [a.hex, a.steps, a.finishes, a.laps]);
+      for (let k = 0; k < n; k++) assert.deepEqual(a.laps.filter(([i]) => i === k).map(([, l]) => l), [0, 1, 2, 3], `player ${k}'s laps`);
+
+      const { race } = a;
+      assert.equal(race.state, 'finished');
+      assert.equal(a.finishes.length, 1, 'over once, when the last player finishes');
+      const ranks = race.players.map((c) => c.finishRank);
+      assert.equal(new Set(ranks).size, n, 'each player a place of their own');
+      for (const car of race.players) {
+        const rivalsAhead = race.rivals.filter((r) => r.finished && r.finishTime <= car.finishTime).length;
+        const playersAhead = race.players.filter((o) => o !== car && o.finishTime < car.finishTime).length;
+        assert.equal(car.finishRank, 1 + rivalsAhead + playersAhead, `player ${car.index}`);
+      }
+      // The results: every player by label and colour, in player order, and no prize.
+      assert.deepEqual(race.result, {
+        players: race.players.map((c, k) => ({
+          label: `P${k + 1}`, color: PLAYER_COLORS[k], car: c.carIndex, rank: c.finishRank, time: c.finishTime,
+        })),
+        coins: 0,
+        stars: 0,
+      });
+      assert.ok(race.players.some((c) => c.coins > 0), 'coins were picked up on the way');
+      assert.equal(saveText(getSave()), before, 'the save is left exactly as it was');
+      // Each player's engine is a voice of its own, every step.
+      const engines = sound.calls.filter((c) => c[0] === 'setEngine');
+      assert.deepEqual([...new Set(engines.map((c) => c[3]))], [...Array(n).keys()]);
+      assert.equal(engines.length, n * a.steps);
+    });
+  }
+
+  test('the finish: whichever player is last, the race ends with that player and not before', () => {
+    for (const n of [3, 4]) {
+      for (let last = 0; last < n; last++) {
+        const { race } = onScreen(n);
+        race.state = 'race';
+        race.countdown = 0;
+        race.rivals.forEach((r, i) => {
+          r.dist = -1e7 - i * 1000;
+        });
+        let over = 0;
+        const inner = race.onFinish;
+        race.onFinish = (r) => {
+          over++;
+          inner(r);
+        };
+        race.players.forEach((car, k) => {
+          car.lastLap = 2;
+          car.speed = 6000;
+          // The others cross one by one, a step apart; the last player is far behind.
+          car.pdist = race.finishDist - PLAYER_Z - (k === last ? 30000 : 1 + 120 * ((k - (k > last ? 1 : 0)) % n));
+          car.playerX = -0.66 + 0.44 * k;
+        });
+        const go = keys({ up: true });
+        const inputs = race.players.map(() => go);
+        for (let i = 0; i < 30; i++) race.update(STEP, inputs);
+        const others = race.players.filter((c) => c.index !== last);
+        assert.deepEqual(others.map((c) => c.finished), others.map(() => true), `${n} players, last ${last}`);
+        assert.deepEqual([race.players[last].finished, race.state, over], [false, 'race', 0], `${n} players, last ${last}`);
+        // Those over the line are driven on by the autopilot; the places so far are 1st, 2nd ...
+        assert.deepEqual(others.map((c) => c.finishRank).sort(), [...Array(n - 1).keys()].map((i) => i + 1));
+        race.players[last].pdist = race.finishDist - PLAYER_Z - 5;
+        race.update(STEP, inputs);
+        assert.deepEqual([race.players[last].finishRank, race.state, over], [n, 'finished', 1], `${n} players, last ${last}`);
+        assert.deepEqual(race.result.players.map((p) => p.rank), race.players.map((c) => c.finishRank));
+      }
+    }
+  });
+
+  test('a made track shared: its own road and name, raced to the results and again, the save untouched', () => {
+    const before = saveText(getSave());
+    const recipe = makeRecipe('Banana', { theme: 'snow', length: 'short', twist: 'wild', hills: 'flat' });
+    const mode = sharedRace({ track: recipe, cars: [0, 0, 0, 0], devices: DEVICES }, 1);
+    const { race } = mode;
+    race.onLap = null;
+    assert.equal(race.level.name, madeLevel(recipe).name);
+    assert.deepEqual(race.level.made, recipe);
+    assert.equal(race.L, buildTrack(madeLevel(recipe)).length);
+    assert.equal(mode.track, recipe);
+    // Four players in one car: four colours, the first the car's own.
+    const pictures = race.players.map((c) => c.carImg);
+    assert.equal(pictures[0], shared().playerCars[0]);
+    assert.equal(new Set(pictures).size, 4);
+    race.state = 'race';
+    race.countdown = 0;
+    race.players.forEach((car, k) => {
+      car.lastLap = race.laps - 1;
+      car.speed = 6000;
+      car.pdist = race.finishDist - PLAYER_Z - 40 * (k + 1);
+    });
+    const go = keys({ up: true });
+    for (let i = 0; i < 20 && race.state !== 'finished'; i++) mode.step([go, go, go, go]);
+    assert.equal(race.state, 'finished');
+    assert.deepEqual(race.result.players.map((p) => p.label), ['P1', 'P2', 'P3', 'P4']);
+    assert.equal(saveText(getSave()), before, 'no made track recorded, no best time kept');
+    // Rematch: the same road and players from the start.
+    const again = mode.again();
+    assert.deepEqual([again.track, again.race.players.length, again.race.state, again.race.L], [recipe, 4, 'countdown', race.L]);
   });
 });

@@ -1,6 +1,6 @@
-// Two players on one screen, drawn on a recording fake canvas: a half's picture against the
+// Players on one screen, drawn on a recording fake canvas: a half's picture against the
 // stage's, each view following its own car with the other car on the road, and each player's
-// display in its half.
+// display in its half; quarters for three and four, the map quarter, and the players' colours.
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { stateCtx, callsOf } from '../fixtures/draw-state.js';
@@ -12,7 +12,10 @@ import { sourceOf } from '../../web/js/art.js';
 import { SHARED } from '../../web/js/levels.js';
 import { SplitScreen } from '../../web/js/split.js';
 import { Hud, partLayout } from '../../web/js/hud.js';
-import { PLAYER_COLORS, twinImage } from '../../web/js/twoplayer.js';
+import { PLAYER_COLORS, TWIN_TINTS, twinImage, carColor, playerTints, playerImages, tintImage } from '../../web/js/twoplayer.js';
+import { CARS } from '../../web/js/catalog.js';
+import { buildTrack } from '../../web/js/levels.js';
+import { outlinePoints, outlineSpot } from '../../web/js/outline.js';
 
 drawing.reuseBackdrop = false;
 
@@ -122,7 +125,7 @@ describe('each player\'s display', () => {
     assert.deepEqual(half('130'), [360], 'the second player\'s speed');
     // Each mark stands on a pill of the player's colour.
     const pills = ctx.log.filter((c) => c[0] === 'fill').map((c) => c.at(-1).fill).filter((f) => PLAYER_COLORS.includes(f));
-    assert.deepEqual(pills, [...PLAYER_COLORS]);
+    assert.deepEqual(pills, PLAYER_COLORS.slice(0, 2));
     assert.deepEqual(callsOf(ctx, 'fillRect').at(-1), [0, 358, 1280, 4]);
   });
 
@@ -158,4 +161,158 @@ describe('each player\'s display', () => {
       for (const t of hidden) assert.ok(!got.includes(t), `no ${t}`);
     });
   }
+});
+
+/** A race of n players on track `level`, the cars spread along the road from segment `at`. */
+function manyAt(n, level, at, cars = [0, 1, 2, 3]) {
+  const race = new Race(level, 0, { players: cars.slice(0, n).map((car) => ({ car })) });
+  race.players.forEach((car, k) => {
+    car.pdist = (at + 4 * k) * SEG_LEN;
+    car.position = car.pdist % race.L;
+  });
+  race.state = 'race';
+  race.countdown = 0;
+  race.keepBefore();
+  return race;
+}
+
+/** A context that notes where each text was drawn: the translation in force, and the point. */
+function textCtx() {
+  const ctx = stateCtx(1280, 720);
+  let at = [0, 0];
+  const shown = [];
+  const stack = [];
+  const { translate, save, restore, fillText } = ctx;
+  ctx.save = function () { stack.push(at); return save.call(this); };
+  ctx.restore = function () { at = stack.pop(); return restore.call(this); };
+  ctx.translate = function (x, y) { at = [at[0] + x, at[1] + y]; return translate.call(this, x, y); };
+  ctx.fillText = function (t, x, y) { shown.push({ t, dx: at[0], dy: at[1], x: at[0] + x, y: at[1] + y, fill: this.fillStyle }); return fillText.call(this, t, x, y); };
+  return { ctx, shown };
+}
+
+describe('three and four players: a quarter each', () => {
+  test('four views clipped to their quarters, each display at its quarter\'s corner, the seams across and down', () => {
+    const race = manyAt(4, 1, 60);
+    race.players.forEach((c, k) => {
+      c.rank = k + 1;
+    });
+    const { ctx, shown } = textCtx();
+    new SplitScreen(race).draw(ctx, 0, true, STEP);
+    assert.deepEqual(ctx.log.filter((c) => c[0] === 'rect'), [
+      ['rect', 0, 0, 640, 360], ['rect', 640, 0, 640, 360], ['rect', 0, 360, 640, 360], ['rect', 640, 360, 640, 360],
+    ]);
+    const corner = (t) => shown.filter((s) => s.t === t).map((s) => [s.dx, s.dy]);
+    assert.deepEqual(['P1', 'P2', 'P3', 'P4'].map(corner), [[[0, 0]], [[640, 0]], [[0, 360]], [[640, 360]]]);
+    assert.deepEqual(['1st', '2nd', '3rd', '4th'].map(corner), [[[0, 0]], [[640, 0]], [[0, 360]], [[640, 360]]]);
+    // Every box of a quarter's display inside its quarter.
+    for (const s of shown) {
+      assert.ok(s.x >= s.dx && s.x <= s.dx + 640 && s.y >= s.dy && s.y <= s.dy + 360, `${s.t} at ${s.x}, ${s.y}`);
+    }
+    const pills = ctx.log.filter((c) => c[0] === 'fill').map((c) => c.at(-1).fill).filter((f) => PLAYER_COLORS.includes(f));
+    assert.deepEqual(pills, [...PLAYER_COLORS]);
+    assert.deepEqual(callsOf(ctx, 'fillRect').slice(-2), [[0, 358, 1280, 4], [638, 0, 4, 720]]);
+  });
+
+  test('with three, the fourth quarter shows the track from above: every rival, and each player\'s numbered dot where the car is', () => {
+    const race = manyAt(3, 2, 20, [0, 0, 3]);
+    const split = new SplitScreen(race);
+    const dots = () => {
+      const { ctx, shown } = textCtx();
+      split.draw(ctx, 0, true, STEP);
+      const marks = Object.fromEntries(shown.filter((s) => ['1', '2', '3'].includes(s.t) && s.dx === 0 && s.dy === 0).map((s) => [s.t, [s.x, s.y]]));
+      // The map's dots: the circles drawn in the fourth quarter after its picture.
+      const arcs = ctx.log.filter((c) => c[0] === 'arc' && c[1] > 640 && c[2] > 360);
+      return { marks, arcs, shown, ctx };
+    };
+    const a = dots();
+    assert.deepEqual(Object.keys(a.marks).sort(), ['1', '2', '3']);
+    for (const [x, y] of Object.values(a.marks)) assert.ok(x > 640 + 30 && x < 1280 - 30 && y > 360 + 40 && y < 720 - 10, `${x}, ${y}`);
+    // Three rivals (two circles each) and three players (two each).
+    assert.equal(a.arcs.filter((c) => c[3] === 7).length, 3);
+    assert.equal(a.arcs.filter((c) => c[3] === 13).length, 3);
+    assert.ok(a.shown.some((s) => s.t === race.level.name && s.x > 900 && s.x < 1100), 'the track\'s name over the map');
+    // No display in the fourth quarter.
+    assert.ok(!a.shown.some((s) => s.dx === 640 && s.dy === 360));
+    // The first player's dot moves along as the car does; the others stay.
+    race.players[0].pdist += 150 * SEG_LEN;
+    race.players[0].position = race.players[0].pdist % race.L;
+    const b = dots();
+    assert.notDeepEqual(b.marks['1'], a.marks['1']);
+    assert.deepEqual([b.marks['2'], b.marks['3']], [a.marks['2'], a.marks['3']]);
+    // Two players in one car: the second's dot is ringed in the car's tint, told apart by the number too.
+    const rims = b.ctx.log.filter((c) => c[0] === 'fill' && typeof c.at(-1).fill === 'string').map((c) => c.at(-1).fill);
+    assert.ok(rims.includes(TWIN_TINTS[0]));
+  });
+});
+
+describe('the players\' colours on the road', () => {
+  test('a car taken by an earlier player gets a tint no earlier player\'s car is seen in; two players keep their twin', () => {
+    const CASES = [
+      // cars, the colours seen
+      [[0, 1], [CARS[0].color, CARS[1].color]],
+      [[2, 2], [CARS[2].color, TWIN_TINTS[2]]],
+      [[0, 0, 0, 0], [CARS[0].color, '#1fae4f', '#2a7de8', '#8b3fd9']],
+      // The lime car's twin is red; with the red car already out, the next free one (green is too near lime).
+      [[0, 2, 2], [CARS[0].color, CARS[2].color, '#2a7de8']],
+      [[1, 1, 0, 0], [CARS[1].color, TWIN_TINTS[1], CARS[0].color, '#8b3fd9']],
+    ];
+    for (const [cars, want] of CASES) {
+      assert.deepEqual(cars.map((_, k) => carColor(cars, k)), want, cars.join(','));
+      const tints = playerTints(cars);
+      const pictures = playerImages(cars);
+      pictures.forEach((img, k) => assert.equal(img, tints[k] === null ? SHARED.playerCars[cars[k]] : tintImage(cars[k], tints[k])));
+      assert.equal(new Set(pictures).size, cars.length, 'every player a picture of their own');
+    }
+  });
+
+  test('a spot on the outline: the start and end of the lap at the first point, halfway between two points between them', () => {
+    const pts = outlinePoints(buildTrack(1), 500, 300);
+    const n = buildTrack(1).segments.length;
+    const out = new Float64Array(2);
+    outlineSpot(pts, n, 0, out);
+    assert.deepEqual([...out], [pts[0], pts[1]]);
+    outlineSpot(pts, n, n, out);
+    assert.deepEqual([...out].map((v) => Math.round(v * 1e6)), [pts[0], pts[1]].map((v) => Math.round(v * 1e6)));
+    outlineSpot(pts, n, 10, out);
+    assertCloseTo(out, [(pts[4] + pts[6]) / 2, (pts[5] + pts[7]) / 2]);
+  });
+});
+
+/** @param {Float64Array} got @param {number[]} want */
+function assertCloseTo(got, want) {
+  for (let i = 0; i < want.length; i++) assert.ok(Math.abs(got[i] - want[i]) < 1e-9, `${got[i]} against ${want[i]}`);
+}
+
+describe('a quarter\'s cheaper picture', () => {
+  test('the road in bands of two pixels at least, one on from the other without a gap; halves draw every segment', () => {
+    const grassBands = (n) => {
+      const race = manyAt(n, 3, 200);
+      const split = new SplitScreen(race);
+      const ctx = stateCtx(1280, 720);
+      split.views[0].draw(ctx, 0, 0, split.parts[0][2], split.parts[0][3], 0);
+      // Each band starts with the verge across the whole width: [y2, height], near to far.
+      return callsOf(ctx, 'fillRect').filter((c) => c[0] === -20 && c[2] === split.parts[0][2] + 40).slice(1).map((c) => [c[1], c[3]]);
+    };
+    const halves = grassBands(2);
+    const quarters = grassBands(4);
+    assert.ok(halves.some(([, h]) => h < 3), 'the halves keep their thin far bands');
+    assert.ok(quarters.length < halves.length);
+    // Bands of two pixels at least (plus the one of overlap each is drawn with), each starting where the last ended.
+    for (let i = 1; i < quarters.length; i++) {
+      assert.ok(quarters[i][1] >= 3, `band ${i} is ${quarters[i][1]} high`);
+      assert.ok(quarters[i][0] + quarters[i][1] >= quarters[i - 1][0] + 1, `band ${i} meets the one before`);
+    }
+  });
+
+  test('far scenery narrower than four pixels is left out of a quarter, not of a half', () => {
+    const tiny = (n) => {
+      const race = manyAt(n, 4, 200);
+      const split = new SplitScreen(race);
+      const ctx = stateCtx(1280, 720);
+      split.views[0].draw(ctx, 0, 0, split.parts[0][2], split.parts[0][3], 0);
+      return callsOf(ctx, 'drawImage').filter((c) => c.length >= 9 && c[7] < 4).length;
+    };
+    assert.ok(tiny(2) > 0, 'a half draws sprites under four pixels wide');
+    assert.equal(tiny(4), 0);
+  });
 });

@@ -8,9 +8,9 @@
 // bus; both buses feed a compressor (so stacked effects and music never clip) and the
 // compressor feeds the master gain, which feeds the speakers.
 //
-// The engine and the nitro hiss are one voice each per player: with two players on one
-// screen each player's car has its own, a little quieter, so that the two together sound as
-// loud as one player's car alone. Pickups, crashes and the rest are heard once, for both.
+// The engine and the nitro hiss are one voice each per player: with two to four players on
+// one screen each player's car has its own, a little quieter, so that all of them together
+// sound as loud as one player's car alone. Pickups, crashes and the rest are heard once, for all.
 //
 // The music is a four-bar loop (C, G, Am, F) sequenced a sixteenth note at a time: a 50 ms
 // interval timer keeps 0.2 s of notes scheduled ahead on the audio clock, so a timer that
@@ -284,7 +284,7 @@ function setNitro(on, voice = 0) {
 }
 
 /**
- * How many players' cars are heard at once (1, or 2 on a shared screen): each player's engine
+ * How many players' cars are heard at once (1, or 2 to 4 on a shared screen): each player's engine
  * and hiss get 1/sqrt(n) of one player's loudness from their next call on.
  * @param {number} n
  */

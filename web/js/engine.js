@@ -120,8 +120,11 @@ const GRID_LANES = [-0.5, 0.5, -0.5, 0.5, 0.55];
 const RIVAL_COUNT = 5;
 const AP_LANES = [-0.55, 0, 0.55];
 const SNOW_FLAKES = 140;
-/** Where the players start across the road, by how many there are: side by side at the back. */
-const START_LANES = [[0], [-0.35, 0.35]];
+/**
+ * Where the players start across the road, by how many there are: side by side at the back.
+ * Four still fit without touching (a car is CAR_HALF * 2 = 0.42 wide), all on the tarmac.
+ */
+const START_LANES = [[0], [-0.35, 0.35], [-0.6, 0, 0.6], [-0.66, -0.22, 0.22, 0.66]];
 
 /**
  * One player's car in a race: where it is and how it moves, its nitro and coins, its place and

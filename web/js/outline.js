@@ -74,6 +74,23 @@ export function outlinePoints(track, w, h, pad = 8) {
 }
 
 /**
+ * Where segment position `seg` (a segment index with its fraction, 0 to n) lies on an outline
+ * of a track of n segments made by outlinePoints, written into `out` as x, y: between the two
+ * points it falls between, so that a car moves along the outline smoothly.
+ * @param {Float64Array} pts @param {number} n @param {number} seg @param {Float64Array} out
+ */
+export function outlineSpot(pts, n, seg, out) {
+  const last = pts.length / 2 - 1;
+  const f = Math.min(last, Math.max(0, seg / STRIDE));
+  const k = Math.min(last - 1, Math.floor(f));
+  // The last stretch, from the last point to the closing one, may be short of a whole stride.
+  const span = k === last - 1 ? (n - k * STRIDE) / STRIDE : 1;
+  const t = span > 0 ? Math.min(1, (f - k) / span) : 0;
+  out[0] = pts[2 * k] + (pts[2 * k + 2] - pts[2 * k]) * t;
+  out[1] = pts[2 * k + 1] + (pts[2 * k + 3] - pts[2 * k + 1]) * t;
+}
+
+/**
  * Paints a track's outline from above into the w by h box at (x, y): the road in the theme's
  * road colour with its rumble colour for a kerb, and the start line as a chequered flag dot.
  * @param {Ctx2D} c @param {Track} track @param {number} x @param {number} y @param {number} w @param {number} h

@@ -129,6 +129,14 @@ export class RaceView {
     this.k = 1;
     this.hs = 640;
     this.ox = 0;
+    /**
+     * The thinnest band of road drawn, in pixels: 0 draws every segment, however thin (the
+     * stage and the halves); more lets a small picture (a quarter) draw the far road's
+     * segments that come out thinner than that together, with the next one, as one band.
+     */
+    this.band = 0;
+    /** The narrowest sprite drawn, in pixels. */
+    this.minSprite = 1;
 
     /** @type {DrawnView} */
     this.drawn = {
@@ -427,6 +435,9 @@ export class RaceView {
     let x = 0;
     let dx = -(base.curve * basePct);
     let maxy = H;
+    const band = this.band;
+    /** The far edge of the last band drawn, the near edge of the next. @type {import("./levels.js").ScreenPoint | null} */
+    let near = null;
     for (let n = 0; n < DRAW_DIST; n++) {
       const s = segs[(baseIndex + n) % N];
       s.looped = s.index < baseIndex;
@@ -440,8 +451,17 @@ export class RaceView {
       const sy1 = s.p1.screen.y;
       const sy2 = s.p2.screen.y;
       if (s.p1.camera.z <= CAM_DEPTH || sy2 >= sy1 || sy2 >= maxy) continue;
-      this.renderSegment(ctx, W, s);
-      maxy = sy1;
+      if (band === 0) {
+        this.renderSegment(ctx, W, s);
+        maxy = sy1;
+        continue;
+      }
+      // Too thin a band from the last one drawn: drawn with the next segment instead.
+      if (near !== null && near.y - sy2 < band) continue;
+      const from = near ?? s.p1.screen;
+      this.renderSegment(ctx, W, s, from);
+      maxy = from.y;
+      near = s.p2.screen;
     }
     return pSeg;
   }
@@ -450,8 +470,10 @@ export class RaceView {
    * Draws one segment: verge band, rumble strips, road, edge lines, then the chequered line or
    * the lane dashes, each in its colour mixed with the fog as far as the segment is fogged.
    * @param {Ctx2D} ctx @param {number} W @param {Segment} s
+   * @param {import("./levels.js").ScreenPoint} [a] the band's near edge: the segment's own, or
+   *   where the last band drawn ended
    */
-  renderSegment(ctx, W, s) {
+  renderSegment(ctx, W, s, a = s.p1.screen) {
     const th = this.race.theme;
     const d = s.dark;
     // Fog so thin that it cannot change a pixel leaves the colours as they are. Thicker fog is
@@ -459,7 +481,6 @@ export class RaceView {
     // opacity over the band would give, without blending the band's pixels a second time.
     const fl = Math.round((1 - s.fog) * 255);
     const fog = th.fog;
-    const a = s.p1.screen;
     const b = s.p2.screen;
     const x1 = a.x;
     const w1 = a.w;
@@ -640,7 +661,7 @@ export class RaceView {
   drawPlaced(ctx, W, img, ox, oy) {
     const { worldW, scale, x, y, clipY, fog } = this.placing;
     const dw = worldW * scale * this.hs;
-    if (dw < 1 || dw > 6 * W) return;
+    if (dw < this.minSprite || dw > 6 * W) return;
     const pic = /** @type {Sized} */ (img);
     const dh = (dw * pic.height) / pic.width;
     const dx = x + dw * ox;

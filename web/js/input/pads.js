@@ -195,19 +195,28 @@ export function padCapture(fn) {
   captureFn = fn;
 }
 
-/** Who waits for a pad's A to join a race of several players, and each pad's A at the last poll. */
+/**
+ * Who waits for a pad's A to join a race of several players and for its B to leave it, and
+ * each pad's A and B at the last poll.
+ */
 /** @type {((index: number) => boolean) | null} */
 let joinFn = null;
+/** @type {((index: number) => boolean) | null} */
+let leaveFn = null;
 /** @type {boolean[]} */
 const padA = [];
+/** @type {boolean[]} */
+const padB = [];
 
 /**
- * While set, a pad's A pressed goes first to fn with the pad's gamepad index; when fn takes it
- * (returns true) the menus do not see that press. Null stops.
+ * While set, a pad's A pressed goes first to fn with the pad's gamepad index, and its B to
+ * leave; when either takes the press (returns true) the menus do not see it. Null stops.
  * @param {((index: number) => boolean) | null} fn
+ * @param {((index: number) => boolean) | null} [leave]
  */
-export function padJoin(fn) {
+export function padJoin(fn, leave = null) {
   joinFn = fn;
+  leaveFn = fn ? leave : null;
 }
 
 /** @returns {Gamepad[]} */
@@ -253,14 +262,18 @@ export function pollPads(t, map) {
   const states = pads.map((gp) => readPad(gp, map));
   padStates.length = 0;
   let joined = false;
+  let left = false;
   pads.forEach((gp, i) => {
     const st = states[i];
     padStates[gp.index] = st;
     if (st.a && !padA[gp.index] && joinFn && joinFn(gp.index)) joined = true;
+    if (st.b && !padB[gp.index] && leaveFn && leaveFn(gp.index)) left = true;
   });
   padA.length = 0;
+  padB.length = 0;
   pads.forEach((gp, i) => {
     padA[gp.index] = states[i].a;
+    padB[gp.index] = states[i].b;
   });
   const now = mergePads(states);
   for (const k of /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro'])) anyPad[k] = now[k];
@@ -268,7 +281,7 @@ export function pollPads(t, map) {
   padPrev = now;
   poll.start = hit.start;
   poll.a = hit.a && !joined;
-  poll.b = hit.b;
+  poll.b = hit.b && !left;
   poll.move = navRepeat.step(now.nav, t);
   return poll;
 }

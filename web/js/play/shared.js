@@ -1,6 +1,7 @@
-// The shared screen: two players on one screen, each in their own half with their own car and
-// device, against the rivals left on the grid. It pays nothing and records nothing: the race
-// ends, for its results, once every player is over the line.
+// The shared screen: two to four players on one screen, each in their own part of it (a half
+// with two, a quarter with more) with their own car and device, against the rivals left on the
+// grid, on any track: the catalog's, a made one or the track of the day. It pays nothing and
+// records nothing: the race ends, for its results, once every player is over the line.
 
 import { Race } from '../engine.js';
 import { STEP } from '../road.js';

@@ -1,5 +1,6 @@
-// The results of a two-player race: each player's place and time, marked with their label and
-// colour, the line that says it paid nothing, and Rematch, Track Select and Menu.
+// The results of a race of several players on one screen: each player's place and time,
+// marked with their label and colour, the line that says it paid nothing, and Rematch, Track
+// Select and Menu.
 
 import { Sound } from '../audio.js';
 import { CARS } from '../catalog.js';
@@ -14,11 +15,14 @@ import { show } from '../router.js';
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** The title of a two-player race: who placed better. @param {CoupleResult} res */
-function coupleTitle(res) {
-  const [a, b] = res.players;
-  if (a.rank === b.rank) return 'A Tie!';
-  return `${(a.rank < b.rank ? a : b).label} Wins!`;
+/** What the results say of the prizes, with any number of players. */
+const PAYS_NOTHING = 'A race of several players pays no coins or stars.';
+
+/** The title of the race: the player who placed best among the players. @param {CoupleResult} res */
+export function coupleTitle(res) {
+  const best = Math.min(...res.players.map((p) => p.rank));
+  const top = res.players.filter((p) => p.rank === best);
+  return top.length > 1 ? 'A Tie!' : `${top[0].label} Wins!`;
 }
 
 /** Fills the results of the two-player race just finished. */
@@ -49,7 +53,7 @@ function fill() {
     rows.append(row);
   }
   const said = res.players.map((p) => `${p.label} ${U.ord(p.rank)}, time ${fmtTime(p.time)}`).join('. ');
-  announce(`${coupleTitle(res).replace(/!$/, '')}. ${said}. A two-player race pays no coins or stars.`);
+  announce(`${coupleTitle(res).replace(/!$/, '')}. ${said}. ${PAYS_NOTHING}`);
   Sound.win();
 }
 

@@ -21,6 +21,7 @@ import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { trackCard } from './cards.js';
 import { openBoard } from './board.js';
+import { offerTrack, twoCanPlay } from './couple.js';
 
 /** @typedef {import('../generate.js').MadeRecipe} MadeRecipe */
 
@@ -195,7 +196,7 @@ function paintPreview(recipe) {
   mc?.clearRect(0, 0, map.width, map.height);
   $('cu-code').classList.add('hidden');
   $('cu-msg').textContent = cutNote;
-  for (const id of ['b-cu-race', 'b-cu-trial', 'b-cu-board']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
+  for (const id of ['b-cu-race', 'b-cu-trial', 'b-cu-board', 'b-cu-couple']) /** @type {HTMLButtonElement} */ ($(id)).disabled = !recipe;
   if (!recipe) {
     const none = document.createElement('div');
     none.className = 'cu-none';
@@ -304,6 +305,8 @@ function open(_from, returning) {
   syncLevel();
   fillRecent();
   syncChoices();
+  // Several players need a keyboard or pads; on a touch screen alone the button is not offered.
+  $('b-cu-couple').classList.toggle('hidden', !twoCanPlay());
   paintPreview(currentRecipe());
   // Back on the screen, the keyboard or pad starts from the word (or the day's Race), never
   // from Random, where Enter would throw the word away.
@@ -368,6 +371,14 @@ export const custom = {
       Sound.click();
       if (day) openBoard(recipe, day);
       else openBoard(recipe);
+    });
+    // The same road for several players on one screen: the players' screen offers it first.
+    $('b-cu-couple').addEventListener('click', () => {
+      const recipe = currentRecipe();
+      if (!recipe) return;
+      Sound.click();
+      offerTrack(recipe, day ? 'Track of the Day' : 'Made track');
+      show('couple');
     });
     $('b-cu-copy').addEventListener('click', () => {
       Sound.click();

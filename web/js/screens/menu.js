@@ -1,22 +1,17 @@
 // The main menu. Its buttons open other screens by their `data-go`; Quit is the desktop
 // window's only (a web page cannot close its own tab). A championship under way is offered
 // beside them, and the trophies won are shown (champ.js). Two players need a keyboard or two
-// pads: on a touch screen without them, the 2 Players button says so and does nothing.
+// pads: on a touch screen without them, the 2-4 Players button says so and does nothing.
 
 import { Sound } from '../audio.js';
 import { $, on, clicked } from '../dom.js';
 import { Host } from '../host.js';
 import { initMenuSeason, syncMenuSeason, leaveMenuSeason } from './champ.js';
 import { show } from '../router.js';
+import { twoCanPlay } from './couple.js';
 
-/** Whether two players can drive here: a keyboard (anything but a touch screen) or two pads. */
-function twoCanPlay() {
-  if (!document.body.classList.contains('coarse')) return true;
-  const pads = typeof navigator.getGamepads === 'function' ? [...navigator.getGamepads()] : [];
-  return pads.filter((gp) => gp && gp.connected && gp.mapping === 'standard').length >= 2;
-}
 
-/** The 2 Players button as the device allows. */
+/** The 2-4 Players button as the device allows. */
 function syncCouple() {
   const b = $('b-couple');
   const can = twoCanPlay();
