@@ -53,6 +53,21 @@ export class Cluster {
     this.log = path.join(this.dir, 'postgres.log');
   }
 
+  /**
+   * Fails, saying why and what to do, when the cluster's user could not reach its folder: as
+   * root the server runs as that user, and a folder above (a home closed to others, such as
+   * root's) stops it before initdb could say anything clear.
+   */
+  async reachable() {
+    if (!isRoot()) return;
+    try {
+      await run('runuser', ['-u', PG_USER, '--', 'test', '-x', this.dir]);
+    } catch {
+      throw new Error(`PostgreSQL runs as the ${PG_USER} user, which cannot enter ${this.dir} (a folder above it is ` +
+        'closed to other users): keep the game in a folder others may enter, or point DATABASE_URL at another PostgreSQL');
+    }
+  }
+
   /** Whether the cluster has been made. */
   get exists() {
     return fs.existsSync(path.join(this.data, 'PG_VERSION'));
@@ -65,6 +80,7 @@ export class Cluster {
   async init(opts = {}) {
     if (this.exists) return;
     await fs.promises.mkdir(this.dir, { recursive: true });
+    await this.reachable();
     if (isRoot()) await run('chown', [PG_USER + ':', this.dir]);
     await ownFolder(this.data);
     const args = ['-D', this.data, '-U', PG_USER, '-A', 'trust', '-E', 'UTF8', '--locale=C'];

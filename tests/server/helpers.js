@@ -3,6 +3,7 @@
 import '../../server/no-canvas.js';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Cluster } from '../../server/cluster.js';
@@ -15,9 +16,15 @@ import { runOfTrial } from '../../web/js/runs.js';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
-/** A cluster of its own under build/test-pg, removed again by stop(). @param {string} name */
+/**
+ * Where throw-away clusters go: the system's temporary folder, which the cluster's own user can
+ * always reach (a checkout under a closed home, such as root's, it could not).
+ */
+export const TEST_PG = path.join(os.tmpdir(), 'kelvo-dashmere-test-pg');
+
+/** A cluster of its own under the temporary folder, removed again by stop(). @param {string} name */
 export async function throwawayCluster(name) {
-  const dir = path.join(ROOT, 'build', 'test-pg', `${name}-${process.pid}-${crypto.randomBytes(3).toString('hex')}`);
+  const dir = path.join(TEST_PG, `${name}-${process.pid}-${crypto.randomBytes(3).toString('hex')}`);
   const cluster = new Cluster(dir);
   await cluster.init({ throwaway: true });
   await cluster.start({ throwaway: true });

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { Cluster } from '../../server/cluster.js';
 import { openDb } from '../../server/db.js';
 import { makePool } from '../../server/pool.js';
-import { throwawayCluster, startBoard, drivenRun, request, ROOT } from './helpers.js';
+import { throwawayCluster, startBoard, drivenRun, request, TEST_PG } from './helpers.js';
 
 /** @type {(() => Promise<void>)[]} */
 const cleanup = [];
@@ -26,7 +26,7 @@ test('submitted through one copy on the primary, read through another from the s
   const writer = await startBoard(url, { pool });
   cleanup.push(() => writer.close());
 
-  const dir = path.join(ROOT, 'build', 'test-pg', `standby-${process.pid}-${crypto.randomBytes(3).toString('hex')}`);
+  const dir = path.join(TEST_PG, `standby-${process.pid}-${crypto.randomBytes(3).toString('hex')}`);
   const standby = new Cluster(dir);
   cleanup.push(async () => {
     await standby.stop();
