@@ -720,3 +720,60 @@ describe('music sequencer', () => {
     assert.ok(scheduled.at(-1).time < 0.5);
   });
 });
+
+describe('a long session', () => {
+  // Every note and burst is a handful of nodes wired into a bus. Left wired after it has
+  // played, it stays in the graph for good in some engines, so a page left running grows
+  // without end: the music alone makes a few notes a second.
+  it('after a thousand sounds and minutes of music only the lasting graph is still wired', async () => {
+    const { Sound, ctx, master, comp, sfxBus, musicBus } = await started({}, 0);
+    Sound.setEngine(0.5, true);
+    const engine = ctx.nodes.slice(-4);
+    const lasting = new Set([ctx.destination, master, comp, sfxBus, musicBus, ...engine]);
+    let t = 0;
+    const everyEffect = () => {
+      for (const [name, args] of EFFECTS) Sound[name](...args);
+    };
+    for (let i = 0; i < 3000; i++) {
+      t += 0.05;
+      ctx.playTo(t);
+      if (i === 1500) Sound.setMusicMode('race');
+      fake.timers[0].fn();
+      if (i % 40 === 0) everyEffect();
+      Sound.setNitro(i % 100 < 30);
+      Sound.setEngine(0.5 + (i % 10) / 20, true);
+    }
+    Sound.setNitro(false);
+    const sounds = ctx.nodes.filter((n) => n.kind === 'oscillator' || n.kind === 'bufferSource').length - 2;
+    assert.ok(sounds > 1000, `${sounds} sounds made`);
+    ctx.playTo(t + 2);
+    const wired = ctx.nodes.filter((n) => n.outputs.length > 0 && !lasting.has(n));
+    assert.deepEqual(wired.map((n) => n.kind), [], 'nodes of sounds long over still wired');
+    assert.ok(engine.every((n) => n.outputs.length === 1), 'the engine voice stays wired');
+  });
+
+  it('a sound keeps its wiring until its source has played out, tail included', async () => {
+    const { Sound, ctx, sfxBus, mark } = await started({}, 0);
+    ctx.currentTime = 1;
+    Sound.crash();
+    Sound.setNitro(true);
+    ctx.currentTime = 1.2;
+    Sound.setNitro(false);
+    const [burst, filter, burstGain, tone, toneGain, hiss, hissFilter, hissGain] = ctx.nodes.slice(mark);
+    assert.deepEqual([burst.kind, tone.kind, hiss.kind], ['bufferSource', 'oscillator', 'bufferSource']);
+    const chains = [[burst, filter, burstGain], [tone, toneGain], [hiss, hissFilter, hissGain]];
+    // The crash's tone stops at 1.45, its burst at 1.55, the hiss at 1.5, 0.3 s after it was let go.
+    ctx.playTo(1.44);
+    for (const chain of chains) assert.ok(chain.every((n) => n.outputs.length === 1), `${chain[0].kind} still sounding`);
+    ctx.playTo(1.45);
+    assert.ok([tone, toneGain].every((n) => n.outputs.length === 0), 'the tone is let go once it stops');
+    assert.ok([burst, hiss].every((n) => n.outputs.length === 1));
+    ctx.playTo(1.499);
+    assert.ok(hissGain.outputs.length === 1 && hissGain.outputs[0] === sfxBus, 'the hiss fades until 1.5');
+    ctx.playTo(1.5);
+    assert.ok([hiss, hissFilter, hissGain].every((n) => n.outputs.length === 0), 'the hiss is let go once it stops');
+    assert.ok(burst.outputs.length === 1);
+    ctx.playTo(1.55);
+    assert.ok([burst, filter, burstGain].every((n) => n.outputs.length === 0), 'the burst is let go once it stops');
+  });
+});

@@ -18,7 +18,7 @@
 
 /** @typedef {AudioContext | OfflineAudioContext} Ctx */
 /** @typedef {{o1: OscillatorNode, o2: OscillatorNode, f: BiquadFilterNode, g: GainNode}} EngineVoice */
-/** @typedef {{s: AudioBufferSourceNode, g: GainNode}} Hiss */
+/** @typedef {{s: AudioBufferSourceNode, f: BiquadFilterNode, g: GainNode}} Hiss */
 
 const MASTER_GAIN = 0.8;
 const SFX_GAIN = 1;
@@ -135,6 +135,20 @@ function init(context) {
 }
 
 /**
+ * Takes a sound's nodes out of the graph once its source has played out. A node still wired
+ * into the effects or music bus stays part of the graph for good in some engines (WebKit's),
+ * with its buffers, however long ago it fell silent: the music alone makes a few notes a
+ * second, so a page left running grew without end.
+ * @param {AudioScheduledSourceNode} src @param {...AudioNode} chain the nodes after it
+ */
+function releaseWhenEnded(src, ...chain) {
+  src.onended = () => {
+    src.disconnect();
+    for (const n of chain) n.disconnect();
+  };
+}
+
+/**
  * One enveloped oscillator note. Slide is the frequency factor reached at the end of the
  * note (0 for a steady pitch).
  * @param {number} freq
@@ -160,6 +174,7 @@ function tone(freq, dur, type = 'square', vol = 0.2, when = 0, slide = 0, bus = 
   g.gain.exponentialRampToValueAtTime(FLOOR, t + dur);
   o.start(t);
   o.stop(t + dur + TAIL);
+  releaseWhenEnded(o, g);
 }
 
 /**
@@ -189,6 +204,7 @@ function noise(dur, vol = 0.3, when = 0, freq = 1000, bus = sfxBus, type = 'lowp
   g.gain.exponentialRampToValueAtTime(FLOOR, t + dur);
   s.start(t, 0);
   s.stop(t + dur + TAIL);
+  releaseWhenEnded(s, f, g);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -272,13 +288,14 @@ function setNitro(on, voice = 0) {
     const s = ac.createBufferSource();
     s.buffer = noiseBuf;
     s.loop = true;
-    const { g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12 * share);
+    const { f, g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12 * share);
     s.start(now);
-    hisses[voice] = { s, g };
+    hisses[voice] = { s, f, g };
   } else if (!on && hiss) {
     // The old hiss fades out on its own; a new one may start meanwhile.
     hiss.g.gain.setTargetAtTime(0, now, 0.05);
     hiss.s.stop(now + 0.3);
+    releaseWhenEnded(hiss.s, hiss.f, hiss.g);
     hisses[voice] = null;
   }
 }
