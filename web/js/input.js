@@ -470,6 +470,11 @@ let shell = null;
 /** The screen shown when the key now being handled went down, before the shell acted on it. */
 let screenAtKey = '';
 let padsSeen = 0;
+// Pads the browser has announced (gamepadconnected) and not taken back. A pad is announced
+// before getGamepads() ever lists it, so with none announced there is nothing to poll; and
+// WebKit keeps a little of the page's memory for every getGamepads() call for as long as the
+// page runs, which at one call a frame added up to megabytes a minute.
+let padsAnnounced = 0;
 let padPrev = idlePad();
 const navRepeat = new NavRepeat();
 /** @type {{crashCD: number} | null} */
@@ -763,6 +768,8 @@ function rawButtons(pads) {
 
 /** @param {number} t seconds */
 function pollPads(t) {
+  // The poll after the last pad has gone still runs: it lets go of that pad's buttons.
+  if (padsAnnounced === 0 && padsSeen === 0) return;
   const pads = connectedPads();
   if (pads.length < padsSeen) padLost();
   padsSeen = pads.length;
@@ -974,7 +981,11 @@ export function initInput(hooks) {
     lastHover = el;
     Sound.hover();
   });
-  window.addEventListener('gamepaddisconnected', padLost);
+  window.addEventListener('gamepadconnected', () => { padsAnnounced++; });
+  window.addEventListener('gamepaddisconnected', () => {
+    padsAnnounced = Math.max(0, padsAnnounced - 1);
+    padLost();
+  });
   document.addEventListener('focusin', (e) => {
     if (e.target instanceof HTMLElement && shell.current !== 'hud') lastFocus[shell.current] = e.target;
   });
