@@ -115,6 +115,15 @@ async function desktopHost() {
   fs.writeFileSync(saveFile(appData), JSON.stringify(RECORD));
   const screen = await startDisplay(1920, 1080);
   const host = startHost(screen, appData, binary);
+  // A run stopped early (Ctrl+C) still ends the host, its view and the display it started.
+  const stop = async () => {
+    await host.kill();
+    await screen.close();
+    fs.rmSync(appData, { recursive: true, force: true });
+    process.exit(130);
+  };
+  process.once('SIGINT', stop);
+  process.once('SIGTERM', stop);
   try {
     const id = await findWindow(screen);
     // The web process appears once the view loads the page; the start screen needs its fonts.
@@ -145,7 +154,7 @@ async function chromium() {
   const { launchBrowser } = await import('../../tests/fixtures/browser.js');
   const { startServer } = await import('../serve.js');
   const { SAVE_KEY } = await import('../../web/js/save.js');
-  const server = await startServer(process.env.BENCH_WEB_ROOT || undefined, 0);
+  const server = await startServer(process.env.BENCH_WEB_ROOT ? path.resolve(process.env.BENCH_WEB_ROOT) : undefined, 0);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage({ viewport: { width: 1440, height: 810 } });
