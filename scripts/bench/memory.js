@@ -5,11 +5,12 @@
 // (canvas backings, decoded pictures, audio graphs), which only a long run shows.
 //
 // It plays the way a player with the auto-accelerate assist on does: the save record it starts
-// from has the assist on, so the car drives itself; the bench presses Enter from the splash
-// screen through Play to the first track, and then every few seconds: a race ignores it, and
+// from has the assist on, so the car drives itself, with nobody steering (it wanders onto the
+// grass and back, so a race takes about three minutes); the bench presses Enter from the splash
+// screen through Play to the first track, and then every four seconds: a race ignores it, and
 // on the results screen it presses the button that has the focus (Next Track, or Retry when
 // the car missed the podium), so race follows race for the whole run, with the countdown,
-// the sounds, the finish and the results of each.
+// the music and sounds, the finish and the results of each.
 //
 //   ./bench memory                           the desktop host (WebKitGTK) under Xvfb, 30 minutes
 //   BENCH_MINUTES=5 ./bench memory           a shorter run to iterate
