@@ -101,6 +101,10 @@ function summary(samples, what) {
   const span = samples.length - 2;
   console.log(`\n${what}: ${mb(samples[1])} MB at minute 1, ${mb(last)} MB at minute ${samples.length - 1}`);
   console.log(`growth after the first minute: ${mb(growth)} MB over ${span} min (${(growth / 1024 / Math.max(1, span * 60)).toFixed(3)} MB/s)`);
+  // The engine may give back a heap of memory at once (a collection), which the last minute
+  // alone would hide: the highest minute says how far it got.
+  const peak = Math.max(...samples.slice(1));
+  console.log(`highest: ${mb(peak)} MB at minute ${samples.indexOf(peak)}, ${mb(peak - samples[1])} MB above minute 1`);
   if (span > 0) {
     const per30 = (growth / 1024 / span) * 29;
     const verdict = span >= 29 ? (growth / 1024 <= TARGET_MB ? 'met' : 'NOT met') : `a ${span}-minute run; at this rate ${per30.toFixed(1)} MB over 30 min`;
