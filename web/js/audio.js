@@ -149,10 +149,12 @@ function releaseWhenEnded(src, ...chain) {
 // Notes and bursts are played on voices that are made once and kept: a source that runs for
 // the life of the page into a gain that stays shut between notes, one set of voices per
 // waveform (or filter) and bus. A node made per note costs every engine a little, and WebKit's
-// much more: it never gives a played-out note's nodes back while the page runs, and the music
-// alone plays a dozen notes a second, so a page left racing grew by half a megabyte a second.
+// much more: it holds a played-out note's nodes until a full collection of the page's heap,
+// which in a race came only after a quarter of an hour, and the music alone plays a dozen
+// notes a second, so a page left racing grew by half a megabyte a second, to 400 MB more.
 // A note is only automation on a free voice's parameters: the same envelope on the same
-// pitch, so it sounds as a note of its own nodes did.
+// pitch, so it sounds as a note of its own nodes did (a burst hears another stretch of the
+// same looping white noise, which the ear cannot tell apart).
 
 /**
  * @typedef {object} Voice

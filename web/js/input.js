@@ -471,9 +471,8 @@ let shell = null;
 let screenAtKey = '';
 let padsSeen = 0;
 // Pads the browser has announced (gamepadconnected) and not taken back. A pad is announced
-// before getGamepads() ever lists it, so with none announced there is nothing to poll; and
-// WebKit keeps a little of the page's memory for every getGamepads() call for as long as the
-// page runs, which at one call a frame added up to megabytes a minute.
+// before getGamepads() ever lists it, so with none announced there is nothing to poll; and in
+// WebKit a call a frame, with no pad at all, grew the page by some 5 MB a minute of racing.
 let padsAnnounced = 0;
 let padPrev = idlePad();
 const navRepeat = new NavRepeat();
