@@ -336,6 +336,34 @@ describe('gamepad', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test('the pads are asked for only while one is announced, and once after the last has gone', async () => {
+    const { page, context, errors } = await openGame(env);
+    // Counts the page's getGamepads() calls, whichever function answers them.
+    const counting = () => page.evaluate(() => {
+      const w = /** @type {any} */ (window);
+      const answer = navigator.getGamepads.bind(navigator);
+      w.__padCalls = 0;
+      navigator.getGamepads = () => { w.__padCalls++; return answer(); };
+    });
+    const calls = () => page.evaluate(() => /** @type {any} */ (window).__padCalls);
+    await counting();
+    await page.keyboard.press('Enter');
+    await frames(page, 30);
+    assert.equal(await calls(), 0, 'no pad announced: nothing to poll');
+    await plugPad(page);
+    await counting();
+    await frames(page, 30);
+    assert.ok((await calls()) >= 25, `a pad: polled every frame (${await calls()} in 30)`);
+    await padTap(page, DOWN);
+    assert.equal(await focusedName(page), 'Garage', 'the pad moves the focus');
+    await unplugPad(page);
+    await counting();
+    await frames(page, 30);
+    assert.ok((await calls()) <= 2, `gone: one last poll, ${await calls()} in 30 frames`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
 
 // ---- touch and the stage ------------------------------------------------------------------

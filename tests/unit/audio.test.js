@@ -4,7 +4,7 @@
 // module-level) with the fake installed, and moves the audio clock by hand.
 import { describe, it, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { installFakeAudio } from '../fixtures/fake-audio.js';
+import { installFakeAudio, eventCount } from '../fixtures/fake-audio.js';
 
 const EPS = 1e-9;
 const MENU_SPB = 60 / 112 / 4;
@@ -28,7 +28,7 @@ async function started(opts = {}, at = 0) {
   Sound.init();
   const ctx = fake.made[0];
   const [, master, comp, sfxBus, musicBus] = ctx.nodes;
-  return { Sound, soundState, ctx, master, comp, sfxBus, musicBus, mark: ctx.nodes.length };
+  return { Sound, soundState, ctx, master, comp, sfxBus, musicBus, mark: ctx.nodes.length, since: eventCount() };
 }
 
 afterEach(() => {
@@ -42,57 +42,77 @@ function assertNear(actual, expected, what, eps = EPS) {
 }
 
 /**
- * Reads one voice back from its source node, checking on the way that it has the shape
- * every note must have (envelope, start, stop 0.05 s after the envelope, wiring).
+ * Reads back the notes a voice (a source that runs for good into its own gain) has played
+ * since event `from`, checking on the way that each has the shape every note must have
+ * (envelope, the shut gain 0.05 s after the envelope, wiring) and that no note starts before
+ * the one before it on the voice has played out. Engine and hiss chains are not voices.
  */
-function readVoice(src) {
+function readVoice(src, from) {
+  const head = src.outputs[0];
+  if (!head) return [];
+  const g = src.kind === 'oscillator' ? head : head.outputs[0];
+  const engineOrHiss = g?.gain.events.some((e) => e.type === 'target') || (src.kind === 'bufferSource' && head.type === 'bandpass');
+  if (!g || g.kind !== 'gain' || engineOrHiss) return [];
+  assert.equal(src.outputs.length, 1);
+  assert.deepEqual(src.starts, [0], 'a voice runs from when it is made');
+  assert.deepEqual(src.stops, [], 'and never stops');
+  assert.equal(g.gain.events[0].type, 'value', 'a voice is made shut');
+  assert.equal(g.gain.events[0].value, 0);
+  const since = (p) => p.events.filter((e) => e.seq >= from && e.type !== 'value');
+  const ge = since(g.gain);
+  const pe = since(src.kind === 'oscillator' ? src.frequency : head.frequency);
+  const out = [];
+  let free = -Infinity;
   if (src.kind === 'oscillator') {
-    const g = src.outputs[0];
-    assert.equal(src.outputs.length, 1);
-    assert.equal(g.kind, 'gain');
-    const fe = src.frequency.events;
-    const ge = g.gain.events;
-    const t = fe[0].time;
-    assert.equal(fe[0].type, 'set');
-    assert.deepEqual(ge.map((e) => e.type), ['set', 'linear', 'exp'], 'tone gain envelope');
-    assert.equal(ge[0].value, 0);
-    assertNear(ge[0].time, t, 'gain starts at the note start');
-    assertNear(ge[1].time, t + 0.01, 'linear rise over 0.01 s');
-    assert.equal(ge[2].value, 0.0001);
-    const dur = ge[2].time - t;
-    let slideTo = null;
-    if (fe.length > 1) {
-      assert.equal(fe.length, 2);
-      assert.equal(fe[1].type, 'exp');
-      assertNear(fe[1].time, t + dur, 'slide ends with the note');
-      slideTo = fe[1].value;
+    for (let i = 0, j = 0; i < ge.length; i += 4) {
+      const [open, rise, fall, shut] = ge.slice(i, i + 4);
+      assert.deepEqual([open, rise, fall, shut].map((e) => e?.type), ['set', 'linear', 'exp', 'set'], 'tone gain envelope');
+      const t = open.time;
+      assert.equal(open.value, 0);
+      assertNear(rise.time, t + 0.01, 'linear rise over 0.01 s');
+      assert.equal(fall.value, 0.0001);
+      const dur = fall.time - t;
+      assert.equal(shut.value, 0);
+      assertNear(shut.time, t + dur + 0.05, 'shut 0.05 s after the envelope');
+      assert.equal(pe[j].type, 'set');
+      assertNear(pe[j].time, t, 'the pitch is set at the note start');
+      const freq = pe[j++].value;
+      let slideTo = null;
+      if (pe[j]?.type === 'exp') {
+        assertNear(pe[j].time, t + dur, 'slide ends with the note');
+        slideTo = pe[j++].value;
+      }
+      assert.ok(t >= free - EPS, `a note at ${t} on a voice busy until ${free}`);
+      free = shut.time;
+      out.push({ seq: pe[j - (slideTo === null ? 1 : 2)].seq, kind: 'tone', freq, dur, type: src.type, vol: rise.value, start: t, slideTo, bus: g.outputs[0] });
     }
-    assert.deepEqual(src.starts, [t]);
-    assert.equal(src.stops.length, 1);
-    assertNear(src.stops[0], t + dur + 0.05, 'stop 0.05 s after the envelope');
-    return { kind: 'tone', freq: fe[0].value, dur, type: src.type, vol: ge[1].value, start: t, slideTo, bus: g.outputs[0] };
+    return out;
   }
-  assert.equal(src.kind, 'bufferSource');
-  const f = src.outputs[0];
-  const g = f.outputs[0];
+  const f = head;
   assert.equal(f.kind, 'biquad');
-  assert.equal(g.kind, 'gain');
-  assert.equal(src.loop, false, 'a burst plays once');
-  assert.ok(!src.startOffset, 'a burst starts at the first sample');
-  assert.deepEqual(f.frequency.events.map((e) => e.type), ['value'], 'filter frequency set at once');
-  const ge = g.gain.events;
-  assert.deepEqual(ge.map((e) => e.type), ['set', 'exp'], 'burst gain envelope');
-  const t = ge[0].time;
-  assert.equal(ge[1].value, 0.0001);
-  const dur = ge[1].time - t;
-  assert.deepEqual(src.starts, [t]);
-  assertNear(src.stops[0], t + dur + 0.05, 'stop 0.05 s after the envelope');
-  return { kind: 'noise', dur, vol: ge[0].value, start: t, freq: f.frequency.value, ftype: f.type, buffer: src.buffer, bus: g.outputs[0] };
+  assert.equal(src.loop, true, 'the noise loops under the shut gain');
+  for (let i = 0; i < ge.length; i += 3) {
+    const [open, fall, shut] = ge.slice(i, i + 3);
+    assert.deepEqual([open, fall, shut].map((e) => e?.type), ['set', 'exp', 'set'], 'burst gain envelope');
+    const t = open.time;
+    assert.equal(fall.value, 0.0001);
+    const dur = fall.time - t;
+    assert.equal(shut.value, 0);
+    assertNear(shut.time, t + dur + 0.05, 'shut 0.05 s after the envelope');
+    const p = pe[i / 3];
+    assert.equal(p.type, 'set');
+    assertNear(p.time, t, 'the filter is tuned at the burst start');
+    assert.ok(t >= free - EPS, `a burst at ${t} on a voice busy until ${free}`);
+    free = shut.time;
+    out.push({ seq: p.seq, kind: 'noise', dur, vol: open.value, start: t, freq: p.value, ftype: f.type, buffer: src.buffer, bus: g.outputs[0] });
+  }
+  return out;
 }
 
-/** Every voice made from node index `from` on, in the order made. */
+/** Every note and burst scheduled from event number `from` on, in the order scheduled. */
 function voicesSince(ctx, from) {
-  return ctx.nodes.slice(from).filter((n) => n.kind === 'oscillator' || n.kind === 'bufferSource').map(readVoice);
+  return ctx.nodes.filter((n) => n.kind === 'oscillator' || n.kind === 'bufferSource')
+    .flatMap((n) => readVoice(n, from)).sort((a, b) => a.seq - b.seq);
 }
 
 describe('before the player presses PLAY', () => {
@@ -186,12 +206,12 @@ describe('the graph', () => {
   });
 
   it('switches mute and unmute their bus at once after init, without stopping voices', async () => {
-    const { Sound, ctx, sfxBus, musicBus, mark } = await started();
+    const { Sound, ctx, sfxBus, musicBus, since } = await started();
     Sound.setSfx(false);
     assert.equal(sfxBus.gain.value, 0);
     assert.equal(Sound.sfxOn, false);
     Sound.click();
-    const muted = voicesSince(ctx, mark);
+    const muted = voicesSince(ctx, since);
     assert.equal(muted.length, 2, 'a switched-off bus still receives its voices');
     assert.ok(muted.every((v) => v.bus === sfxBus));
     Sound.setSfx(true);
@@ -200,7 +220,7 @@ describe('the graph', () => {
     assert.equal(musicBus.gain.value, 0);
     assert.equal(Sound.musicOn, false);
     fake.timers[0].fn();
-    assert.ok(voicesSince(ctx, mark).some((v) => v.bus === musicBus), 'muted music keeps scheduling');
+    assert.ok(voicesSince(ctx, since).some((v) => v.bus === musicBus), 'muted music keeps scheduling');
     Sound.setMusic(true);
     assert.equal(musicBus.gain.value, 0.32);
     assert.equal(sfxBus.gain.value, 1, 'each switch touches only its own bus');
@@ -287,7 +307,7 @@ describe('a platform that refuses audio', () => {
 });
 
 describe('note primitives', () => {
-  it('a tone rises linearly over 0.01 s, falls exponentially to 0.0001 and stops 0.05 s later', async () => {
+  it('a tone rises linearly over 0.01 s, falls exponentially to 0.0001 and is shut 0.05 s later', async () => {
     const { Sound, ctx, mark } = await started({}, 0);
     ctx.currentTime = 3.25;
     Sound.hover();
@@ -295,23 +315,45 @@ describe('note primitives', () => {
     const gain = osc.outputs[0];
     assert.deepEqual(osc.frequency.events, [{ type: 'set', value: 1200, time: 3.25 }]);
     assert.deepEqual(gain.gain.events, [
+      { type: 'value', value: 0 },
       { type: 'set', value: 0, time: 3.25 },
       { type: 'linear', value: 0.06, time: 3.26 },
       { type: 'exp', value: 0.0001, time: 3.29 },
+      { type: 'set', value: 0, time: 3.34 },
     ]);
-    assert.deepEqual(osc.starts, [3.25]);
-    assertNear(osc.stops[0], 3.34, 'stop');
+    assert.deepEqual(gain.outputs, [ctx.nodes[3]], 'on the effects bus');
   });
 
-  it('noise bursts all play the one shared buffer from its first sample', async () => {
-    const { Sound, ctx, mark } = await started();
+  it('noise bursts all play the one shared buffer', async () => {
+    const { Sound, ctx, since } = await started();
     ctx.currentTime = 2;
     Sound.crash();
     Sound.bump();
-    const bursts = voicesSince(ctx, mark).filter((v) => v.kind === 'noise');
+    const bursts = voicesSince(ctx, since).filter((v) => v.kind === 'noise');
     assert.equal(bursts.length, 2);
     for (const b of bursts) assert.equal(b.buffer, ctx.buffers[0]);
     assert.deepEqual(bursts.map((b) => b.start), [2, 2]);
+  });
+
+  it('overlapping notes get a voice each; a voice plays again once its note is over', async () => {
+    const { Sound, ctx, mark, since } = await started({}, 0);
+    ctx.currentTime = 1;
+    // Three overlapping square notes (two coins' and a beep), a triangle, then a later coin.
+    Sound.coin();
+    Sound.beep(false);
+    Sound.click();
+    const voicesAt = (kind) => ctx.nodes.slice(mark).filter((n) => n.kind === 'oscillator' && n.type === kind).length;
+    assert.equal(voicesAt('square'), 3, 'coin: 988 Hz to 1.13 s, 1319 Hz from 1.07; beep to 1.30');
+    assert.equal(voicesAt('triangle'), 2);
+    ctx.currentTime = 2;
+    Sound.coin();
+    Sound.click();
+    assert.equal(voicesAt('square'), 3, 'the played-out voices are used again');
+    assert.equal(voicesAt('triangle'), 2);
+    // Every note as it was asked for, each on a voice that was free (voicesSince checks).
+    assert.deepEqual(voicesSince(ctx, since).map((v) => [v.freq, v.start]), [
+      [988, 1], [1319, 1.07], [440, 1], [880, 1], [1320, 1.04], [988, 2], [1319, 2.07], [880, 2], [1320, 2.04],
+    ]);
   });
 });
 
@@ -336,10 +378,10 @@ describe('effects', () => {
   it('each effect makes its voices in order on the effects bus', async () => {
     const NOW = 7.5;
     for (const [name, args, rows] of EFFECTS) {
-      const { Sound, ctx, sfxBus, mark } = await started();
+      const { Sound, ctx, sfxBus, since } = await started();
       ctx.currentTime = NOW;
       Sound[name](...args);
-      const got = voicesSince(ctx, mark);
+      const got = voicesSince(ctx, since);
       const label = `${name}(${args.join()})`;
       assert.equal(got.length, rows.length, `${label} voice count`);
       rows.forEach(([kind, freq, dur, type, vol, delay, slideTo = null], i) => {
@@ -364,9 +406,9 @@ describe('effects', () => {
 
   it('each star sounds a step higher: 784 and 1568 Hz times 1.26 to the power i', async () => {
     for (const [i, low, high] of [[0, 784, 1568], [1, 987.84, 1975.68], [2, 1244.6784, 2489.3568]]) {
-      const { Sound, ctx, mark } = await started();
+      const { Sound, ctx, since } = await started();
       Sound.star(i);
-      const [a, b] = voicesSince(ctx, mark);
+      const [a, b] = voicesSince(ctx, since);
       assertNear(a.freq, low, `star ${i} low`, 1e-6);
       assertNear(b.freq, high, `star ${i} high`, 1e-6);
       fake.restore();
@@ -579,7 +621,7 @@ describe('two players on one screen', () => {
 
 /** Fires the sequencer's timer once at the given clock time; returns the voices it made. */
 function tick(ctx, now) {
-  const from = ctx.nodes.length;
+  const from = eventCount();
   ctx.currentTime = now;
   fake.timers[0].fn();
   return voicesSince(ctx, from);
@@ -745,5 +787,56 @@ describe('music sequencer', () => {
     scheduled = bySteps(tick(ctx, 0.3));
     assertNear(scheduled[0].time, 0.1 + MENU_SPB, 'scheduling resumes where it stopped', 1e-6);
     assert.ok(scheduled.at(-1).time < 0.5);
+  });
+});
+
+describe('a long session', () => {
+  // A node made per note costs every engine a little and WebKit's much more: it holds a
+  // played-out note's nodes while the page runs, so a page left racing grew without end.
+  it('after the first minute, hours of music and a thousand effects make no more nodes', async () => {
+    const { Sound, ctx, since } = await started({}, 0);
+    let t = 0;
+    const play = (seconds) => {
+      for (const end = t + seconds; t < end;) {
+        t += 0.05;
+        ctx.playTo(t);
+        fake.timers[0].fn();
+        const i = Math.round(t * 20);
+        if (i % 40 === 0) for (const [name, args] of EFFECTS) Sound[name](...args);
+        Sound.setNitro(i % 100 < 30);
+        Sound.setEngine(0.5 + (i % 10) / 20, true);
+      }
+    };
+    play(30);
+    Sound.setMusicMode('race');
+    play(30);
+    const made = ctx.nodes.length;
+    for (const mood of ['menu', 'race', 'menu', 'race']) {
+      Sound.setMusicMode(mood);
+      play(600);
+    }
+    const notes = voicesSince(ctx, since).length;
+    assert.ok(notes > 40000, `${notes} notes played`);
+    // Only the hiss, made afresh each time the nitro comes on, adds nodes: a source that
+    // stops, a filter and a gain each time.
+    const grown = ctx.nodes.slice(made);
+    const hisses = grown.filter((n) => n.kind === 'bufferSource');
+    assert.ok(Math.abs(hisses.length - 2400 / 5) <= 1, `a hiss every five seconds, ${hisses.length}`);
+    assert.ok(hisses.every((n) => n.loop && n.outputs.every((f) => f.type === 'bandpass')), 'nothing but hisses');
+    assert.equal(grown.length, 3 * hisses.length);
+  });
+
+  it('a let-go hiss keeps its wiring until it has faded, then is taken out of the graph', async () => {
+    const { Sound, ctx, sfxBus, mark } = await started({}, 0);
+    ctx.currentTime = 1;
+    Sound.setNitro(true);
+    ctx.currentTime = 1.2;
+    Sound.setNitro(false);
+    const [hiss, filter, gain] = ctx.nodes.slice(mark);
+    assert.equal(hiss.kind, 'bufferSource');
+    ctx.playTo(1.499);
+    assert.ok(gain.outputs.length === 1 && gain.outputs[0] === sfxBus, 'the hiss fades until 1.5');
+    ctx.playTo(1.5);
+    assert.ok([hiss, filter, gain].every((n) => n.outputs.length === 0), 'the hiss is let go once it stops');
   });
 });

@@ -18,7 +18,7 @@
 
 /** @typedef {AudioContext | OfflineAudioContext} Ctx */
 /** @typedef {{o1: OscillatorNode, o2: OscillatorNode, f: BiquadFilterNode, g: GainNode}} EngineVoice */
-/** @typedef {{s: AudioBufferSourceNode, g: GainNode}} Hiss */
+/** @typedef {{s: AudioBufferSourceNode, f: BiquadFilterNode, g: GainNode}} Hiss */
 
 const MASTER_GAIN = 0.8;
 const SFX_GAIN = 1;
@@ -135,6 +135,60 @@ function init(context) {
 }
 
 /**
+ * Takes the nitro hiss's nodes out of the graph once its source has played out, so that the
+ * engine can let them go.
+ * @param {AudioScheduledSourceNode} src @param {...AudioNode} chain the nodes after it
+ */
+function releaseWhenEnded(src, ...chain) {
+  src.onended = () => {
+    src.disconnect();
+    for (const n of chain) n.disconnect();
+  };
+}
+
+// Notes and bursts are played on voices that are made once and kept: a source that runs for
+// the life of the page into a gain that stays shut between notes, one set of voices per
+// waveform (or filter) and bus. A node made per note costs every engine a little, and WebKit's
+// much more: it holds a played-out note's nodes until a full collection of the page's heap,
+// which in a race came only after a quarter of an hour, and the music alone plays a dozen
+// notes a second, so a page left racing grew by half a megabyte a second, to 400 MB more.
+// A note is only automation on a free voice's parameters: the same envelope on the same
+// pitch, so it sounds as a note of its own nodes did (a burst hears another stretch of the
+// same looping white noise, which the ear cannot tell apart).
+
+/**
+ * @typedef {object} Voice
+ * @property {string} kind the waveform, or "noise " and the filter type
+ * @property {AudioNode} bus
+ * @property {AudioParam} pitch the oscillator's frequency, or the noise filter's
+ * @property {GainNode} g
+ * @property {number} free the audio clock time its last note has played out
+ */
+
+/** Every voice made so far, in the order made. @type {Voice[]} */
+const voices = [];
+
+/**
+ * A voice of `kind` on `bus` that is silent from time t on, made when every one is busy.
+ * @param {string} kind @param {AudioNode} bus @param {number} t
+ * @param {() => {src: AudioScheduledSourceNode, head: AudioNode, pitch: AudioParam}} make
+ *   the voice's source, the node its gain follows and the parameter a note tunes
+ * @returns {Voice}
+ */
+function freeVoice(kind, bus, t, make) {
+  for (const v of voices) if (v.kind === kind && v.bus === bus && v.free <= t) return v;
+  const { src, head, pitch } = make();
+  const g = ac.createGain();
+  g.gain.value = 0;
+  head.connect(g);
+  g.connect(bus);
+  src.start();
+  const v = { kind, bus, pitch, g, free: 0 };
+  voices.push(v);
+  return v;
+}
+
+/**
  * One enveloped oscillator note. Slide is the frequency factor reached at the end of the
  * note (0 for a steady pitch).
  * @param {number} freq
@@ -148,23 +202,24 @@ function init(context) {
 function tone(freq, dur, type = 'square', vol = 0.2, when = 0, slide = 0, bus = sfxBus) {
   if (!ac) return;
   const t = ac.currentTime + when;
-  const o = ac.createOscillator();
-  const g = ac.createGain();
-  o.type = type;
-  o.connect(g);
-  g.connect(bus);
-  o.frequency.setValueAtTime(freq, t);
-  if (slide !== 0) o.frequency.exponentialRampToValueAtTime(Math.max(20, freq * slide), t + dur);
-  g.gain.setValueAtTime(0, t);
-  g.gain.linearRampToValueAtTime(vol, t + ATTACK);
-  g.gain.exponentialRampToValueAtTime(FLOOR, t + dur);
-  o.start(t);
-  o.stop(t + dur + TAIL);
+  const v = freeVoice(type, bus, t, () => {
+    const o = ac.createOscillator();
+    o.type = type;
+    return { src: o, head: o, pitch: o.frequency };
+  });
+  v.pitch.setValueAtTime(freq, t);
+  if (slide !== 0) v.pitch.exponentialRampToValueAtTime(Math.max(20, freq * slide), t + dur);
+  const g = v.g.gain;
+  g.setValueAtTime(0, t);
+  g.linearRampToValueAtTime(vol, t + ATTACK);
+  g.exponentialRampToValueAtTime(FLOOR, t + dur);
+  // Where a note of its own would have stopped its oscillator.
+  g.setValueAtTime(0, t + dur + TAIL);
+  v.free = t + dur + TAIL;
 }
 
 /**
- * One filtered burst of the shared white noise. Every burst starts at the buffer's first
- * sample, so two bursts with the same settings sound the same (drums stay even).
+ * One filtered burst of the shared white noise, which loops under the voice's shut gain.
  * @param {number} dur
  * @param {number} [vol]
  * @param {number} [when] seconds from now
@@ -175,20 +230,21 @@ function tone(freq, dur, type = 'square', vol = 0.2, when = 0, slide = 0, bus = 
 function noise(dur, vol = 0.3, when = 0, freq = 1000, bus = sfxBus, type = 'lowpass') {
   if (!ac) return;
   const t = ac.currentTime + when;
-  const s = ac.createBufferSource();
-  s.buffer = noiseBuf;
-  s.loop = false;
-  const f = ac.createBiquadFilter();
-  f.type = type;
-  f.frequency.value = freq;
-  const g = ac.createGain();
-  s.connect(f);
-  f.connect(g);
-  g.connect(bus);
-  g.gain.setValueAtTime(vol, t);
-  g.gain.exponentialRampToValueAtTime(FLOOR, t + dur);
-  s.start(t, 0);
-  s.stop(t + dur + TAIL);
+  const v = freeVoice('noise ' + type, bus, t, () => {
+    const s = ac.createBufferSource();
+    s.buffer = noiseBuf;
+    s.loop = true;
+    const f = ac.createBiquadFilter();
+    f.type = type;
+    s.connect(f);
+    return { src: s, head: f, pitch: f.frequency };
+  });
+  v.pitch.setValueAtTime(freq, t);
+  const g = v.g.gain;
+  g.setValueAtTime(vol, t);
+  g.exponentialRampToValueAtTime(FLOOR, t + dur);
+  g.setValueAtTime(0, t + dur + TAIL);
+  v.free = t + dur + TAIL;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -272,13 +328,14 @@ function setNitro(on, voice = 0) {
     const s = ac.createBufferSource();
     s.buffer = noiseBuf;
     s.loop = true;
-    const { g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12 * share);
+    const { f, g } = filterInto([s], 'bandpass', 1800, 0.8, 0.12 * share);
     s.start(now);
-    hisses[voice] = { s, g };
+    hisses[voice] = { s, f, g };
   } else if (!on && hiss) {
     // The old hiss fades out on its own; a new one may start meanwhile.
     hiss.g.gain.setTargetAtTime(0, now, 0.05);
     hiss.s.stop(now + 0.3);
+    releaseWhenEnded(hiss.s, hiss.f, hiss.g);
     hisses[voice] = null;
   }
 }

@@ -10,7 +10,7 @@ import { screenOpened, getSave } from './store.js';
 import { settingsOf } from './settings.js';
 import { updateCounters } from './screens/counters.js';
 import { keyDown, keyUp, releaseKeys } from './input/keyboard.js';
-import { pollPads } from './input/pads.js';
+import { pollPads, padsAnnounce } from './input/pads.js';
 import { seatMenuKey, pausesRace } from './input/seats.js';
 import { wrapTab } from './dom.js';
 import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextField, fieldKey, visible, hoverable } from './nav.js';
@@ -305,7 +305,11 @@ function listen() {
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', (e) => keyUp(e.code));
   window.addEventListener('blur', onBlur);
-  window.addEventListener('gamepaddisconnected', padLost);
+  window.addEventListener('gamepadconnected', () => padsAnnounce(1));
+  window.addEventListener('gamepaddisconnected', () => {
+    padsAnnounce(-1);
+    padLost();
+  });
   // The ring shows for the keyboard and pads, never for the mouse or a finger.
   window.addEventListener('pointerdown', () => setNav(false), true);
   window.addEventListener('pointermove', (e) => {

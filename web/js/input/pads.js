@@ -175,6 +175,10 @@ export const anyPad = idlePad();
  */
 
 let padsSeen = 0;
+// Pads the browser has announced (gamepadconnected) and not taken back. A pad is announced
+// before getGamepads() ever lists it, so with none announced there is nothing to poll; and in
+// WebKit a call a frame, with no pad at all, grew the page by some 5 MB a minute of racing.
+let padsAnnounced = 0;
 let padPrev = idlePad();
 const navRepeat = new NavRepeat();
 /** @type {PadPoll} */
@@ -219,6 +223,11 @@ export function padJoin(fn, leave = null) {
   leaveFn = fn ? leave : null;
 }
 
+/** The browser announced a pad (+1) or took one back (-1). @param {1 | -1} change */
+export function padsAnnounce(change) {
+  padsAnnounced = Math.max(0, padsAnnounced + change);
+}
+
 /** @returns {Gamepad[]} */
 export function connectedPads() {
   const list = typeof navigator !== 'undefined' && typeof navigator.getGamepads === 'function' ? navigator.getGamepads() : [];
@@ -239,13 +248,16 @@ function rawButtons(pads) {
  * @returns {PadPoll}
  */
 export function pollPads(t, map) {
-  const pads = connectedPads();
-  poll.lost = pads.length < padsSeen;
-  padsSeen = pads.length;
   poll.start = false;
   poll.a = false;
   poll.b = false;
   poll.move = null;
+  poll.lost = false;
+  // The poll after the last pad has gone still runs: it lets go of that pad's buttons.
+  if (padsAnnounced === 0 && padsSeen === 0) return poll;
+  const pads = connectedPads();
+  poll.lost = pads.length < padsSeen;
+  padsSeen = pads.length;
   const raw = rawButtons(pads);
   const fresh = [...raw].filter((i) => !rawPrev.has(i));
   rawPrev = raw;
