@@ -257,7 +257,7 @@ describe("the game's modules", () => {
 
   test('the kinds of race and the input devices are where the checks look for them', () => {
     const modes = modulesIn(path.join(WEB_JS, 'play')).filter((m) => !NOT_MODES.includes('play/' + m));
-    assert.deepEqual(modes, ['attract.js', 'champ.js', 'race.js', 'shared.js', 'trial.js']);
+    assert.deepEqual(modes, ['attract.js', 'champ.js', 'race.js', 'replay.js', 'shared.js', 'trial.js']);
     assert.deepEqual(modulesIn(path.join(WEB_JS, 'input')), ['keyboard.js', 'pads.js', 'seats.js', 'touch.js']);
   });
 
