@@ -18,9 +18,11 @@ import { podium } from './podium.js';
 import { couple } from './couple.js';
 import { cresults } from './couple-results.js';
 import { custom } from './custom.js';
+import { replay } from './replay.js';
+import { replays } from './replays.js';
 
 /** @type {import('../router.js').Screen[]} */
 export const SCREENS = [
   splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults,
-  standings, podium, couple, cresults, custom,
+  standings, podium, couple, cresults, custom, replay, replays,
 ];
