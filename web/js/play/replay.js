@@ -228,9 +228,9 @@ export function followable(race) {
 /** A camera's height over the road's, how far behind the car it stands, and to the side. */
 const RIGS = {
   behind: { lift: 0, back: 0 },
-  high: { lift: 1800, back: 900 },
+  high: { lift: 1500, back: 3000 },
   far: { lift: 500, back: 2600 },
-  roadside: { lift: -450, back: 0 },
+  roadside: { lift: -350, back: 0 },
 };
 /** How far ahead of the car the roadside camera waits, and how far the car gets before it moves on. */
 const WAIT_AHEAD = 2 * SEG_LEN;
@@ -297,7 +297,7 @@ export class CameraCar {
       }
       at = this.spot - nudge.back;
       wasAt = at;
-      cx = 1.35 * this.side + nudge.side;
+      cx = 1.05 * this.side + nudge.side;
       wasCx = cx;
     } else {
       this.spot = NaN;
