@@ -33,6 +33,16 @@ std::unique_ptr<os::InstanceLock> lockDataFolder(const std::filesystem::path& fo
     return lock;
 }
 
+// A box for the player, its text in the log as well: on Windows the log file is all a report
+// can be read from afterwards.
+void tell(Platform& platform, const std::string& text) {
+    std::string line = text;
+    for (auto& c : line)
+        if (c == '\n') c = ' ';
+    logLine("told the player: %s", line.c_str());
+    platform.messageBox(kGameTitle, text);
+}
+
 }  // namespace
 
 int runGame(int argc, char** argv, const WebTree& web) {
@@ -51,12 +61,19 @@ int runGame(int argc, char** argv, const WebTree& web) {
     // or a script sees the failure too.
     auto server = HttpServer::listen(web, 0, error);
     if (!server) {
-        platform->messageBox(kGameTitle, "Could not start the game: " + error);
+        tell(*platform, "Could not start the game: " + error);
         return 1;
     }
     server->start();
 
     const auto folder = dataDir(processEnv(), os::tempFolder());
+    // The view cannot start without its folders: found here, the player learns which path is
+    // wrong, where WebKitGTK would abort the program without a word.
+    if (auto problem = folderProblem(folder)) {
+        server->stop();
+        tell(*platform, *problem);
+        return 1;
+    }
     bool alreadyRunning = false;
     const auto lock = lockDataFolder(folder, alreadyRunning);
     if (alreadyRunning) {
@@ -64,7 +81,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
         // starts that end in a box instead of the game, this one ends with status 1.
         server->stop();
         logLine("the game is already running on %s", os::pathToUtf8(folder).c_str());
-        platform->messageBox(kGameTitle, kAlreadyRunningText);
+        tell(*platform, kAlreadyRunningText);
         return 1;
     }
     // From here on every line of the log is kept in the data folder as well: on Windows the
@@ -74,6 +91,11 @@ int runGame(int argc, char** argv, const WebTree& web) {
     struct DetachLog {
         ~DetachLog() { hostLog().detach(); }
     } detachLog;
+    if (auto problem = folderProblem(folder / platform->viewDataFolder())) {
+        server->stop();
+        tell(*platform, *problem);
+        return 1;
+    }
     SaveFile save(folder / kSaveName);
     if (lock) save.removeLeftovers();
 
@@ -89,7 +111,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
     auto window = platform->createWindow(settings);
     if (!window) {
         server->stop();
-        platform->messageBox(kGameTitle, platform->missingViewText());
+        tell(*platform, platform->missingViewText());
         return 1;
     }
     window->setMinimumSize(kMinimumWindowSize);
@@ -108,12 +130,18 @@ int runGame(int argc, char** argv, const WebTree& web) {
         functions.onMessage(url, message);
     });
 
-    window->navigate(server->origin() + "/index.html");
+    // The folder itself: "/index.html" is answered with a redirect to it, a round trip more.
+    window->navigate(server->origin() + "/");
     window->run();
     const bool failed = window->viewFailed();
+    const auto neverCameUp = window->neverCameUp();
 
     window.reset();
     server->stop();
+    if (neverCameUp) {
+        tell(*platform, *neverCameUp);
+        return 1;
+    }
     // The view failed while it was being set up: status 1 and no message (the runtime is
     // there; the missing-runtime box is for a view that cannot be made at all).
     return failed ? 1 : 0;

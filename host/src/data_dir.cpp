@@ -2,6 +2,7 @@
 #include "host_log.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "os/os.h"
 
@@ -41,6 +42,29 @@ std::filesystem::path dataDir(const EnvLookup& env, const std::filesystem::path&
     if (auto own = os::privateFolder(choice.folder, error)) return *own;
     logLine("%s", error.c_str());
     return choice.folder;
+}
+
+std::optional<std::string> folderProblem(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return std::nullopt;
+    fs::create_directories(folder, ec);
+    const auto madeError = ec;
+    if (fs::is_directory(folder, ec)) return std::nullopt;
+    const std::string where = os::pathToUtf8(folder);
+    // The nearest part of the path that exists: a file there is what is in the way.
+    for (fs::path part = folder; !part.empty() && part != part.parent_path();
+         part = part.parent_path()) {
+        const auto st = fs::status(part, ec);
+        if (st.type() == fs::file_type::not_found) continue;
+        if (st.type() == fs::file_type::directory) break;
+        return "Kelvo Dashmere keeps your progress in the folder\n" + where + "\nbut " +
+               os::pathToUtf8(part) +
+               " is a file, not a folder.\n\nMove or rename that file, then start the game again.";
+    }
+    return "Kelvo Dashmere cannot make the folder\n" + where + "\nwhere it keeps your progress (" +
+           (madeError ? madeError.message() : std::string("it is not a folder")) +
+           ").\n\nMake sure you may write there, then start the game again.";
 }
 
 }  // namespace kelvo

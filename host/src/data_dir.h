@@ -27,6 +27,13 @@ std::filesystem::path dataDirPath(const EnvLookup& env, const std::filesystem::p
 // else, a fresh private folder beside it is used instead.
 std::filesystem::path dataDir(const EnvLookup& env, const std::filesystem::path& temp);
 
+// Makes `folder` (with its parents) when it is missing. Returns what the player is told when
+// it is not a folder the game can use afterwards (a file of that name is in the way, a parent
+// is a file, it cannot be made), naming the path and what to do; nothing when it is usable.
+// The browser view cannot start without its folders (WebKitGTK aborts the whole program), so
+// this is asked before the view is made.
+std::optional<std::string> folderProblem(const std::filesystem::path& folder);
+
 inline constexpr const char* kAppFolder = "KelvoDashmere";
 inline constexpr const char* kSaveName = "save.json";
 // Held by the running game for as long as it runs: one game per data folder.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "data_dir.h"
@@ -99,6 +100,50 @@ TEST(DataDir, InTheTemporaryFolderOnlyAPrivateFolderIsUsed) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
     fs::remove_all(temp);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// What the player is told when the data folder cannot be used, before any view is made.
+TEST(DataDir, AFolderInTheWayIsNamedWithWhatToDo) {
+    const fs::path root =
+        fs::temp_directory_path() / ("kelvo-folder-problem-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    std::ofstream(root / "home" / "KelvoDashmere") << "not a folder";
+    std::ofstream(root / "plain") << "a file";
+    struct Case {
+        fs::path folder;
+        const char* says;  // empty: the folder is usable (and made when missing)
+        fs::path culprit;
+    };
+    const Case cases[] = {
+        {root / "home", "", {}},
+        {root / "new" / "KelvoDashmere" / "WebKit", "", {}},
+        {root / "home" / "KelvoDashmere", "is a file, not a folder", root / "home" / "KelvoDashmere"},
+        {root / "plain" / "KelvoDashmere", "is a file, not a folder", root / "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const auto problem = folderProblem(c.folder);
+        if (*c.says == '\0') {
+            EXPECT_EQ(problem, std::nullopt);
+            EXPECT_TRUE(fs::is_directory(c.folder));
+            continue;
+        }
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_NE(problem->find(c.folder.string() + "\n"), std::string::npos) << *problem;
+        EXPECT_NE(problem->find("but " + c.culprit.string() + " " + c.says), std::string::npos)
+            << *problem;
+        EXPECT_NE(problem->find("Move or rename that file"), std::string::npos) << *problem;
+    }
+    EXPECT_EQ(std::ifstream(root / "home" / "KelvoDashmere").rdbuf()->sgetc(), 'n')
+        << "the file in the way is left as it is";
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "export_file.h"
 #include "host_functions.h"
+#include "host_log.h"
 
 namespace kelvo {
 namespace {
@@ -172,6 +173,31 @@ TEST_F(HostFunctionsTest, ExportTakesOnlyAPlainJsonNameAndWritesNothingElse) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(dir_)) ++files;
     EXPECT_EQ(files, 1u) << "only the folder sub/";
+}
+
+// On Windows the game has no console: a failure said only on standard error is lost. Both
+// failures a player can meet are kept in the log file.
+TEST_F(HostFunctionsTest, FailedSavesAndExportsAreKeptInTheLogFile) {
+    HostFunctions fns(SaveFile(dir_ / "gone" / "save.json"), kOrigin, fake_.window());
+    const auto logFile = dir_ / "host.log";
+    hostLog().attach(logFile);
+    testing::internal::CaptureStderr();
+    fns.onMessage(kPage, R"({"id":1,"name":"goSave","args":["{}"]})");
+    fns.onMessage(kPage, R"({"id":2,"name":"goExport","args":["p.json","{}"]})");
+    fns.onMessage(kPage, R"({"id":3,"name":"goExport","args":["../p.json","{}"]})");
+    testing::internal::GetCapturedStderr();
+    hostLog().detach();
+    const std::string logged = slurp(logFile);
+    EXPECT_NE(logged.find("kelvo-dashmere: the save could not be written: cannot "),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("kelvo-dashmere: the progress file could not be written: cannot "),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("kelvo-dashmere: the progress file could not be written: not a plain "
+                          ".json file name\n"),
+              std::string::npos)
+        << logged;
 }
 
 TEST(ExportName, PlainNamesOfTheGamesOwnMakingOnly) {

@@ -149,8 +149,13 @@ describe('a track made from a word', () => {
     assert.equal(kept.ghost.made.word, recipe.word);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
     // The custom screen shows the lap and copies its code too.
+    // Track Select after a trial on a made track goes back to the custom track's screen as it
+    // was left, and its Back to the track screen.
     await press(page, '#b-tr-levels');
-    await page.evaluate(() => /** @type {any} */ (window).__game.show('levels'));
+    assert.deepEqual(await shown(page), ['s-custom']);
+    assert.equal(await page.inputValue('#cu-word'), word);
+    await press(page, '#b-cu-back');
+    assert.deepEqual(await shown(page), ['s-levels']);
     await press(page, '#b-custom');
     assert.match(await page.textContent('#cu-card .lvl .best'), /^Best time \d:\d\d\.\d\d · Best lap \d:\d\d\.\d\d$/);
     await press(page, '#b-cu-copy');
@@ -239,6 +244,13 @@ describe('the track of the day', () => {
     // Back on the day's screen, the day is listed with its best time.
     await press(page, '#day-card');
     assert.match(await page.textContent('#cu-day .cu-days'), new RegExp(`^Sun 1 Mar${name}\\d:\\d\\d\\.\\d\\d--:--$`));
+    // A trial on the day's road: Track Select comes back to the day's screen, not the word's.
+    await press(page, '#b-cu-trial');
+    await driveTrialToFinish(page);
+    await untilShown(page, 's-tresults');
+    await press(page, '#b-tr-levels');
+    assert.deepEqual(await shown(page), ['s-custom']);
+    assert.equal(await page.textContent('#cu-title'), 'Track of the Day');
     await press(page, '#b-cu-back');
     assert.deepEqual(await shown(page), ['s-menu']);
     assert.deepEqual(errors, []);

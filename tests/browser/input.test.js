@@ -314,6 +314,8 @@ describe('gamepad', () => {
     assert.equal(await page.textContent('#pause-note'), 'Controller disconnected: plug it back in, or carry on with another.',
       'the pause menu says why the race stopped');
     assert.equal(await page.isVisible('#pause-note'), true);
+    await settled(page, '#s-pause .panel');
+    await page.screenshot({ path: `${SHOTS}/pad-unplugged.png` });
     assert.equal((await driving(page)).up, false, 'a lost pad holds nothing down');
     await replugPad(page);
     await frames(page, 1);

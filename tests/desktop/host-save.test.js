@@ -107,3 +107,39 @@ test('a FIFO at save.json does not hang the window: the game reaches its start s
     fs.rmSync(appData, { recursive: true, force: true });
   }
 });
+
+// A save the host could not read back at the next start must not replace the one it can: the
+// page hears why, and the file on disk stays as it was. The fixture page sends 2.16 MB of UTF-8
+// (720,000 characters of UTF-16) and JSON naming half a surrogate pair, then loads.
+test('saves the host could not read back are refused with the reason, and the save on disk is kept', async () => {
+  const screen = await startDisplay(1280, 720);
+  const appData = tempAppData('unreadable');
+  const file = saveFile(appData);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  const planted = JSON.stringify({ mode: 'unreadable', coins: 7 });
+  fs.writeFileSync(file, planted);
+  const host = startHost(screen, appData, FIXTURE_BINARY);
+  try {
+    const { unreadable } = await waitFor('the page\'s report', () => {
+      try {
+        return JSON.parse(readText(file)).unreadable ? JSON.parse(readText(file)) : null;
+      } catch {
+        return null;
+      }
+    }, 30000);
+    assert.deepEqual(unreadable, {
+      wide: 'not saved: the record is larger than 1 MiB',
+      halfPair: 'not saved: the record is not JSON the game can read back',
+      loadedBefore: planted,
+      loadedAfter: planted,
+    });
+    const log = readText(path.join(path.dirname(file), 'host.log'));
+    assert.match(log, /kelvo-dashmere: the save could not be written: not saved: the record is larger than 1 MiB\n/);
+    assert.match(log, /kelvo-dashmere: the save could not be written: not saved: the record is not JSON the game can read back\n/);
+    assert.deepEqual(fs.readdirSync(path.dirname(file)).filter((n) => n.startsWith('save.json.')), [], 'nothing moved aside');
+  } finally {
+    await host.kill();
+    await screen.close();
+    fs.rmSync(appData, { recursive: true, force: true });
+  }
+});

@@ -267,6 +267,20 @@ export async function focusedWindow(screen, exact = false) {
   return (await run('xdotool', args, { env: screen.env }).catch(() => Buffer.from(''))).toString().trim();
 }
 
+/**
+ * The text a message box shows, read back the way a player would copy it: the focus moves from
+ * OK to the text, which is selected whole and copied, and goes back to OK, so Enter still closes
+ * the box.
+ */
+export async function readMessageBox(screen, id) {
+  await activate(screen, id);
+  await run('xdotool', ['key', '--clearmodifiers', 'Tab', 'ctrl+a', 'ctrl+c'], { env: screen.env });
+  const text = await waitFor('the box\'s text on the clipboard', async () =>
+    (await run(path.join(BUILD, 'read-clipboard'), [], { env: screen.env }).catch(() => '')).toString(), 5000);
+  await run('xdotool', ['key', '--clearmodifiers', 'shift+Tab'], { env: screen.env });
+  return text;
+}
+
 /** Brings a window forward and waits until X has handed it the keyboard. */
 export async function activate(screen, id) {
   await run('xdotool', ['windowactivate', '--sync', id], { env: screen.env });

@@ -219,6 +219,21 @@ describe('storage', () => {
     assert.deepEqual([...store], [['kelvo-dashmere-save', DEFAULT_TEXT.replace('"music":true', '"music":false')]]);
   });
 
+  test('the host is never sent a save it could not read back', async () => {
+    const cases = [
+      ['half of a surrogate pair', DEFAULT_TEXT.replace('}', ',"word":"\\ud800"}')],
+      ['past 1 MiB in UTF-8, under it in UTF-16', DEFAULT_TEXT.replace('}', `,"pad":"${'\u6f22'.repeat(400000)}"}`)],
+    ];
+    for (const [what, stored] of cases) {
+      await withHost({ goLoad: async () => stored }, () => loadSave());
+      assert.equal(await written(), undefined, what);
+    }
+    // Whole characters of any width go through.
+    const fine = DEFAULT_TEXT.replace('}', ',"word":"Zo\u00eb \ud83d\ude97 \u6f22"}');
+    await withHost({ goLoad: async () => fine }, () => loadSave());
+    assert.equal(await written(), fine);
+  });
+
   test('a failed write never stops the game', async () => {
     let rejected = 0;
     const unhandled = () => rejected++;

@@ -99,6 +99,34 @@ describe('checking a progress file', () => {
     assert.match(refused.message, /cannot be imported/);
   });
 
+  // The host stores UTF-8 and reads back at most 1 MiB of it, with a strict JSON reader: the
+  // caps count bytes, not UTF-16 units, and no save may carry half of a surrogate pair.
+  test('an import is measured in UTF-8 bytes and refused when it holds half of a character', () => {
+    const wide = /** @type {any} */ (playedSave());
+    for (let k = 0; k < 12; k++) wide['later' + k] = '\u6f22'.repeat(60000); // 180,000 bytes each
+    const kept = checkImport(saveText(wide), repair, freshSave());
+    assert.equal(kept.message, undefined);
+    assert.deepEqual(Object.keys(kept.save).filter((k) => k.startsWith('later')), [], 'each unknown key is past 64 KiB');
+    assert.ok(saveText(kept.save).length < 2000);
+
+    const broken = 'That file holds broken text (half of a character), so it cannot be imported.';
+    const cases = [
+      ['a known key past the cap in bytes', (sv) => { sv.prog.medium.notes = '\u6f22'.repeat(300000); }, 'That file holds more than a progress file can, so it cannot be imported.'],
+      ['a lone high half in an unknown key', (sv) => { sv.word = '\ud800'; }, broken],
+      ['a lone low half in a known key', (sv) => { sv.prog.easy.notes = 'x\udc00'; }, broken],
+      ['a lone half as a key', (sv) => { sv.laterKey = { ['\udbff']: 1 }; }, broken],
+      ['a whole pair is a character', (sv) => { sv.word = 'car \ud83d\ude97'; }, undefined],
+      ['an escaped backslash before "ud800" is plain text', (sv) => { sv.word = '\\ud800'; }, undefined],
+    ];
+    for (const [what, change, message] of cases) {
+      const file = /** @type {any} */ (playedSave());
+      change(file);
+      const check = checkImport(saveText(file), repair, freshSave());
+      assert.equal(check.message, message, what);
+      assert.equal(check.save === undefined, message !== undefined, what);
+    }
+  });
+
   test('what is not a save of this game is refused with a message for the player', () => {
     const notOurs = 'That file is not a Kelvo Dashmere progress file.';
     const cases = [

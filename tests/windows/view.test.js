@@ -119,7 +119,7 @@ describe('a running game against the stand-in runtime', () => {
     assert.equal(log[tinted]?.value, '#ff0b1430');
 
     const navigations = game.calls('Navigate');
-    assert.deepEqual(navigations.map((n) => n.uri), [`${origin}/index.html`]);
+    assert.deepEqual(navigations.map((n) => n.uri), [`${origin}/`]);
     assert.ok(tinted < log.findIndex((e) => e.m === 'Navigate'), 'the colour is set before the page loads');
     const added = log.findIndex((e) => e.ev === 'complete' && e.handler === 'ScriptAdded');
     const navigated = log.findIndex((e) => e.m === 'Navigate');
@@ -169,16 +169,23 @@ describe('a running game against the stand-in runtime', () => {
       { id: 106, name: 'goSave', args: ['a', 'b'], ok: false },
       { id: 107, name: 'goNowhere', args: [], ok: false },
       { id: 108, name: 'goLoad', args: [], ok: true, value: record },
+      // Saves the program could not read back at the next start: refused, the record kept.
+      // 2.16 MB of UTF-8 that is 720,000 UTF-16 characters, and JSON naming half a pair.
+      { id: 109, name: 'goSave', args: [JSON.stringify({ pad: '\u6f22'.repeat(720000) })], ok: false, value: 'not saved: the record is larger than 1 MiB' },
+      { id: 110, name: 'goSave', args: [JSON.stringify({ word: '\ud800' })], ok: false, value: 'not saved: the record is not JSON the game can read back' },
+      { id: 111, name: 'goLoad', args: [], ok: true, value: record },
     ];
     for (const c of cases) await game.command('message', `${origin}/`, callText(c.id, c.name, c.args));
     const got = await answersFor(game, cases.map((c) => c.id));
     assert.deepEqual(got.map((a) => a.id), cases.map((c) => c.id), 'answers in call order');
     for (const [i, c] of cases.entries()) {
       assert.equal(got[i].ok, c.ok, `${c.name}(${JSON.stringify(c.args)})`);
-      if (c.ok) assert.deepEqual(got[i].value, c.value, c.name);
+      if (c.ok || c.value) assert.deepEqual(got[i].value, c.value, c.name);
       else assert.equal(typeof got[i].value, 'string', 'a rejection carries the error text');
     }
     assert.equal(fs.readFileSync(path.join(game.dataDir, 'save.json'), 'utf8'), record);
+    const log = fs.readFileSync(path.join(game.dataDir, 'host.log'), 'utf8');
+    assert.match(log, /the save could not be written: not saved: the record is larger than 1 MiB\r?\n/);
   });
 
   test('calls from another origin or port are neither run nor answered', async () => {

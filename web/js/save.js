@@ -327,10 +327,46 @@ export function resetClick(armed, sv) {
  * stored, so that an older version keeps what a newer one wrote.
  */
 const LATER_KNOWN = ['settings', 'ghosts', 'champ', 'trophies', 'made', 'days', 'replays'];
-/** An imported file's key that this version does not know keeps at most this much text. */
+/** An imported file's key that this version does not know keeps at most this many bytes. */
 export const IMPORT_KEY_CAP = 64 * 1024;
-/** The longest save text an import may lead to: well inside the desktop host's 1 MiB cap. */
+/** The longest save text an import may lead to: well inside the desktop host's cap. */
 export const SAVE_TEXT_CAP = 768 * 1024;
+/** The longest save text the desktop host reads back. Every cap of the save counts UTF-8 bytes, as the host stores them. */
+export const HOST_SAVE_CAP = 1024 * 1024;
+
+/**
+ * The length of a text in UTF-8, what it takes on disk. Half a surrogate pair counts as the
+ * three bytes of the replacement character it would become.
+ * @param {string} s
+ */
+export function utf8Bytes(s) {
+  let n = 0;
+  for (let i = 0; i < s.length; i++) {
+    const c = s.charCodeAt(i);
+    if (c < 0x80) n += 1;
+    else if (c < 0x800) n += 2;
+    else if (c >= 0xd800 && c <= 0xdbff && (s.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+      n += 4;
+      i++;
+    } else n += 3;
+  }
+  return n;
+}
+
+/**
+ * Whether a JSON text made by JSON.stringify names half a surrogate pair: a string that is not
+ * Unicode, which it writes as an escape ("\ud800") and which no strict reader (the desktop
+ * host's among them) takes back. A whole pair it writes as the character itself.
+ * @param {string} json
+ */
+export const namesHalfPair = (json) => /(?<!\\)(?:\\\\)*\\u[dD][89a-fA-F][0-9a-fA-F]{2}/.test(json);
+
+/**
+ * Whether the desktop host could read a save text back: within its cap and Unicode throughout.
+ * The page sends no other, so no save replaces one the next start can use.
+ * @param {string} text
+ */
+export const hostCanRead = (text) => utf8Bytes(text) <= HOST_SAVE_CAP && !namesHalfPair(text);
 
 /**
  * The record an imported file puts in play: the file's progress (coins, stars, cars, best times,
@@ -348,7 +384,7 @@ export function importedProgress(file, device) {
     if (KNOWN.includes(k) || LATER_KNOWN.includes(k)) continue;
     let size = Infinity;
     try {
-      size = JSON.stringify(rec[k])?.length ?? 0;
+      size = utf8Bytes(JSON.stringify(rec[k]) ?? '');
     } catch {
       size = Infinity;
     }

@@ -6,7 +6,9 @@
 // In the desktop window the save is a file of the host's, not the browser's storage, so the
 // persistence request does not apply there; the progress file works in both.
 
-import { freshSave, parseSave, saveText, importedProgress, SAVE_KEY, SAVE_TEXT_CAP } from './save.js';
+import {
+  freshSave, parseSave, saveText, importedProgress, utf8Bytes, namesHalfPair, hostCanRead, SAVE_KEY, SAVE_TEXT_CAP,
+} from './save.js';
 import { isObj } from './util.js';
 import { Host, inDesktopHost } from './host.js';
 
@@ -54,13 +56,15 @@ const refusal = (message) => ({ message });
 export const refuseTooBig = () => refusal(TOO_BIG);
 
 const TOO_MUCH = 'That file holds more than a progress file can, so it cannot be imported.';
+const NOT_TEXT = 'That file holds broken text (half of a character), so it cannot be imported.';
 
 /**
  * Reads a progress file the way a stored save is loaded: damaged values are repaired, but a
  * file that is not a save of this game at all (not JSON, not a record, no progress in it) is
  * refused with a message for the player, where a load would quietly start afresh. Given the
  * record in play, the answer is the record the import would put in play: the file's progress
- * with this device's settings; one whose text would not fit a save is refused.
+ * with this device's settings; one whose text would not fit a save, or that holds half of a
+ * character anywhere (a text no save may carry), is refused whole.
  * @param {unknown} text the file's text
  * @param {(stored: Record<string, any>) => SaveData} repair
  * @param {SaveData} [device] the record in play
@@ -80,7 +84,9 @@ export function checkImport(text, repair, device) {
   const rec = repair(stored);
   if (!device) return { save: rec };
   const save = importedProgress(rec, device);
-  return saveText(save).length > SAVE_TEXT_CAP ? refusal(TOO_MUCH) : { save };
+  const saved = saveText(save);
+  if (utf8Bytes(saved) > SAVE_TEXT_CAP) return refusal(TOO_MUCH);
+  return namesHalfPair(saved) ? refusal(NOT_TEXT) : { save };
 }
 
 /**
@@ -216,15 +222,21 @@ export function screenOpened(name) {
   noteSaveFailure();
 }
 
-/** Writes the record in play. A failed write loses nothing: the next write sends it all. */
+function saveFailure() {
+  saveFailed = true;
+  noteSaveFailure();
+}
+
+/**
+ * Writes the record in play. A failed write loses nothing: the next write sends it all. The host
+ * is never sent a text it could not read back at the next start (the note tells the player).
+ */
 export function writeSave() {
   const text = saveText(record);
   try {
     if (Host.save.here()) {
-      Host.save.call(text).catch(() => {
-        saveFailed = true;
-        noteSaveFailure();
-      });
+      if (hostCanRead(text)) Host.save.call(text).catch(saveFailure);
+      else saveFailure();
     } else {
       host.localStorage?.setItem(SAVE_KEY, text);
       savedOnWeb(record, host);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +60,10 @@ class GameWindow {
     // when its page's process ended before the page had finished loading, or when the
     // browser itself ended. The program then ends with status 1.
     virtual bool viewFailed() const = 0;
+    // Set when the loop ended because the view never came up: a while after navigate() it had
+    // still shown nothing of the page, and nothing else told of a failure. The text for the
+    // player's box, with the reason as far as it can be found; the program ends with status 1.
+    virtual std::optional<std::string> neverCameUp() const = 0;
 };
 
 class Platform {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
@@ -112,6 +113,12 @@ class WindowThreadWatch {
     double lastWall_ = 0, lastCpu_ = 0, longestWall_ = 0, longestCpu_ = 0;
 };
 
+// How long the view may take to show the page before the player is told it never came up:
+// far beyond a slow start (well under a second here), short enough to wait through.
+constexpr guint kViewStartSeconds = 10;
+// A disk with less than this free cannot hold the view's set-up files.
+constexpr std::uintmax_t kFullDiskBytes = 256 * 1024;
+
 class GtkGameWindow final : public GameWindow, public FramedWindow {
   public:
     // `sandbox` answers whether bubblewrap works here (see sandboxTrouble).
@@ -131,6 +138,7 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     void terminate() override;
     FramedWindow& frame() override { return *this; }
     bool viewFailed() const override { return viewFailed_; }
+    std::optional<std::string> neverCameUp() const override { return neverCameUp_; }
 
     // FramedWindow
     FrameStyle frameStyle() override;
@@ -156,6 +164,8 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     static gboolean onWebProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason,
                                      gpointer self);
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static gboolean onViewLate(gpointer self);
+    std::string whyNothingCameUp() const;
     void tracePage(WebKitWebView* view);
 
     double scale() const;
@@ -165,12 +175,13 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     void applyOuterSize(int outerW, int outerH);
     void applyMinimumSize();
     void measureDecorations();
+    void makeWindow();
 
     ViewSettings settings_;
     std::unique_ptr<WorkQueue> queue_;
     gtk::MainLoopPtr loop_;
     ToplevelPtr window_;
-    GtkWidget* view_ = nullptr;  // owned by the window
+    GtkWidget* view_ = nullptr;  // owned by the window once it has one, by this object before
     GObjectPtr<WebKitUserContentManager> content_;
     GObjectPtr<WebKitWebContext> context_;
     std::function<void(std::string_view, std::string_view)> messageHandler_;
@@ -180,6 +191,8 @@ class GtkGameWindow final : public GameWindow, public FramedWindow {
     bool destroyed_ = false;
     bool loaded_ = false;      // the page has finished loading since the last crash of the view
     bool viewFailed_ = false;  // the view died before it ever showed the page
+    guint startWatch_ = 0;     // runs out when the page has not come within kViewStartSeconds
+    std::optional<std::string> neverCameUp_;
     WindowThreadWatch watch_;  // only while start-up is traced
     GObjectPtr<GCancellable> traceCancel_{g_cancellable_new()};
 
@@ -221,21 +234,41 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     traceStartup("sandbox-checked");
     traceStartup("context-created");
 
-    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    GtkWindow* win = GTK_WINDOW(window_.get());
-    gtk_window_set_title(win, s.title.c_str());
-
-    setIcons(win);
-
+    // The view first, and on its own: the page can be asked for before there is a window
+    // around it (see navigate). It is held here until the window takes it.
     view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                     "user-content-manager", content_.get(), nullptr));
     if (!view_) return;
+    g_object_ref_sink(view_);
     traceStartup("view-made");
-    // Until the page paints, the window and the view show the page's dark edge, not the
-    // theme's grey and the view's white.
+    // Until the page paints, the view shows the page's dark edge, not its white.
     const GdkRGBA dark{((s.background >> 16) & 0xff) / 255.0, ((s.background >> 8) & 0xff) / 255.0,
                        (s.background & 0xff) / 255.0, 1.0};
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &dark);
+    WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
+    webkit_settings_set_enable_developer_extras(ws, s.debug);
+    webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkGameWindow::onDecidePolicy), this);
+    if (!s.debug)
+        g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkGameWindow::onContextMenu), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkGameWindow::onWebProcessGone),
+                     this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkGameWindow::onLoadChanged), this);
+    traceStartup("view-created");
+}
+
+// The window around the view, with its icons, colour, size and place, shown: after the page
+// has been asked for (see navigate), so that the view's processes start while it is made.
+void GtkGameWindow::makeWindow() {
+    if (!view_ || window_) return;
+    const ViewSettings& s = settings_;
+    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* win = GTK_WINDOW(window_.get());
+    gtk_window_set_title(win, s.title.c_str());
+    setIcons(win);
+    // Until the page paints, the window shows the page's dark edge, not the theme's grey.
     char css[64];
     std::snprintf(css, sizeof css, "window { background-color: #%06x; }",
                   static_cast<unsigned>(s.background & 0xffffff));
@@ -244,18 +277,10 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
     gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(win)),
                                    GTK_STYLE_PROVIDER(provider.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    WebKitSettings* ws = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
-    webkit_settings_set_enable_developer_extras(ws, s.debug);
-    webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
+    // The window holds the view from now on.
     gtk_container_add(GTK_CONTAINER(win), view_);
+    g_object_unref(view_);
 
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkGameWindow::onDecidePolicy), this);
-    if (!s.debug)
-        g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkGameWindow::onContextMenu), this);
-    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkGameWindow::onWebProcessGone),
-                     this);
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkGameWindow::onLoadChanged), this);
     g_signal_connect(win, "notify::is-active", G_CALLBACK(&GtkGameWindow::onActive), this);
     g_signal_connect(win, "destroy", G_CALLBACK(&GtkGameWindow::onDestroy), this);
     g_signal_connect(win, "map-event", G_CALLBACK(&GtkGameWindow::onMapped), this);
@@ -275,19 +300,26 @@ GtkGameWindow::GtkGameWindow(const ViewSettings& s,
         gtk_window_set_gravity(win, GDK_GRAVITY_NORTH_WEST);
         gtk_window_move(win, g.x + centredOrigin(g.width, w), g.y + centredOrigin(g.height, h));
     }
+    applyMinimumSize();
     gtk_widget_show_all(GTK_WIDGET(win));
     gtk_widget_grab_focus(view_);
-    traceStartup("view-created");
+    traceStartup("window-shown");
 }
 
 GtkGameWindow::~GtkGameWindow() {
     if (window_ && !destroyed_) {
         g_signal_handlers_disconnect_by_data(window_.get(), this);
         if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+    } else if (!window_ && view_) {
+        // Never given to a window: the view is still this object's own.
+        g_signal_handlers_disconnect_by_data(view_, this);
+        g_object_unref(view_);
+        view_ = nullptr;
     }
     if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
     // The page's trace answers back to this object; it must not come after it is gone.
     g_cancellable_cancel(traceCancel_.get());
+    if (startWatch_) g_source_remove(startWatch_);
     window_.reset();
     // Drop queued work that would run against a destroyed window.
     g_idle_remove_by_data(this);
@@ -382,7 +414,46 @@ void GtkGameWindow::navigate(const std::string& url) {
     traceStartup("navigate");
     if (tracingStartup()) watch_.start();
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+    // The window is made and shown on the loop's first turn: a turn of its own, so that neither
+    // step holds the window thread for the other.
+    g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        [](gpointer self) {
+            static_cast<GtkGameWindow*>(self)->makeWindow();
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+    // When WebKit cannot start the page's process (bubblewrap failing to write its info on a
+    // full disk, for one), it says nothing to the program: the window would stay dark forever.
+    startWatch_ = g_timeout_add_seconds(kViewStartSeconds, &GtkGameWindow::onViewLate, this);
     traceStartup("navigate-returned");
+}
+
+gboolean GtkGameWindow::onViewLate(gpointer self) {
+    auto* me = static_cast<GtkGameWindow*>(self);
+    me->startWatch_ = 0;
+    me->neverCameUp_ = me->whyNothingCameUp();
+    logLine("the browser view showed nothing of the page within %u seconds", kViewStartSeconds);
+    g_main_loop_quit(me->loop_.get());
+    return G_SOURCE_REMOVE;
+}
+
+std::string GtkGameWindow::whyNothingCameUp() const {
+    std::string text = "Kelvo Dashmere could not start its browser view (WebKitGTK): after " +
+                       std::to_string(kViewStartSeconds) + " seconds it still showed nothing.\n\n";
+    // The view's processes write their set-up to these folders before the page can load.
+    const std::filesystem::path places[] = {settings_.viewDataDir, g_get_user_cache_dir(),
+                                            g_get_user_runtime_dir(), g_get_tmp_dir()};
+    for (const auto& place : places) {
+        std::error_code ec;
+        const auto space = std::filesystem::space(place, ec);
+        if (!ec && space.available < kFullDiskBytes)
+            return text + "There is no space left on the disk that holds\n" + place.string() +
+                   "\n\nFree some space there, then start the game again.";
+    }
+    return text + "The reason is not known. The messages in\n" +
+           (settings_.viewDataDir.parent_path() / "host.log").string() +
+           "\nmay tell more; starting the game again may help.";
 }
 
 void GtkGameWindow::run() {
@@ -455,7 +526,13 @@ gboolean GtkGameWindow::onWebProcessGone(WebKitWebView*, WebKitWebProcessTermina
 }
 
 void GtkGameWindow::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkGameWindow*>(self)->loaded_ = true;
+    auto* me = static_cast<GtkGameWindow*>(self);
+    if (event == WEBKIT_LOAD_COMMITTED && me->startWatch_) {
+        // The page's process runs and has the page: the view has come up.
+        g_source_remove(me->startWatch_);
+        me->startWatch_ = 0;
+    }
+    if (event == WEBKIT_LOAD_FINISHED) me->loaded_ = true;
     if (!tracingStartup()) return;
     static const char* const names[] = {"load-started", "load-redirected", "load-committed",
                                         "load-finished"};
@@ -663,6 +740,15 @@ class GtkPlatform final : public Platform {
         GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
                                                    GTK_BUTTONS_OK, "%s", text.c_str());
         ToplevelPtr owner(dialog);
+        // The text can be selected and copied: a path to fix or an error to look up is not
+        // something to type out by hand. OK keeps the keyboard, so Enter still closes the box.
+        GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+        GList* parts = gtk_container_get_children(GTK_CONTAINER(area));
+        for (GList* p = parts; p; p = p->next)
+            if (GTK_IS_LABEL(p->data)) gtk_label_set_selectable(GTK_LABEL(p->data), TRUE);
+        g_list_free(parts);
+        if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK))
+            gtk_widget_grab_focus(ok);
         gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
         gtk_dialog_run(GTK_DIALOG(dialog));

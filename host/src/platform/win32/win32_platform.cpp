@@ -120,6 +120,8 @@ class Win32GameWindow final : public GameWindow {
     void terminate() override { PostQuitMessage(0); }
     FramedWindow& frame() override { return window_->frame(); }
     bool viewFailed() const override { return viewFailed_; }
+    // The runtime reports a view that cannot start through its own failures.
+    std::optional<std::string> neverCameUp() const override { return std::nullopt; }
 
   private:
     // Runs the window's messages until `done` holds; false when the quit message came first
