@@ -12,6 +12,7 @@ import { STEP, U } from '../road.js';
 import { W, H, session, leaveReplay } from '../play/session.js';
 import { openReplay, replayMode, SPEEDS, CAMERAS, CAMERA_NAMES, NUDGE_LIMITS, followedName } from '../play/replay.js';
 import { trackOf } from '../replays.js';
+import { Host } from '../host.js';
 
 /** @typedef {import('../play/replay.js').ReplayControls} ReplayControls */
 /** @typedef {import('../replays.js').Replay} Replay */
@@ -108,16 +109,29 @@ function pictureName(r, at) {
   return `kelvo-${track}-${t}-${d.getFullYear()}${p(d.getMonth() + 1)}${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}.png`;
 }
 
-/** Takes the picture at the stage's full size and hands it over. */
-async function shoot() {
-  const c = ctl();
-  if (!c || !mode) return;
-  const canvas = new OffscreenCanvas(W, H);
-  const pc = /** @type {OffscreenCanvasRenderingContext2D} */ (canvas.getContext('2d'));
-  mode.drawPicture(pc);
-  const blob = await canvas.convertToBlob({ type: 'image/png' });
-  const name = pictureName(c.replayer.replay, c.replayer.at);
-  let said;
+/** A blob's bytes as base64, for the desktop host, whose functions take text. @param {Blob} blob */
+async function base64Of(blob) {
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  let binary = '';
+  // In pieces: one call with every byte as an argument would pass the engine's argument limit.
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
+}
+
+/**
+ * Hands a picture over: in the desktop window the host keeps it in the player's Pictures
+ * folder; in a browser it is downloaded. Answers what to tell the player.
+ * @param {Blob} blob a PNG @param {string} name
+ */
+async function keepPicture(blob, name) {
+  if (Host.savePicture.here()) {
+    try {
+      const where = await Host.savePicture.call(name, await base64Of(blob));
+      return `Picture saved as ${where}`;
+    } catch (e) {
+      return `The picture could not be saved: ${String(e)}`;
+    }
+  }
   try {
     const url = URL.createObjectURL(blob);
     const a = document.createElement('a');
@@ -127,10 +141,21 @@ async function shoot() {
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-    said = `Picture saved as ${name} with your downloads`;
+    return `Picture saved as ${name} with your downloads`;
   } catch {
-    said = 'The picture could not be saved.';
+    return 'The picture could not be saved.';
   }
+}
+
+/** Takes the picture at the stage's full size and hands it over. */
+async function shoot() {
+  const c = ctl();
+  if (!c || !mode) return;
+  const canvas = new OffscreenCanvas(W, H);
+  const pc = /** @type {OffscreenCanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  mode.drawPicture(pc);
+  const blob = await canvas.convertToBlob({ type: 'image/png' });
+  const said = await keepPicture(blob, pictureName(c.replayer.replay, c.replayer.at));
   $('rp-note').textContent = said;
   announce(said);
 }
