@@ -95,6 +95,22 @@ test('a race watched again with every control, a picture, and the replay carried
   await page.keyboard.press('ArrowLeft');
   assert.equal((await controls(page)).at, c.at - 1);
   await page.screenshot({ path: `${SHOTS}/controls.png` });
+  // The controls leave the display's speedometer and nitro gauge in sight, at any window size.
+  for (const [w, h] of [[1280, 720], [1000, 700], [1600, 900]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await frames(page, 2);
+    const overlaps = await page.evaluate(async () => {
+      const { STAGE_LAYOUT } = await import('/js/hud.js');
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      const k = stage.width / STAGE_LAYOUT.w;
+      const bar = document.getElementById('rp-bar').getBoundingClientRect();
+      const b = { x: (bar.left - stage.left) / k, y: (bar.top - stage.top) / k, w: bar.width / k, h: bar.height / k };
+      const hit = (r) => b.x < r.x + r.w && r.x < b.x + b.w && b.y < r.y + r.h && r.y < b.y + b.h;
+      return { bar: b, speed: hit(STAGE_LAYOUT.speedBox), nitro: hit(STAGE_LAYOUT.nitro.box) };
+    });
+    assert.equal(overlaps.speed || overlaps.nitro, false, `${w}x${h}: ${JSON.stringify(overlaps)}`);
+  }
+  await page.setViewportSize({ width: 1280, height: 720 });
 
   // The timeline: to the middle and back near the start, the race as it stood there.
   const mid = Math.floor(c.steps / 2);
