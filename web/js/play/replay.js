@@ -8,7 +8,7 @@
 
 import { Race } from '../engine.js';
 import { RaceView } from '../render.js';
-import { STEP, SEG_LEN, PLAYER_Z } from '../road.js';
+import { STEP, SEG_LEN, PLAYER_Z, U } from '../road.js';
 import { drawHUD } from '../hud.js';
 import { inputOf, noInput } from '../ghost.js';
 import { GAME_VERSION } from '../runs.js';
@@ -238,6 +238,16 @@ const MOVE_ON = 70 * SEG_LEN;
 
 /** The nudge photo mode gives the camera: back, up and sideways, in world units and road widths. */
 export const NUDGE_LIMITS = { back: 3000, up: 2500, side: 2.5 };
+
+/**
+ * Moves a photo camera a little, within its limits: forward only a third as far as back (the
+ * car would fill the picture), and down no lower than the road lets it.
+ * @param {{back: number, up: number, side: number}} nudge @param {'back' | 'up' | 'side'} what @param {number} by
+ */
+export function nudged(nudge, what, by) {
+  const lim = NUDGE_LIMITS[what];
+  nudge[what] = U.clamp(nudge[what] + by, what === 'back' ? -lim / 3 : what === 'up' ? -600 : -lim, lim);
+}
 
 /**
  * The car a camera is: where it stands for a frame, as a view reads a car. It follows the

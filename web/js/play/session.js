@@ -73,6 +73,8 @@ let recording = null;
 let lastReplay = null;
 /** What a replay was put in play over, and where it stood, to go back to. @type {{mode: Mode, phase: Phase} | null} */
 let behind = null;
+/** While a paused race is photographed, what the stage shows in place of the race as raced. @type {((ctx: Ctx) => void) | null} */
+let picture = null;
 /** Display frames to race steps, and how far past the last step a frame draws. */
 const clock = Clock.create(typeof performance !== 'undefined' ? performance.now() : 0);
 
@@ -109,6 +111,7 @@ function quietCars() {
  */
 export function play(mode) {
   quietCars();
+  picture = null;
   if (mode.kind === 'replay') {
     // Watched over the race it records (its results wait behind) or over the menus' race.
     behind ??= current ? { mode: current, phase } : null;
@@ -164,8 +167,18 @@ export function pause() {
   hooks.show('pause');
 }
 
+/**
+ * Shows a paused race another way (photo mode's moved camera, without the display), or as
+ * raced again with null. Only while paused: the race going on again drops it.
+ * @param {((ctx: Ctx) => void) | null} draw
+ */
+export function showPicture(draw) {
+  picture = phase === 'paused' ? draw : null;
+}
+
 /** Back to the race from the pause menu. */
 export function resume() {
+  picture = null;
   phase = 'race';
   hooks.show('hud');
 }
@@ -188,7 +201,8 @@ export function frame(ctx, now) {
       m.step(inputs);
     }
   }
-  m.draw(ctx, Clock.alpha(clock), dt, phase !== 'menu');
+  if (picture && phase === 'paused') picture(ctx);
+  else m.draw(ctx, Clock.alpha(clock), dt, phase !== 'menu');
   if (phase === 'race' && m.race.state === 'finished') {
     wait -= dt;
     if (wait <= m.resultsAfter()) {

@@ -20,9 +20,10 @@ import { cresults } from './couple-results.js';
 import { custom } from './custom.js';
 import { replay } from './replay.js';
 import { replays } from './replays.js';
+import { photo } from './photo.js';
 
 /** @type {import('../router.js').Screen[]} */
 export const SCREENS = [
   splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults,
-  standings, podium, couple, cresults, custom, replay, replays,
+  standings, podium, couple, cresults, custom, replay, replays, photo,
 ];

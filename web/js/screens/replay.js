@@ -8,11 +8,11 @@
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
 import { fmtTime } from '../hud.js';
-import { STEP, U } from '../road.js';
-import { W, H, session, leaveReplay } from '../play/session.js';
-import { openReplay, replayMode, SPEEDS, CAMERAS, CAMERA_NAMES, NUDGE_LIMITS, followedName } from '../play/replay.js';
+import { STEP } from '../road.js';
+import { session, leaveReplay } from '../play/session.js';
+import { openReplay, replayMode, SPEEDS, CAMERAS, CAMERA_NAMES, nudged, followedName } from '../play/replay.js';
 import { trackOf } from '../replays.js';
-import { Host } from '../host.js';
+import { pictureName, takePicture } from '../picture.js';
 
 /** @typedef {import('../play/replay.js').ReplayControls} ReplayControls */
 /** @typedef {import('../replays.js').Replay} Replay */
@@ -95,67 +95,15 @@ function setPhoto(on) {
 /** Moves the photo camera a little, within its limits. @param {'back' | 'up' | 'side'} what @param {number} by */
 function nudge(what, by) {
   const c = ctl();
-  if (!c || !photo) return;
-  const lim = NUDGE_LIMITS[what];
-  c.nudge[what] = U.clamp(c.nudge[what] + by, what === 'back' ? -lim / 3 : what === 'up' ? -600 : -lim, lim);
-}
-
-/** The picture's file name: the track and the moment. @param {Replay} r @param {number} at */
-function pictureName(r, at) {
-  const d = new Date();
-  const p = (/** @type {number} */ n) => String(n).padStart(2, '0');
-  const track = trackOf(r).replace(/[^A-Za-z0-9]+/g, '-').replace(/^-|-$/g, '') || 'track';
-  const t = fmtTime(at * STEP).replace(/[:.]/g, '-');
-  return `kelvo-${track}-${t}-${d.getFullYear()}${p(d.getMonth() + 1)}${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}.png`;
-}
-
-/** A blob's bytes as base64, for the desktop host, whose functions take text. @param {Blob} blob */
-async function base64Of(blob) {
-  const bytes = new Uint8Array(await blob.arrayBuffer());
-  let binary = '';
-  // In pieces: one call with every byte as an argument would pass the engine's argument limit.
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(binary);
-}
-
-/**
- * Hands a picture over: in the desktop window the host keeps it in the player's Pictures
- * folder; in a browser it is downloaded. Answers what to tell the player.
- * @param {Blob} blob a PNG @param {string} name
- */
-async function keepPicture(blob, name) {
-  if (Host.savePicture.here()) {
-    try {
-      const where = await Host.savePicture.call(name, await base64Of(blob));
-      return `Picture saved as ${where}`;
-    } catch (e) {
-      return `The picture could not be saved: ${String(e)}`;
-    }
-  }
-  try {
-    const url = URL.createObjectURL(blob);
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-    return `Picture saved as ${name} with your downloads`;
-  } catch {
-    return 'The picture could not be saved.';
-  }
+  if (c && photo) nudged(c.nudge, what, by);
 }
 
 /** Takes the picture at the stage's full size and hands it over. */
 async function shoot() {
   const c = ctl();
   if (!c || !mode) return;
-  const canvas = new OffscreenCanvas(W, H);
-  const pc = /** @type {OffscreenCanvasRenderingContext2D} */ (canvas.getContext('2d'));
-  mode.drawPicture(pc);
-  const blob = await canvas.convertToBlob({ type: 'image/png' });
-  const said = await keepPicture(blob, pictureName(c.replayer.replay, c.replayer.at));
+  const picture = mode;
+  const said = await takePicture((pc) => picture.drawPicture(pc), pictureName(trackOf(c.replayer.replay), c.replayer.at));
   $('rp-note').textContent = said;
   announce(said);
 }
