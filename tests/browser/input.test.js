@@ -101,13 +101,13 @@ describe('keyboard alone', () => {
     assert.equal(await focusedName(page), 't-music', 'right at the row end stays');
     await keys(page, 'ArrowLeft');
     assert.equal(await focusedName(page), 'v-music');
-    // Down one row at a time, through the progress file's row (Import sits under Reset), to OK.
+    // Down one row at a time, through the progress file's row (Import sits under Replays), to OK.
     const passed = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 8; i++) {
       await keys(page, 'ArrowDown');
       passed.push(await focusedName(page));
     }
-    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'b-import', 'OK']);
+    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'b-replays', 'b-import', 'OK']);
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);
@@ -159,7 +159,8 @@ describe('keyboard alone', () => {
     assert.equal(await raceField(page, 'state'), 'countdown');
     await page.keyboard.press('Escape');
     await frames(page, 1);
-    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown');
+    // Resume, Restart, Photo, Options, Main Menu.
+    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown');
     assert.equal(await focusedName(page), 'b-tomenu');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);
