@@ -43,6 +43,8 @@ find_package(Threads REQUIRED)
 find_package(GTest CONFIG REQUIRED)
 
 kelvo_shared_libraries(src/os/os_win32.cpp)
+# SHGetKnownFolderPath and the CoTaskMemFree of its answer: the player's Pictures folder.
+target_link_libraries(kelvo-core PUBLIC shell32 ole32 uuid)
 
 # The WebView2 SDK: its header (with a forwarding header for the one include whose case differs
 # from mingw-w64's file name) and its x64 loader DLL, which ships beside the .exe and is loaded

@@ -128,6 +128,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
                                 [w](const std::string& script) { w->evaluate(script); },
                                 [w, &fullscreen] { fullscreen.toggle(w->frame()); },
                                 [w] { w->terminate(); },
+                                [] { return os::picturesFolder(); },
                             });
     window->addDocumentStartScript(HostFunctions::pageScript());
     window->onMessage([&functions](std::string_view url, std::string_view message) {

@@ -9,6 +9,7 @@
 #include "calls.h"
 #include "export_file.h"
 #include "os/os.h"
+#include "picture_file.h"
 
 namespace kelvo {
 
@@ -50,6 +51,8 @@ std::span<const HostFunctions::Row> HostFunctions::table() {
         {{"goQuit", 0}, &HostFunctions::quit},
         // goExport(name, text) writes the progress file the player asked for.
         {{"goExport", 2}, &HostFunctions::exportFile},
+        // goSavePicture(name, base64 PNG) keeps a picture taken in the game; answers its path.
+        {{"goSavePicture", 2}, &HostFunctions::savePicture},
     };
     return kRows;
 }
@@ -115,6 +118,19 @@ void HostFunctions::exportFile(const Call& call) {
     auto result = writeExport(save_.path().parent_path(), call.args[0], call.args[1]);
     if (!result.error.empty()) {
         logLine("the progress file could not be written: %s", result.error.c_str());
+        answer(rejectScript(call.id, result.error));
+    } else
+        answer(resolveScript(call.id, os::pathToUtf8(result.path)));
+}
+
+void HostFunctions::savePicture(const Call& call) {
+    std::optional<std::filesystem::path> pictures;
+    if (window_.picturesFolder) pictures = window_.picturesFolder();
+    // A system that names no Pictures folder still keeps the picture, where the exports go.
+    const auto folder = pictures ? *pictures : save_.path().parent_path();
+    auto result = writePicture(folder, call.args[0], call.args[1]);
+    if (!result.error.empty()) {
+        logLine("the picture could not be saved: %s", result.error.c_str());
         answer(rejectScript(call.id, result.error));
     } else
         answer(resolveScript(call.id, os::pathToUtf8(result.path)));

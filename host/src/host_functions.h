@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@ bool isOwnOrigin(std::string_view url, std::string_view origin);
 // the machine can serve pages on another loopback port.
 std::string forOriginOnly(std::string_view script, std::string_view origin);
 
-// Runs the page's calls of the host functions (goSave, goLoad, goFullscreen, goQuit, goExport:
+// Runs the page's calls of the host functions (goSave, goLoad, goFullscreen, goQuit, goExport,
+// goSavePicture:
 // one row each in the table of host_functions.cpp). One instance lives on the window thread;
 // every call is handled where it arrives, one at a time in the page's order, and its answer goes
 // through the window work queue, so no promise settles within the call itself.
@@ -30,6 +33,9 @@ class HostFunctions {
         std::function<void(const std::string& script)> evaluate;
         std::function<void()> toggleFullscreen;
         std::function<void()> quit;
+        // The player's Pictures folder (os::picturesFolder in the program), where a picture
+        // taken in the game goes; without one it goes beside the save.
+        std::function<std::optional<std::filesystem::path>()> picturesFolder;
     };
 
     HostFunctions(SaveFile save, std::string origin, Window window);
@@ -52,6 +58,7 @@ class HostFunctions {
     void fullscreen(const Call& call);
     void quit(const Call& call);
     void exportFile(const Call& call);
+    void savePicture(const Call& call);
 
     void answer(std::string script);
 

@@ -34,6 +34,7 @@ class FakeWindow {
             [this](const std::string& s) { events.push_back("eval " + s); },
             [this] { events.push_back("fullscreen"); },
             [this] { events.push_back("quit"); },
+            {},
         };
     }
     void runQueue() {
@@ -198,6 +199,34 @@ TEST_F(HostFunctionsTest, FailedSavesAndExportsAreKeptInTheLogFile) {
                           ".json file name\n"),
               std::string::npos)
         << logged;
+}
+
+// A picture goes to the Pictures folder the system names, and beside the save when it names
+// none; either way the answer is where it went, for the page to tell the player.
+TEST_F(HostFunctionsTest, APictureGoesToThePicturesFolderAndTheAnswerSaysWhere) {
+    const char* png =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    const auto pictures = dir_ / "home" / "Pics";
+    auto window = fake_.window();
+    window.picturesFolder = [&] { return std::optional<fs::path>(pictures); };
+    HostFunctions fns(SaveFile(dir_ / "data" / "save.json"), kOrigin, window);
+    fns.onMessage(kPage, std::string(R"({"id":1,"name":"goSavePicture","args":["kelvo-a.png",")") + png + R"("]})");
+    fns.onMessage(kPage, R"({"id":2,"name":"goSavePicture","args":["kelvo-b.png","TWFu"]})");
+    fns.onMessage(kPage, R"({"id":3,"name":"goSavePicture","args":["../kelvo-c.png","TWFu"]})");
+    ASSERT_TRUE(fs::exists(pictures / "kelvo-a.png"));
+    EXPECT_EQ(slurp(pictures / "kelvo-a.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(pictures / "kelvo-b.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "data"));
+
+    HostFunctions noPictures(SaveFile(dir_ / "save.json"), kOrigin, fake_.window());
+    noPictures.onMessage(kPage, std::string(R"({"id":4,"name":"goSavePicture","args":["kelvo-a.png",")") + png + R"("]})");
+    EXPECT_TRUE(fs::exists(dir_ / "kelvo-a.png"));
+    fake_.runQueue();
+    EXPECT_EQ(fake_.events,
+              (std::vector<std::string>{settle(1, true, nlohmann::json((pictures / "kelvo-a.png").string()).dump()),
+                                        settle(2, false, "\"the picture is not a PNG\""),
+                                        settle(3, false, "\"not a plain .png file name\""),
+                                        settle(4, true, nlohmann::json((dir_ / "kelvo-a.png").string()).dump())}));
 }
 
 TEST(ExportName, PlainNamesOfTheGamesOwnMakingOnly) {

@@ -10,6 +10,7 @@
 
 #include "data_dir.h"
 #include "os/os.h"
+#include "picture_file.h"
 #include "save_file.h"
 
 namespace kelvo {
@@ -260,6 +261,25 @@ TEST_F(OsWin32Test, WithoutAppDataTheDataFolderIsInTheTemporaryFolder) {
     const fs::path folder = dataDir(nothingSet, temp);
     EXPECT_EQ(folder, temp / L"KelvoDashmere");
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// The player's Pictures folder as the shell knows it: there (made if the player never opened
+// it), in the user's profile, and a picture can be kept in it.
+TEST(OsWin32Pictures, ThePicturesFolderIsTheShellsOwnAndTakesAPicture) {
+    const auto pictures = picturesFolder();
+    ASSERT_TRUE(pictures.has_value());
+    EXPECT_TRUE(pictures->is_absolute()) << pathToUtf8(*pictures);
+    EXPECT_TRUE(fs::is_directory(*pictures)) << pathToUtf8(*pictures);
+    const auto profile = getEnv("USERPROFILE");
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(pictures->parent_path(), pathFromUtf8(*profile)) << pathToUtf8(*pictures);
+    const std::string name = "kelvo-test-" + std::to_string(::GetCurrentProcessId()) + ".png";
+    auto r = writePicture(*pictures, name,
+                          "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.path, *pictures / name);
+    EXPECT_EQ(slurp(r.path).substr(1, 3), "PNG");
+    fs::remove(r.path);
 }
 
 }  // namespace

@@ -161,6 +161,81 @@ async function report(page, result, cpuTotal) {
   console.log(`render: painting the shared set and six themes took ${result.paintMs.toFixed(1)} ms`);
 }
 
+const REPLAY_FRAMES = Number(process.env.REPLAY_FRAMES ?? 400);
+
+/**
+ * A replay's frame against its race's: a three-lap race driven by the autopilot and recorded as
+ * the session records it, then watched through the replay mode. Each frame steps the replay
+ * once and draws the race as raced (the player's view and the display, what the race itself
+ * drew) and then the replay's frame from each camera, every draw timed up to a one-pixel
+ * read-back, so the machine's load falls on all alike.
+ * @param {import('playwright-core').Page} page
+ */
+async function replayFrames(page) {
+  const out = await page.evaluate(async (frames) => {
+    const { Race } = await import('/web/js/engine.js');
+    const { STEP } = await import('/web/js/road.js');
+    const { RaceView } = await import('/web/js/render.js');
+    const { drawHUD } = await import('/web/js/hud.js');
+    const { shared } = await import('/web/js/levels.js');
+    const { startRecording, recordStep, replayOfRecording } = await import('/web/js/play/recorder.js');
+    const { openReplay, replayMode, CAMERAS } = await import('/web/js/play/replay.js');
+    shared();
+    const ctx = /** @type {OffscreenCanvasRenderingContext2D} */ (new OffscreenCanvas(1280, 720).getContext('2d'));
+    const result = [];
+    for (const t of [0, 3, 5]) {
+      const race = new Race(t, 0, { diff: 1 });
+      const mode = { kind: 'race', race, track: t };
+      const rec = /** @type {any} */ (startRecording(/** @type {any} */ (mode)));
+      for (let n = 0; race.state !== 'finished'; n++) {
+        const a = { ...race.autopilot(), nitro: n % 90 < 20 };
+        recordStep(rec, [a]);
+        race.update(STEP, a);
+      }
+      const opened = openReplay(JSON.parse(JSON.stringify(replayOfRecording(rec))));
+      if (!opened.ok) throw new Error(opened.message);
+      const watched = replayMode(opened.replayer, 'menu');
+      const seen = opened.replayer.race;
+      const asRaced = new RaceView(seen, seen.players[0]);
+      // From a third of the way in: the field spread out, the display's figures live.
+      opened.replayer.seek(Math.floor(opened.replayer.steps / 3));
+      const times = { race: [], ...Object.fromEntries(CAMERAS.map((c) => [c, []])) };
+      const timed = (list, draw) => {
+        const a = performance.now();
+        draw();
+        ctx.getImageData(640, 360, 1, 1);
+        list.push(performance.now() - a);
+      };
+      for (let f = 0; f < frames + 30; f++) {
+        watched.step([]);
+        const keep = f >= 30;
+        const lists = keep ? times : { race: [], ...Object.fromEntries(CAMERAS.map((c) => [c, []])) };
+        timed(lists.race, () => {
+          asRaced.draw(ctx, 0, 0, 1280, 720, 0.5);
+          drawHUD(seen, ctx, 0, seen.players[0].carIndex);
+        });
+        for (const c of CAMERAS) {
+          watched.controls.camera = c;
+          timed(lists[c], () => watched.draw(ctx, 0.5, 1 / 60, true));
+        }
+      }
+      result.push({ track: t, times });
+    }
+    return result;
+  }, REPLAY_FRAMES);
+  console.log(`render: a replay's frame against its race's (${REPLAY_FRAMES} frames per track from a third of the way in, each drawn both ways in turn):`);
+  const all = {};
+  for (const r of out) {
+    const line = Object.entries(r.times).map(([k, xs]) => {
+      (all[k] ??= []).push(...xs);
+      return `${k} ${pct(xs, 0.5).toFixed(2)}/${pct(xs, 0.95).toFixed(2)}`;
+    });
+    console.log(`render:   track ${r.track}  median/p95 ms: ${line.join(', ')}`);
+  }
+  const race = all.race;
+  console.log(`render:   all tracks median/p95 ms: ${Object.entries(all).map(([k, xs]) => `${k} ${pct(xs, 0.5).toFixed(2)}/${pct(xs, 0.95).toFixed(2)}` + (k === 'race' ? '' : ` (${(pct(xs, 0.5) / pct(race, 0.5)).toFixed(2)}x)`)).join(', ')}`);
+}
+
 // The older checkout is served from inside this one, through a link in the test output.
 const BASELINE = process.env.BENCH_BASELINE ? path.resolve(process.env.BENCH_BASELINE) : '';
 const LINK = path.join(ROOT, 'test-results', 'bench-baseline');
@@ -202,7 +277,10 @@ try {
   );
   if (!result.ok) throw new Error(result.error);
   if (result.paired) reportPaired(result);
-  else await report(page, result, cpuTotal);
+  else {
+    await report(page, result, cpuTotal);
+    await replayFrames(page);
+  }
 } finally {
   await browser.close();
   await server.close();

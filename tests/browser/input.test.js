@@ -102,7 +102,7 @@ describe('keyboard alone', () => {
     await keys(page, 'ArrowLeft');
     assert.equal(await focusedName(page), 'v-music');
     // Down one row at a time, through the board's address and the progress file's row (Import
-    // sits under the address), to OK.
+    // sits under the address), to OK (Replays sits beside it, at the left).
     const passed = [];
     for (let i = 0; i < 8; i++) {
       await keys(page, 'ArrowDown');
@@ -160,7 +160,8 @@ describe('keyboard alone', () => {
     assert.equal(await raceField(page, 'state'), 'countdown');
     await page.keyboard.press('Escape');
     await frames(page, 1);
-    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown');
+    // Resume, Restart, Photo, Options, Main Menu.
+    await keys(page, 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown');
     assert.equal(await focusedName(page), 'b-tomenu');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);

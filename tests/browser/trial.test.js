@@ -263,7 +263,7 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     // own best lap instead. Each says which.
     await driveToFinish(page);
     await toResults(page);
-    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap', 'Retry the challenge']);
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap', 'Retry the challenge', 'Watch Replay']);
     assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-ghost');
     assert.match(await page.textContent('#tr-record'), /challenge/i);
     await page.screenshot({ path: `${SHOTS}/trial-results-challenge.png` });
@@ -281,7 +281,7 @@ describe('results, challenge codes and racing a friend\'s lap', () => {
     // After your own laps there is no challenge to retry.
     await driveToFinish(page);
     await toResults(page);
-    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap']);
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Race your best lap', 'Watch Replay']);
     assert.equal(await page.getAttribute('#s-tresults', 'data-first'), 'b-tr-retry');
     assert.deepEqual(errors, []);
     await context.close();
@@ -391,7 +391,7 @@ describe('the keyboard in the time trial\'s fields', () => {
     await toResults(page);
     assert.match(await page.textContent('#tr-record'), /^Not unlocked for races yet: a lap here is not kept\. · (Challenge beaten|The challenge stands)/);
     assert.equal(await page.textContent('#tr-title'), 'Time Trial');
-    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Retry the challenge']);
+    assert.deepEqual(await buttonsOf(page), ['Track Select', 'Retry the challenge', 'Watch Replay']);
     // Nothing reached the save: no lap, no track.
     const all = await saves(page);
     for (const text of all.slice(written)) {

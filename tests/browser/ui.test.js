@@ -175,7 +175,9 @@ describe('menus', () => {
     await press(page, '[data-go="options"]');
     await page.waitForTimeout(500);
     await page.hover('#b-reset');
-    await page.mouse.move(500, 560);
+    // The empty panel between the progress file's buttons and OK, wherever the rows put them.
+    const [exp, ok] = await Promise.all(['#b-export', '#s-options .panel-foot .btn'].map((s) => page.$eval(s, (e) => e.getBoundingClientRect().toJSON())));
+    await page.mouse.move(exp.left - 30, (exp.bottom + ok.top) / 2);
     await page.hover('#b-reset');
     assert.equal((await takeSounds(page, ['hover'])).length, 1);
     await page.hover('#b-full');

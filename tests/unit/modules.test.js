@@ -94,7 +94,7 @@ function reach(graph, m) {
 /** The modules the game's description names: the only ones that may pass on another's names. */
 const NAMED = ['levels.js', 'engine.js', 'art.js', 'audio.js', 'ui.js'];
 /** Modules under play/ that are not a kind of race: the session, and what every mode shares. */
-const NOT_MODES = ['play/session.js', 'play/common.js'];
+const NOT_MODES = ['play/session.js', 'play/common.js', 'play/recorder.js'];
 /** What the save's graph must never reach: the sound and the drawing. */
 const SOUND_AND_DRAWING = ['audio.js', 'art.js', 'render.js', 'hud.js', 'split.js'];
 
@@ -257,7 +257,7 @@ describe("the game's modules", () => {
 
   test('the kinds of race and the input devices are where the checks look for them', () => {
     const modes = modulesIn(path.join(WEB_JS, 'play')).filter((m) => !NOT_MODES.includes('play/' + m));
-    assert.deepEqual(modes, ['attract.js', 'champ.js', 'race.js', 'shared.js', 'trial.js']);
+    assert.deepEqual(modes, ['attract.js', 'champ.js', 'race.js', 'replay.js', 'shared.js', 'trial.js']);
     assert.deepEqual(modulesIn(path.join(WEB_JS, 'input')), ['keyboard.js', 'pads.js', 'seats.js', 'touch.js']);
   });
 

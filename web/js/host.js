@@ -1,5 +1,5 @@
 // The desktop host's functions as the page sees them. The host defines goSave, goLoad,
-// goFullscreen, goQuit and goExport on the window before any script of the page runs; in a
+// goFullscreen, goQuit, goExport and goSavePicture on the window before any script of the page runs; in a
 // browser there are none. This is the only module that reads them: the rest of the page asks
 // here whether the host has a function and calls it here. A new host function is one row in
 // the host's table (host/src/host_functions.cpp) and one wrapper below.
@@ -57,6 +57,12 @@ export const Host = {
    * @type {HostFunction<[name: string, text: string], string>}
    */
   exportFile: hostFunction('goExport'),
+  /**
+   * Keeps a picture (a PNG as base64) under the name given in the player's Pictures folder;
+   * answers where it went.
+   * @type {HostFunction<[name: string, base64: string], string>}
+   */
+  savePicture: hostFunction('goSavePicture'),
 };
 
 /**

@@ -128,6 +128,10 @@ export class RaceView {
     // of where the stage's picture would stand it stands: set for each frame by draw.
     this.k = 1;
     this.hs = 640;
+    /** How far above the usual height the camera stands (a replay's cameras raise or lower it). */
+    this.lift = 0;
+    /** Whether the viewed car is drawn as the player's, before the camera; a replay's camera car is none. */
+    this.self = true;
     this.ox = 0;
     /**
      * The thinnest band of road drawn, in pixels: 0 draws every segment, however thin (the
@@ -293,7 +297,7 @@ export class RaceView {
     const pSeg = this.roadPass(ctx, W, H);
     this.spritePass(ctx, W, H, pSeg);
 
-    if (th.night) this.drawHeadlights(ctx, W, H, k);
+    if (th.night && this.self) this.drawHeadlights(ctx, W, H, k);
     this.drawEffects(ctx, W, H, k);
     if (car.nitroOn && !motion.reduced) this.drawSpeedLines(ctx, W, hz, k);
     ctx.restore();
@@ -430,7 +434,7 @@ export class RaceView {
     const y1 = pSeg.p1.world.y || 0;
     const playerY = y1 + ((pSeg.p2.world.y || 0) - y1) * pPct;
     const camX = this.drawn.playerX * ROAD_W;
-    const camY = playerY + CAM_HEIGHT;
+    const camY = playerY + CAM_HEIGHT + this.lift;
     const density = race.theme.fogDensity;
     let x = 0;
     let dx = -(base.curve * basePct);
@@ -600,7 +604,7 @@ export class RaceView {
         if (Math.floor(d / SEG_LEN) === s.index) this.drawCarOn(ctx, W, s, d, o.offset, others[i].carImg);
       }
       if (race.ghost) race.ghost.drawOn(this, ctx, W, s);
-      if (s === pSeg) this.drawPlayer(ctx, W, H, pSeg);
+      if (s === pSeg && this.self) this.drawPlayer(ctx, W, H, pSeg);
     }
   }
 

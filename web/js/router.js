@@ -61,7 +61,7 @@ let current = 'splash';
  */
 const trail = [];
 /** Screens that a race shows while it is on. */
-const RACE_SCREENS = new Set(['hud', 'pause', 'results', 'tresults', 'cresults']);
+const RACE_SCREENS = new Set(['hud', 'pause', 'results', 'tresults', 'cresults', 'replay']);
 
 /** The screen on top. */
 export const currentScreen = () => current;

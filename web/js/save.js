@@ -8,6 +8,7 @@ import { MAX_SPEED, GATE_Z, SEG_LEN, PLAYER_Z } from './road.js';
 import { repairSettings } from './settings.js';
 import { repairGhosts } from './ghost.js';
 import { repairMade, repairDays, noteMadeTime } from './made.js';
+import { repairReplays } from './replays.js';
 import { repairChampSave } from './championship.js';
 import { repairBoard } from './board.js';
 import { isObj, isNum, wholeIn, listOf } from './util.js';
@@ -35,6 +36,7 @@ import { isObj, isNum, wholeIn, listOf } from './util.js';
  * @property {import('./made.js').MadeEntry[]} [made] the made tracks raced most recently, newest first
  * @property {import('./made.js').DayEntry[]} [days] the tracks of the last days, newest first
  * @property {import('./board.js').BoardRecord} [board] the online board: its address, the player there, runs waiting to go
+ * @property {import('./replays.js').Replay[]} [replays] the last races' replays and the kept ones, newest first
  */
 
 /**
@@ -195,6 +197,7 @@ export function repairSave(rec) {
   rec.ghosts = repairGhosts(rec.ghosts);
   if ((rec.made = repairMade(rec.made)) === undefined) delete rec.made;
   if ((rec.days = repairDays(rec.days)) === undefined) delete rec.days;
+  if ((rec.replays = repairReplays(rec.replays)) === undefined) delete rec.replays;
   // A championship in progress and the trophies: after the cars, since a season's car must be owned.
   repairChampSave(rec);
   if ((rec.board = repairBoard(rec.board)) === undefined) delete rec.board;
@@ -326,7 +329,7 @@ export function resetClick(armed, sv) {
  * Keys this version writes besides the record's first seven. Any other key is kept as it was
  * stored, so that an older version keeps what a newer one wrote.
  */
-const LATER_KNOWN = ['settings', 'ghosts', 'champ', 'trophies', 'made', 'days', 'board'];
+const LATER_KNOWN = ['settings', 'ghosts', 'champ', 'trophies', 'made', 'days', 'board', 'replays'];
 /** An imported file's key that this version does not know keeps at most this many bytes. */
 export const IMPORT_KEY_CAP = 64 * 1024;
 /** The longest save text an import may lead to: well inside the desktop host's cap. */

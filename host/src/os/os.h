@@ -29,6 +29,10 @@ std::string pathToUtf8(const std::filesystem::path& path);
 // The system's temporary folder ($TMPDIR or /tmp; GetTempPathW on Windows).
 std::filesystem::path tempFolder();
 
+// The player's own Pictures folder as the system names it (the XDG user directory on Linux,
+// FOLDERID_Pictures on Windows); empty optional when the system names none.
+std::optional<std::filesystem::path> picturesFolder();
+
 // ---- folders ---------------------------------------------------------------------------------
 
 // Creates the folder with its missing parents (0755 on POSIX); false when it is not there

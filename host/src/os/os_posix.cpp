@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -106,6 +108,14 @@ std::string pathToUtf8(const fs::path& path) { return path.string(); }
 fs::path tempFolder() {
     auto tmp = getEnv("TMPDIR");
     return fs::path(tmp && !tmp->empty() ? *tmp : "/tmp");
+}
+
+std::optional<fs::path> picturesFolder() {
+    // GLib reads the user's user-dirs.dirs (under $XDG_CONFIG_HOME) once, as the desktop's file
+    // managers do; the text is GLib's own and stays valid for the life of the process.
+    const gchar* dir = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    if (dir == nullptr || *dir == '\0') return std::nullopt;
+    return fs::path(dir);
 }
 
 bool createFolders(const fs::path& folder) {

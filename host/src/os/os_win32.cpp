@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -174,6 +177,19 @@ fs::path tempFolder() {
 }
 
 // ---- folders ---------------------------------------------------------------------------------
+
+std::optional<fs::path> picturesFolder() {
+    PWSTR path = nullptr;
+    // KF_FLAG_CREATE: a Pictures folder the player has never opened is made, as Explorer would.
+    const HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path);
+    // The buffer is the caller's to free whether the call succeeded or not.
+    struct Free {
+        PWSTR p;
+        ~Free() { ::CoTaskMemFree(p); }
+    } freeLater{path};
+    if (FAILED(hr) || path == nullptr || *path == L'\0') return std::nullopt;
+    return fs::path(path);
+}
 
 bool createFolders(const fs::path& folder) {
     std::error_code ec;

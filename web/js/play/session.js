@@ -7,6 +7,7 @@
 import { Sound } from '../audio.js';
 import { Clock } from '../clock.js';
 import { seatPlayers, drivingInputs } from '../input/seats.js';
+import { startRecording, recordStep, keepRecording } from './recorder.js';
 
 /** @typedef {import('../engine.js').Race} Race */
 /** @typedef {import('../engine.js').InputState} InputState */
@@ -19,7 +20,7 @@ import { seatPlayers, drivingInputs } from '../input/seats.js';
  * draws it, pays its finish (or not) and names its results. A mode is made to be played once;
  * `again` makes a fresh one for Restart, Retry and Rematch.
  * @typedef {object} Mode
- * @property {'attract' | 'race' | 'champ' | 'trial' | 'shared'} kind
+ * @property {'attract' | 'race' | 'champ' | 'trial' | 'shared' | 'replay'} kind
  * @property {Race} race
  * @property {TrackRef} track
  * @property {readonly Device[]} seats what each player drives with; empty when one player
@@ -37,6 +38,7 @@ import { seatPlayers, drivingInputs } from '../input/seats.js';
  * @property {string} [nextLabel] what the results' Next button says, for a race of a series
  * @property {import('./shared.js').SharedSetup} [setup] the players, cars and devices of a shared-screen race
  * @property {import('../split.js').SplitScreen} [split] the shared screen's halves
+ * @property {string} [screen] the screen it is watched through, for a replay (which has no results)
  */
 
 /** The stage's size. */
@@ -47,8 +49,9 @@ export const RESULTS_WAIT = 1.6;
 
 /**
  * What the session is doing: a race on the road, paused behind the pause menu, or finished
- * behind its results; 'menu' while the attract race runs behind the menus.
- * @typedef {'menu' | 'race' | 'paused' | 'results'} Phase
+ * behind its results; 'menu' while the attract race runs behind the menus; 'replay' while a
+ * replay is watched (over whatever was in play, which waits for it behind).
+ * @typedef {'menu' | 'race' | 'paused' | 'results' | 'replay'} Phase
  */
 
 /**
@@ -64,6 +67,14 @@ let current = null;
 let phase = 'menu';
 /** Counts down from the finish to the results. */
 let wait = 0;
+/** The race in play being recorded, until its results open. @type {import('./recorder.js').Recording | null} */
+let recording = null;
+/** The replay of the last race whose results opened, when it could be kept. @type {import('../replays.js').Replay | null} */
+let lastReplay = null;
+/** What a replay was put in play over, and where it stood, to go back to. @type {{mode: Mode, phase: Phase} | null} */
+let behind = null;
+/** While a paused race is photographed, what the stage shows in place of the race as raced. @type {((ctx: Ctx) => void) | null} */
+let picture = null;
 /** Display frames to race steps, and how far past the last step a frame draws. */
 const clock = Clock.create(typeof performance !== 'undefined' ? performance.now() : 0);
 
@@ -77,6 +88,8 @@ export const session = {
   get phase() { return phase; },
   /** Seconds left before the results open, once the race is finished. */
   get wait() { return wait; },
+  /** @returns {import('../replays.js').Replay | null} the last finished race's replay */
+  get replay() { return lastReplay; },
 };
 
 /** @param {SessionHooks} h */
@@ -98,6 +111,14 @@ function quietCars() {
  */
 export function play(mode) {
   quietCars();
+  picture = null;
+  if (mode.kind === 'replay') {
+    // Watched over the race it records (its results wait behind) or over the menus' race.
+    behind ??= current ? { mode: current, phase } : null;
+  } else {
+    behind = null;
+    recording = startRecording(mode);
+  }
   current = mode;
   seatPlayers(mode.seats);
   Sound.setPlayers(Math.max(1, mode.race.players.length));
@@ -107,8 +128,31 @@ export function play(mode) {
     phase = 'menu';
     return;
   }
+  if (mode.kind === 'replay') {
+    phase = 'replay';
+    hooks.show(mode.screen ?? 'menu');
+    return;
+  }
   phase = 'race';
   hooks.show('hud');
+}
+
+/**
+ * Ends the replay in play: what it was put in play over comes back as it stood (a race behind
+ * its results, the menus' race). False when no replay is in play.
+ */
+export function leaveReplay() {
+  if (current?.kind !== 'replay') return false;
+  quietCars();
+  const back = behind;
+  behind = null;
+  if (!back) return false;
+  current = back.mode;
+  phase = back.phase;
+  seatPlayers(current.seats);
+  Sound.setPlayers(Math.max(1, current.race.players.length));
+  Sound.setMusicMode(current.music);
+  return true;
 }
 
 /** Plays the mode in play again from its start, when it can be. */
@@ -123,8 +167,18 @@ export function pause() {
   hooks.show('pause');
 }
 
+/**
+ * Shows a paused race another way (photo mode's moved camera, without the display), or as
+ * raced again with null. Only while paused: the race going on again drops it.
+ * @param {((ctx: Ctx) => void) | null} draw
+ */
+export function showPicture(draw) {
+  picture = phase === 'paused' ? draw : null;
+}
+
 /** Back to the race from the pause menu. */
 export function resume() {
+  picture = null;
   phase = 'race';
   hooks.show('hud');
 }
@@ -140,13 +194,21 @@ export function frame(ctx, now) {
   if (!m) return;
   if (phase !== 'paused') {
     const inputs = drivingInputs();
-    for (let n = Clock.steps(clock, dt); n > 0; n--) m.step(inputs);
+    const rec = recording;
+    for (let n = Clock.steps(clock, dt); n > 0; n--) {
+      // What the race is given is what it records, before it steps with it.
+      if (rec) recordStep(rec, inputs);
+      m.step(inputs);
+    }
   }
-  m.draw(ctx, Clock.alpha(clock), dt, phase === 'race' || phase === 'paused' || phase === 'results');
+  if (picture && phase === 'paused') picture(ctx);
+  else m.draw(ctx, Clock.alpha(clock), dt, phase !== 'menu');
   if (phase === 'race' && m.race.state === 'finished') {
     wait -= dt;
     if (wait <= m.resultsAfter()) {
       phase = 'results';
+      lastReplay = recording ? keepRecording(recording) : null;
+      recording = null;
       hooks.show(m.results);
     }
   }

@@ -19,9 +19,12 @@ import { couple } from './couple.js';
 import { cresults } from './couple-results.js';
 import { custom } from './custom.js';
 import { board } from './board.js';
+import { replay } from './replay.js';
+import { replays } from './replays.js';
+import { photo } from './photo.js';
 
 /** @type {import('../router.js').Screen[]} */
 export const SCREENS = [
   splash, menu, levels, garage, howto, options, controls, trial, hud, pause, results, tresults,
-  standings, podium, couple, cresults, custom, board,
+  standings, podium, couple, cresults, custom, board, replay, replays, photo,
 ];
