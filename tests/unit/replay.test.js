@@ -80,6 +80,13 @@ const KINDS = [
   ['a championship race', () => champRace({ ...newSeason(1, 0, 77), next: 4, points: [30, 20, 18, 10, 8, 6] }, () => {})],
   ['a time trial', () => trialMode(1, 3)],
   ['two players', () => sharedRace({ track: 3, cars: [0, 2], devices: [{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }] }, 1)],
+  ['three players', () => sharedRace({ track: 1, cars: [1, 1, 3], devices: [{ kind: 'keys', half: 0 }, { kind: 'pad', index: 0 }, { kind: 'keys', half: 1 }] }, 2)],
+  ['four players on a made track', () => sharedRace({
+    // A short road: this driver flicks its nitro nearly every step, so its input packs far worse
+    // than a person's, and four of it would pass a replay's cap on a longer one.
+    track: makeRecipe('quartet', { length: 'short' }), cars: [0, 1, 2, 0],
+    devices: [{ kind: 'keys', half: 0 }, { kind: 'keys', half: 1 }, { kind: 'pad', index: 0 }, { kind: 'pad', index: 1 }],
+  }, 0)],
 ];
 
 describe('every kind of race replays to the same state at every step', () => {
