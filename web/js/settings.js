@@ -83,6 +83,7 @@ export const VOLUME_STEP = 10;
  * @property {boolean | null} reducedMotion null follows the system's wish
  * @property {boolean} autoAccel the car accelerates unless the player brakes
  * @property {Record<Action, (string | null)[]>} [keys2] the second player's keys, once changed
+ * @property {string} [lang] the language the player picked (i18n.js's code), which wins over the system's
  */
 
 /** @returns {Settings} */
@@ -184,6 +185,8 @@ export function repairSettings(v) {
   };
   // Only a record that has the second player's keys keeps them: one without is written back as it was.
   if (src.keys2 !== undefined) out.keys2 = repairMap(src.keys2, DEFAULT_KEYS2, bindableKey);
+  // Likewise the language: kept only once picked, and only as a short language tag.
+  if (typeof src.lang === 'string' && /^[a-z]{2,3}(-[A-Z]{2})?$/.test(src.lang)) out.lang = src.lang;
   return out;
 }
 

@@ -31,6 +31,7 @@ import { attractMode } from './play/attract.js';
 import { singleRace } from './play/race.js';
 import { trialMode } from './play/trial.js';
 import { sharedRace } from './play/shared.js';
+import { pickLanguage, language, loadLanguage, onLanguage } from './i18n.js';
 
 export { fmtTime } from './hud.js';
 export * from './save.js';
@@ -194,6 +195,20 @@ function scheduleThumbs() {
   setTimeout(next, 300);
 }
 
+/**
+ * Puts a language in use once its catalog and its letters are in, so that the page and the
+ * display change in one frame, never through a fallback font.
+ * @param {string} code
+ */
+export async function useLanguage(code) {
+  if (code === language()) return;
+  const next = await loadLanguage(code);
+  if (!next) return;
+  const sample = next.sample;
+  await Promise.allSettled([document.fonts.load('40px LilitaOne', sample), document.fonts.load('600 20px Fredoka', sample)]);
+  next.use();
+}
+
 /** @param {Promise<string>} stored the save's text, asked for as the module started */
 async function boot(stored) {
   // The marks time each step on the page's performance timeline (./bench host prints them).
@@ -202,6 +217,8 @@ async function boot(stored) {
   await loadSave(stored);
   performance.mark('boot-save');
   const sv = getSave();
+  // The player's language, else the browser's first we have; English is in the page already.
+  await useLanguage(pickLanguage(settingsOf(sv).lang, navigator.languages));
   Sound.setSfx(sv.sfx);
   Sound.setMusic(sv.music);
   applySettings();
@@ -255,6 +272,7 @@ const shell = {
   resume,
   toggleFull,
   applySettings,
+  useLanguage,
   thumb,
   host,
 };
@@ -286,6 +304,8 @@ function start() {
     updateCounters();
   });
   initSession({ show });
+  // The nitro hint and the keys shown are words too.
+  onLanguage(() => applySettings());
   // A handle for tests and for poking at the game from the browser console.
   /** @type {any} */ (window).__game = {
     get race() { return session.race; },

@@ -12,6 +12,7 @@ import {
   IMPORT_QUESTION,
 } from '../store.js';
 import { $, on, clicked } from '../dom.js';
+import { t, LANGUAGES, language } from '../i18n.js';
 
 /** @typedef {import('../save.js').SaveData} SaveData */
 
@@ -42,6 +43,9 @@ function setSlider(id, level) {
 export function syncToggles() {
   const sv = getSave();
   const s = settingsOf(sv);
+  const lang = LANGUAGES.find((l) => l.code === language()) ?? LANGUAGES[0];
+  $('b-lang').textContent = lang.name;
+  $('b-lang').setAttribute('lang', lang.code);
   setSwitch('t-sfx', sv.sfx);
   setSwitch('t-music', sv.music);
   setSwitch('t-motion', motion.reduced);
@@ -85,7 +89,7 @@ function flipSetting(which) {
 function disarmReset() {
   clearTimeout(resetTimer);
   confirmReset = false;
-  $('b-reset').textContent = 'Reset';
+  $('b-reset').textContent = t('ui-reset');
 }
 
 function resetPressed() {
@@ -122,7 +126,7 @@ function wireProgressFile() {
     try {
       tell(await deliver(exportName(new Date()), saveText(getSave())));
     } catch {
-      tell('The progress file could not be saved.', true);
+      tell(t('export-failed'), true);
     }
   });
   on('b-import', () => {
@@ -144,7 +148,7 @@ function wireProgressFile() {
       return;
     }
     pending = check.save;
-    $('pf-what').textContent = `This file holds ${describeSave(check.save, starTotal)}. ${IMPORT_QUESTION}`;
+    $('pf-what').textContent = t('import-ask', { what: describeSave(check.save, starTotal), question: t(IMPORT_QUESTION) });
     tell('');
     row.classList.add('asking');
     $('b-import-yes').focus();
@@ -154,17 +158,26 @@ function wireProgressFile() {
     Sound.win();
     replaceSave(pending);
     closeAsk();
-    tell('Progress imported.');
+    tell(t('import-done'));
   });
   on('b-import-no', () => {
     Sound.click();
     closeAsk();
-    tell('Nothing was changed.');
+    tell(t('import-cancelled'));
   });
 }
 
 /** A parsed file made whole, as a loaded save is. @param {Record<string, any>} stored */
 const repairStored = (stored) => repairSave(mergeSave(stored));
+
+/** The Language row pressed: the next language, kept in the settings, where it wins over the system's. */
+function nextLanguage() {
+  const at = LANGUAGES.findIndex((l) => l.code === language());
+  const code = LANGUAGES[(at + 1) % LANGUAGES.length].code;
+  settingsOf(getSave(), true).lang = code;
+  writeSave();
+  shell.useLanguage(code);
+}
 
 /** @type {import('../router.js').Screen} */
 export const options = {
@@ -182,8 +195,10 @@ export const options = {
     }
     on('b-full', clicked(() => shell.toggleFull()));
     on('b-reset', resetPressed);
+    on('b-lang', clicked(nextLanguage));
     wireProgressFile();
   },
   open: syncToggles,
+  relabel: syncToggles,
   close: disarmReset,
 };
