@@ -103,11 +103,11 @@ describe('keyboard alone', () => {
     assert.equal(await focusedName(page), 'v-music');
     // Down one row at a time, through the progress file's row (Import sits under Reset), to OK.
     const passed = [];
-    for (let i = 0; i < 7; i++) {
+    for (let i = 0; i < 8; i++) {
       await keys(page, 'ArrowDown');
       passed.push(await focusedName(page));
     }
-    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'b-import', 'OK']);
+    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'b-lang', 'b-import', 'OK']);
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);

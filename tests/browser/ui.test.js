@@ -175,7 +175,8 @@ describe('menus', () => {
     await press(page, '[data-go="options"]');
     await page.waitForTimeout(500);
     await page.hover('#b-reset');
-    await page.mouse.move(500, 560);
+    // The progress file's note, empty: panel with nothing on it.
+    await page.hover('#pf-note');
     await page.hover('#b-reset');
     assert.equal((await takeSounds(page, ['hover'])).length, 1);
     await page.hover('#b-full');

@@ -243,6 +243,7 @@ async function boot(stored) {
  * files, so without one the browser would ask for /favicon.ico and get nothing.
  */
 function setPageIcon() {
+  document.getElementById('icon-blank')?.remove();
   for (const size of [32, 64]) {
     const cv = document.createElement('canvas');
     cv.width = size;
