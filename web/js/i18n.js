@@ -4,9 +4,8 @@
 // display draws on the canvas, each asking `t` for its words; `onLanguage` tells them when the
 // language changes so that they fill again at once.
 //
-// English is read before any module that imports this one runs (a top-level await), so every
-// text is there from the first frame, in Node as in the browser; another language is loaded
-// only when it is picked.
+// English is read as the page starts, and is in before the first frame (see `englishRead`);
+// another language is loaded only when it is picked.
 
 import { FluentBundle, FluentResource, FluentNumber } from '../lib/fluent/index.js';
 
@@ -96,7 +95,8 @@ async function readEnglish() {
   }
 }
 
-const english = makeBundle('en', await readEnglish()).bundle;
+/** English, empty until its catalog is read. */
+let english = makeBundle('en', '').bundle;
 let bundle = english;
 let current = 'en';
 /** Bumped at each change, so that a cache of texts knows it is stale. */
@@ -190,6 +190,7 @@ export function attrNames(id) {
  */
 export async function loadLanguage(code) {
   if (!languageOf(code)) return null;
+  await englishRead;
   let next = english;
   if (code !== 'en') {
     try {
@@ -224,6 +225,20 @@ function useBundle(code, b) {
   decimal = sign ? sign.value : '.';
   for (const l of listeners) l(code);
 }
+
+// English is read at once. In Node (the tests, the tools) the module waits for it, so that
+// every text is there on import; the page does not wait, as a module that waits for a file
+// holds up every module after it (and the page's load with them): it starts the game, and
+// awaits `englishRead` before anything is drawn. Its arrival is a change of language like any
+// other, so what was filled before it is filled again.
+const englishRead = readEnglish().then((text) => {
+  english = makeBundle('en', text).bundle;
+  if (current === 'en') useBundle('en', english);
+});
+if (inNode) await englishRead;
+
+/** Resolves once the English catalog is in (the fallback of every other). */
+export const englishReady = () => englishRead;
 
 /**
  * Calls l after every change of language, with the new one's code. Returns how to stop.

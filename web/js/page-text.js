@@ -75,4 +75,7 @@ export function fillPage(root = document) {
   const html = document.documentElement;
   html.lang = language();
   html.dir = direction();
+  // The switches' words are drawn by the style sheet: as CSS strings (the catalog's own texts).
+  html.style.setProperty('--t-on', JSON.stringify(t('toggle-on')));
+  html.style.setProperty('--t-off', JSON.stringify(t('toggle-off')));
 }

@@ -31,7 +31,7 @@ import { attractMode } from './play/attract.js';
 import { singleRace } from './play/race.js';
 import { trialMode } from './play/trial.js';
 import { sharedRace } from './play/shared.js';
-import { pickLanguage, language, loadLanguage, onLanguage } from './i18n.js';
+import { pickLanguage, language, loadLanguage, onLanguage, englishReady } from './i18n.js';
 
 export { fmtTime } from './hud.js';
 export * from './save.js';
@@ -217,7 +217,9 @@ async function boot(stored) {
   await loadSave(stored);
   performance.mark('boot-save');
   const sv = getSave();
-  // The player's language, else the browser's first we have; English is in the page already.
+  // The player's language, else the browser's first we have; English is in the page already,
+  // and its catalog (fetched beside the modules) is every other's fallback.
+  await englishReady();
   await useLanguage(pickLanguage(settingsOf(sv).lang, navigator.languages));
   Sound.setSfx(sv.sfx);
   Sound.setMusic(sv.music);
@@ -243,7 +245,6 @@ async function boot(stored) {
  * files, so without one the browser would ask for /favicon.ico and get nothing.
  */
 function setPageIcon() {
-  document.getElementById('icon-blank')?.remove();
   for (const size of [32, 64]) {
     const cv = document.createElement('canvas');
     cv.width = size;

@@ -4,25 +4,25 @@
 import { Sound } from '../audio.js';
 import { CARS } from '../catalog.js';
 import { trackName } from '../generate.js';
-import { U } from '../road.js';
 import { fmtTime } from '../hud.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../twoplayer.js').CoupleResult} CoupleResult */
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** The title of a two-player race: who placed better. @param {CoupleResult} res */
-function coupleTitle(res) {
+/** The title of a two-player race: who placed better. @param {CoupleResult} res @param {boolean} [said] as read aloud */
+function coupleTitle(res, said = false) {
   const [a, b] = res.players;
-  if (a.rank === b.rank) return 'A Tie!';
-  return `${(a.rank < b.rank ? a : b).label} Wins!`;
+  if (a.rank === b.rank) return t(said ? 'cresults-tie-said' : 'cresults-tie');
+  return t(said ? 'cresults-wins-said' : 'cresults-wins', { who: (a.rank < b.rank ? a : b).label });
 }
 
-/** Fills the results of the two-player race just finished. */
-function fill() {
+/** Fills the results of the two-player race just finished, in the language in use. */
+function fillRows() {
   const race = /** @type {import('../engine.js').Race} */ (shell.race);
   const res = /** @type {CoupleResult} */ (race.result);
   $('cr-title').textContent = coupleTitle(res);
@@ -38,7 +38,7 @@ function fill() {
     tag.textContent = p.label;
     const place = document.createElement('b');
     place.className = 'cr-place';
-    place.textContent = U.ord(p.rank);
+    place.textContent = t('place', { rank: p.rank });
     const time = document.createElement('span');
     time.className = 'cr-time';
     time.textContent = fmtTime(p.time);
@@ -48,8 +48,14 @@ function fill() {
     row.append(tag, place, time, car);
     rows.append(row);
   }
-  const said = res.players.map((p) => `${p.label} ${U.ord(p.rank)}, time ${fmtTime(p.time)}`).join('. ');
-  announce(`${coupleTitle(res).replace(/!$/, '')}. ${said}. A two-player race pays no coins or stars.`);
+  return res;
+}
+
+/** Shows the results as they open: filled, said aloud, cheered. */
+function fill() {
+  const res = fillRows();
+  const said = res.players.map((p) => t('cresults-player-said', { who: p.label, rank: p.rank, time: fmtTime(p.time) })).join('. ');
+  announce(t('cresults-said', { title: coupleTitle(res, true), players: said }));
   Sound.win();
 }
 
@@ -70,6 +76,9 @@ export const cresults = {
     on('b-cr-again', clicked(() => shell.restart()));
   },
   open: fill,
+  relabel() {
+    if ($('s-cresults').classList.contains('show')) fillRows();
+  },
   // Escape, pressed to pause just as the results open, must not throw them away: B only.
   back(byPad) {
     if (byPad) $('b-cr-menu').click();

@@ -11,6 +11,7 @@ import { trialTracks } from '../trial.js';
 import { playerImages } from '../twoplayer.js';
 import { getSave, writeSave } from '../store.js';
 import { $, on, announce } from '../dom.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../input/seats.js').Device} Device */
 /** @typedef {import('../play/shared.js').SharedSetup} SharedSetup */
@@ -45,16 +46,16 @@ function halfKeys(s, half) {
 
 /** What a device is, in words. @param {Device} d */
 function deviceName(d) {
-  if (d.kind === 'pad') return `Gamepad ${d.index + 1}`;
+  if (d.kind === 'pad') return t('couple-gamepad', { n: d.index + 1 });
   const k = halfKeys(settingsOf(getSave()), d.half);
-  return `Keyboard: ${k.steer.join(' ')}, nitro ${k.nitro.join(' or ')}`;
+  return t('couple-keyboard', { steer: k.steer.join(' '), nitro: k.nitro.length === 2 ? t('couple-or', { a: k.nitro[0], b: k.nitro[1] }) : k.nitro.join(' ') });
 }
 
 /** How to join, for a seat still free. */
 function howToJoin() {
   const s = settingsOf(getSave());
   const [left, right] = [halfKeys(s, 0), halfKeys(s, 1)];
-  return `Press ${left.steer[0]} or ${left.reach}, ${right.steer[0]} or ${right.reach}, or A on a gamepad`;
+  return t('couple-how-to-join', { a: left.steer[0], b: left.reach, c: right.steer[0], d: right.reach });
 }
 
 /** Draws player k's car, in the twin colour when both drive the same car. @param {number} k */
@@ -76,7 +77,7 @@ function fill() {
     const seat = $(`seat-${k}`);
     seat.classList.toggle('joined', !!d);
     $(`seat-${k}-dev`).textContent = d ? deviceName(d) : howToJoin();
-    $(`seat-${k}-name`).textContent = d ? CARS[cars[k]].name : 'Not joined yet';
+    $(`seat-${k}-name`).textContent = d ? CARS[cars[k]].name : t('couple-not-joined');
     for (const b of ['prev', 'next']) $(`seat-${k}-${b}`).setAttribute('aria-disabled', String(!d || owned().length < 2));
     drawCar(k);
   }
@@ -106,8 +107,8 @@ function join(d) {
   seats[k] = d;
   Sound.click();
   fill();
-  announce(`Player ${k + 1} joined: ${deviceName(d)}.${ready() ? ' Both players are in.' : ''}`);
-  $('couple-note').textContent = ready() ? 'Both players are in: pick your cars, a track and Start.' : '';
+  announce(t(ready() ? 'couple-joined-both' : 'couple-joined', { n: k + 1, device: deviceName(d) }));
+  $('couple-note').textContent = ready() ? t('couple-both-in') : '';
   return true;
 }
 
@@ -116,7 +117,7 @@ function pickCar(k, dir) {
   const list = owned();
   if (!seats[k] || list.length < 2) {
     Sound.nope();
-    $('couple-note').textContent = seats[k] ? 'Buy more cars in the Garage to choose another.' : `Player ${k + 1}: join first.`;
+    $('couple-note').textContent = seats[k] ? t('couple-buy-more') : t('couple-join-first', { n: k + 1 });
     return;
   }
   const at = list.indexOf(cars[k]);
@@ -137,7 +138,7 @@ function pickTrack(dir) {
 function go() {
   if (!ready()) {
     Sound.nope();
-    $('couple-note').textContent = 'Both players need to join first.';
+    $('couple-note').textContent = t('couple-both-need');
     return;
   }
   Sound.click();
@@ -204,6 +205,9 @@ export const couple = {
   },
   close() {
     padJoin(null);
+  },
+  relabel() {
+    if ($('s-couple').classList.contains('show')) fill();
   },
   key: onKey,
 };

@@ -9,6 +9,7 @@ import { entryOf, lapOf, pruneDays } from '../made.js';
 import { fmtSteps } from '../trial.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
+import { t } from '../i18n.js';
 import { openDay } from './custom.js';
 
 /** @type {import('../router.js').Shell} */
@@ -45,7 +46,7 @@ export function fillDayCard() {
   const lap = lapOf(sv, recipe);
   $('day-name').textContent = name;
   $('day-best').textContent = best || lap
-    ? `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`
-    : 'Not raced yet today';
-  $('day-card').setAttribute('aria-label', `Track of the Day: ${name}, ${$('day-best').textContent}`);
+    ? t('custom-best', { time: fmtTime(best), lap: lap ? fmtSteps(lap.steps) : '--:--' })
+    : t('day-not-raced');
+  $('day-card').setAttribute('aria-label', t('day-card-said', { track: name, best: $('day-best').textContent }));
 }

@@ -313,3 +313,125 @@ import-ask = Diese Datei enthält { $what }. { $question }
 import-done = Fortschritt geladen.
 import-cancelled = Nichts wurde geändert.
 pause-pad-lost = Controller getrennt: steck ihn wieder ein oder spiel mit einem anderen weiter.
+
+## Die Wörter im Schalter
+
+toggle-on = AN
+toggle-off = AUS
+
+## Was man belegt, und die Namen der Tasten und Knöpfe
+
+action-up = Gas geben
+action-down = Bremsen
+action-left = Nach links
+action-right = Nach rechts
+action-nitro = Nitro
+action-pause = Pause
+key-space = LEER
+key-enter = ENTER
+key-backspace = RÜCK
+key-caps = FEST
+key-none = keine
+key-arrow-up = Pfeil hoch
+key-arrow-down = Pfeil runter
+key-arrow-left = Pfeil links
+key-arrow-right = Pfeil rechts
+button-back = Zurück
+button-start = Start
+button-left-stick = linken Stick drücken
+button-right-stick = rechten Stick drücken
+button-dpad-up = Steuerkreuz hoch
+button-dpad-down = Steuerkreuz runter
+button-dpad-left = Steuerkreuz links
+button-dpad-right = Steuerkreuz rechts
+button-home = Home
+button-other = Knopf { $n }
+touch-nitro = NITRO
+
+## Steuerung
+
+controls-whose = Wessen Tasten
+controls-player-1 = Spieler 1
+controls-player-2 = Spieler 2
+controls-keyboard = Tastatur
+controls-gamepad = Controller
+controls-player-2-keys = Tasten Spieler 2
+controls-every-gamepad = Alle Controller
+controls-pause-and-esc = { $action } (und ESC)
+controls-press-key = Taste drücken…
+controls-press-button = Knopf drücken…
+controls-slot-key = { $action }, Taste { $slot }: { $what }
+controls-slot-key-2 = { $action }, Spieler 2 Taste { $slot }: { $what }
+controls-slot-button = { $action }, Controller-Knopf { $slot }: { $what }
+controls-waiting = wartet
+controls-page-2 = Die Tasten von Spieler 2, für zwei an einer Tastatur. Im Rennen zu zweit gehören sie nur Spieler 2.
+controls-ask-key = { $action }: Drück die neue Taste. Escape bricht ab.
+controls-ask-button = { $action }: Drück den neuen Knopf am Controller. Escape bricht ab.
+controls-nothing-pressed = Nichts gedrückt, nichts geändert.
+controls-defaults = Alle Tasten und Knöpfe sind wieder wie am Anfang.
+controls-cancelled = Abgebrochen, nichts geändert.
+controls-own-job = { $key } hat schon eine eigene Aufgabe. Nimm eine andere Taste.
+controls-that-key = DIESE TASTE
+controls-needs-own-key = { $action } braucht eine eigene Taste, nichts geändert.
+controls-needs-own-button = { $action } braucht einen eigenen Knopf, nichts geändert.
+controls-p1-needs = Spieler 1 braucht im Rennen zu zweit eine Taste für { $action }, nichts geändert.
+controls-bound = { $action }: { $key }.
+controls-swapped = { $key } war für { $other }, das jetzt { $takes } nimmt.
+controls-p1-left = Im Rennen zu zweit lassen die Tasten von Spieler 2 Spieler 1 keine für { $action }.
+
+## Eigene Strecke und Strecke des Tages
+
+custom-title = Eigene Strecke
+custom-theme = Landschaft
+custom-length = Länge
+custom-bends = Kurven
+custom-hills = Hügel
+custom-theme-word = Aus dem Wort
+custom-theme-meadow = Wiese
+custom-theme-beach = Strand
+custom-theme-canyon = Canyon
+custom-theme-snow = Schnee
+custom-theme-autumn = Herbst
+custom-theme-city = Stadt
+custom-length-short = Kurz
+custom-length-medium = Mittel
+custom-length-long = Lang
+custom-twist-gentle = Sanft
+custom-twist-twisty = Kurvig
+custom-twist-wild = Wild
+custom-hills-flat = Flach
+custom-hills-rolling = Wellig
+custom-hills-mountains = Berge
+custom-recent = Zuletzt
+custom-none = Tipp ein Wort, dann gibt's eine Strecke
+custom-any-word = Jedes Wort bis { $max } Buchstaben: Dasselbe Wort macht für alle dieselbe Straße.
+custom-best = Bestzeit { $time } · Beste Runde { $lap }
+custom-from-above = { $track } von oben
+custom-lap-about = Eine Runde dauert etwa { $s } s · Gegner wie auf { $like }
+day-title = Strecke des Tages
+day-today = { $date }: heute für alle dieselbe Straße.
+day-recipe = Länge: { $length } · Kurven: { $twist } · Hügel: { $hills }
+day-every-day = Jeden Tag um Mitternacht (UTC) eine neue Straße. Deine letzten sieben Tage behalten ihre Bestzeiten und Runden.
+day-last-days = Deine letzten Tage
+day-not-raced = Heute noch nicht gefahren
+day-card-said = Strecke des Tages: { $track }, { $best }
+
+## Zu zweit
+
+couple-gamepad = Controller { $n }
+couple-keyboard = Tastatur: { $steer }, Nitro { $nitro }
+couple-or = { $a } oder { $b }
+couple-how-to-join = Drück { $a } oder { $b }, { $c } oder { $d } oder A am Controller
+couple-not-joined = Noch nicht dabei
+couple-joined = Spieler { $n } ist dabei: { $device }.
+couple-joined-both = Spieler { $n } ist dabei: { $device }. Beide sind startklar.
+couple-both-in = Beide sind dabei: Wählt eure Autos, eine Strecke und dann Start.
+couple-buy-more = Kauf in der Garage mehr Autos, dann kannst du ein anderes wählen.
+couple-join-first = Spieler { $n }: Erst mitmachen!
+couple-both-need = Erst müssen beide mitmachen.
+cresults-tie = Unentschieden!
+cresults-wins = { $who } gewinnt!
+cresults-tie-said = Unentschieden
+cresults-wins-said = { $who } gewinnt
+cresults-player-said = { $who } { place }, Zeit { $time }
+cresults-said = { $title }. { $players }. Ein Rennen zu zweit bringt keine Münzen und keine Sterne.

@@ -339,3 +339,129 @@ import-ask = This file holds { $what }. { $question }
 import-done = Progress imported.
 import-cancelled = Nothing was changed.
 pause-pad-lost = Controller disconnected: plug it back in, or carry on with another.
+
+## The switches' two words (drawn in the switch)
+
+toggle-on = ON
+toggle-off = OFF
+
+## The actions a player binds, and the keys' and buttons' names
+
+action-up = Accelerate
+action-down = Brake
+action-left = Steer left
+action-right = Steer right
+action-nitro = Nitro
+action-pause = Pause
+# The words on a few key caps; the letters and signs stay as they are.
+key-space = SPACE
+key-enter = ENTER
+key-backspace = BACKSPACE
+key-caps = CAPS
+# Read aloud for a key or button.
+key-none = none
+key-arrow-up = Up arrow
+key-arrow-down = Down arrow
+key-arrow-left = Left arrow
+key-arrow-right = Right arrow
+button-back = Back
+button-start = Start
+button-left-stick = left stick press
+button-right-stick = right stick press
+button-dpad-up = d-pad up
+button-dpad-down = d-pad down
+button-dpad-left = d-pad left
+button-dpad-right = d-pad right
+button-home = Home
+button-other = button { $n }
+touch-nitro = NITRO
+
+## Controls
+
+controls-whose = Whose keys
+controls-player-1 = Player 1
+controls-player-2 = Player 2
+controls-keyboard = Keyboard
+controls-gamepad = Gamepad
+controls-player-2-keys = Player 2 keys
+controls-every-gamepad = Every gamepad
+controls-pause-and-esc = { $action } (and ESC)
+controls-press-key = Press a key…
+controls-press-button = Press a button…
+# Read aloud for each slot; $slot is 1 or 2, $what the key or button or "waiting".
+controls-slot-key = { $action }, key { $slot }: { $what }
+controls-slot-key-2 = { $action }, player 2 key { $slot }: { $what }
+controls-slot-button = { $action }, pad button { $slot }: { $what }
+controls-waiting = waiting
+controls-page-2 = Player 2's keys, for two players on one keyboard. In a two-player race they are player 2's alone.
+controls-ask-key = { $action }: press the new key. Escape cancels.
+controls-ask-button = { $action }: press the new pad button. Escape cancels.
+controls-nothing-pressed = Nothing was pressed; nothing changed.
+controls-defaults = Keys and buttons are back to the defaults.
+controls-cancelled = Cancelled; nothing changed.
+controls-own-job = { $key } keeps its own job; pick another key.
+controls-that-key = THAT KEY
+controls-needs-own-key = { $action } needs a key of its own; nothing changed.
+controls-needs-own-button = { $action } needs a button of its own; nothing changed.
+controls-p1-needs = Player 1 needs a key for { $action } in a two-player race; nothing changed.
+controls-bound = { $action }: { $key }.
+controls-swapped = { $key } was { $other }'s, which now takes { $takes }.
+controls-p1-left = In a two-player race player 2's keys leave player 1 none for { $action }.
+
+## Custom Track and the Track of the Day
+
+custom-title = Custom Track
+custom-theme = Theme
+custom-length = Length
+custom-bends = Bends
+custom-hills = Hills
+custom-theme-word = From the word
+custom-theme-meadow = Meadow
+custom-theme-beach = Beach
+custom-theme-canyon = Canyon
+custom-theme-snow = Snow
+custom-theme-autumn = Autumn
+custom-theme-city = City
+custom-length-short = Short
+custom-length-medium = Medium
+custom-length-long = Long
+custom-twist-gentle = Gentle
+custom-twist-twisty = Twisty
+custom-twist-wild = Wild
+custom-hills-flat = Flat
+custom-hills-rolling = Rolling
+custom-hills-mountains = Mountains
+custom-recent = Recent
+custom-none = Type a word to make a track
+custom-any-word = Any word up to { $max } letters: the same word makes the same road for everyone.
+# $time and $lap are times as 0:31.42, or --:-- for none.
+custom-best = Best time { $time } · Best lap { $lap }
+custom-from-above = { $track } from above
+custom-lap-about = A lap takes about { $s } s · rivals as on { $like }
+day-title = Track of the Day
+day-today = { $date }: the same road for everyone today.
+day-recipe = { $length } length · { $twist } bends · { $hills } hills
+day-every-day = A new road every day at midnight UTC. Your last seven days keep their best times and laps.
+day-last-days = Your last days
+day-not-raced = Not raced yet today
+day-card-said = Track of the Day: { $track }, { $best }
+
+## Two players
+
+couple-gamepad = Gamepad { $n }
+couple-keyboard = Keyboard: { $steer }, nitro { $nitro }
+couple-or = { $a } or { $b }
+couple-how-to-join = Press { $a } or { $b }, { $c } or { $d }, or A on a gamepad
+couple-not-joined = Not joined yet
+couple-joined = Player { $n } joined: { $device }.
+couple-joined-both = Player { $n } joined: { $device }. Both players are in.
+couple-both-in = Both players are in: pick your cars, a track and Start.
+couple-buy-more = Buy more cars in the Garage to choose another.
+couple-join-first = Player { $n }: join first.
+couple-both-need = Both players need to join first.
+cresults-tie = A Tie!
+cresults-wins = { $who } Wins!
+cresults-tie-said = A Tie
+cresults-wins-said = { $who } Wins
+cresults-player-said = { $who } { place }, time { $time }
+cresults-said = { $title }. { $players }. A two-player race pays no coins or stars.

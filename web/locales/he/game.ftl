@@ -307,3 +307,125 @@ import-ask = בקובץ הזה יש { $what }. { $question }
 import-done = ההתקדמות נטענה.
 import-cancelled = שום דבר לא השתנה.
 pause-pad-lost = הבקר התנתק: חברו אותו שוב, או המשיכו עם בקר אחר.
+
+## המילים שבמתג
+
+toggle-on = פועל
+toggle-off = כבוי
+
+## הפעולות, ושמות המקשים והכפתורים
+
+action-up = גז
+action-down = בלם
+action-left = שמאלה
+action-right = ימינה
+action-nitro = ניטרו
+action-pause = הפסקה
+key-space = רווח
+key-enter = ENTER
+key-backspace = BACKSPACE
+key-caps = CAPS
+key-none = אין
+key-arrow-up = חץ למעלה
+key-arrow-down = חץ למטה
+key-arrow-left = חץ שמאלה
+key-arrow-right = חץ ימינה
+button-back = Back
+button-start = Start
+button-left-stick = לחיצה על הסטיק השמאלי
+button-right-stick = לחיצה על הסטיק הימני
+button-dpad-up = מקש כיוון למעלה
+button-dpad-down = מקש כיוון למטה
+button-dpad-left = מקש כיוון שמאלה
+button-dpad-right = מקש כיוון ימינה
+button-home = Home
+button-other = כפתור { $n }
+touch-nitro = ניטרו
+
+## מקשים
+
+controls-whose = של מי המקשים
+controls-player-1 = שחקן 1
+controls-player-2 = שחקן 2
+controls-keyboard = מקלדת
+controls-gamepad = בקר
+controls-player-2-keys = המקשים של שחקן 2
+controls-every-gamepad = כל הבקרים
+controls-pause-and-esc = { $action } (וגם ESC)
+controls-press-key = לחצו על מקש…
+controls-press-button = לחצו על כפתור…
+controls-slot-key = { $action }, מקש { $slot }: { $what }
+controls-slot-key-2 = { $action }, מקש { $slot } של שחקן 2: { $what }
+controls-slot-button = { $action }, כפתור בקר { $slot }: { $what }
+controls-waiting = מחכה
+controls-page-2 = המקשים של שחקן 2, לשניים על מקלדת אחת. במרוץ של שניים הם רק של שחקן 2.
+controls-ask-key = { $action }: לחצו על המקש החדש. Escape מבטל.
+controls-ask-button = { $action }: לחצו על הכפתור החדש בבקר. Escape מבטל.
+controls-nothing-pressed = לא נלחץ כלום, שום דבר לא השתנה.
+controls-defaults = כל המקשים והכפתורים חזרו להתחלה.
+controls-cancelled = בוטל, שום דבר לא השתנה.
+controls-own-job = ל־{ $key } יש תפקיד משלו. בחרו מקש אחר.
+controls-that-key = המקש הזה
+controls-needs-own-key = ל{ $action } צריך מקש משלו, שום דבר לא השתנה.
+controls-needs-own-button = ל{ $action } צריך כפתור משלו, שום דבר לא השתנה.
+controls-p1-needs = שחקן 1 צריך מקש ל{ $action } במרוץ של שניים, שום דבר לא השתנה.
+controls-bound = { $action }: { $key }.
+controls-swapped = { $key } היה של { $other }, שמקבל עכשיו את { $takes }.
+controls-p1-left = במרוץ של שניים, המקשים של שחקן 2 לא משאירים לשחקן 1 מקש ל{ $action }.
+
+## מסלול משלכם ומסלול היום
+
+custom-title = מסלול משלכם
+custom-theme = נוף
+custom-length = אורך
+custom-bends = פניות
+custom-hills = גבעות
+custom-theme-word = לפי המילה
+custom-theme-meadow = אחו
+custom-theme-beach = חוף
+custom-theme-canyon = קניון
+custom-theme-snow = שלג
+custom-theme-autumn = סתיו
+custom-theme-city = עיר
+custom-length-short = קצר
+custom-length-medium = בינוני
+custom-length-long = ארוך
+custom-twist-gentle = רגוע
+custom-twist-twisty = מפותל
+custom-twist-wild = פרוע
+custom-hills-flat = שטוח
+custom-hills-rolling = גלי
+custom-hills-mountains = הרים
+custom-recent = אחרונים
+custom-none = כתבו מילה ויהיה מסלול
+custom-any-word = כל מילה עד { $max } אותיות: אותה מילה עושה אותו כביש לכולם.
+custom-best = זמן שיא { $time } · הקפה הכי טובה { $lap }
+custom-from-above = { $track } מלמעלה
+custom-lap-about = הקפה לוקחת בערך { $s } שניות · יריבים כמו ב{ $like }
+day-title = מסלול היום
+day-today = { $date }: אותו כביש לכולם היום.
+day-recipe = אורך: { $length } · פניות: { $twist } · גבעות: { $hills }
+day-every-day = כביש חדש כל יום בחצות (UTC). שבעת הימים האחרונים שלכם שומרים את הזמנים וההקפות הכי טובים.
+day-last-days = הימים האחרונים שלכם
+day-not-raced = עוד לא נהגתם בו היום
+day-card-said = מסלול היום: { $track }, { $best }
+
+## שני שחקנים
+
+couple-gamepad = בקר { $n }
+couple-keyboard = מקלדת: { $steer }, ניטרו { $nitro }
+couple-or = { $a } או { $b }
+couple-how-to-join = לחצו { $a } או { $b }, { $c } או { $d }, או A בבקר
+couple-not-joined = עוד לא הצטרף
+couple-joined = שחקן { $n } הצטרף: { $device }.
+couple-joined-both = שחקן { $n } הצטרף: { $device }. שני השחקנים כאן.
+couple-both-in = שניכם כאן: בחרו מכוניות, מסלול ואז התחלה.
+couple-buy-more = קנו עוד מכוניות במוסך כדי לבחור אחרת.
+couple-join-first = שחקן { $n }: קודם להצטרף.
+couple-both-need = קודם שני השחקנים צריכים להצטרף.
+cresults-tie = תיקו!
+cresults-wins = { $who } ניצח!
+cresults-tie-said = תיקו
+cresults-wins-said = { $who } ניצח
+cresults-player-said = { $who } מקום { place }, זמן { $time }
+cresults-said = { $title }. { $players }. מרוץ של שניים לא נותן מטבעות או כוכבים.
