@@ -18,13 +18,17 @@ import { FluentBundle, FluentResource, FluentNumber } from '../lib/fluent/index.
  */
 
 /**
- * The languages with a catalog. Spanish, French, Brazilian Portuguese, Italian and Polish come
- * next: each is a line here and its catalog beside the others.
+ * The languages with a catalog, in the order the Options row steps through them.
  * @type {readonly Language[]}
  */
 export const LANGUAGES = [
   { code: 'en', name: 'English', dir: 'ltr' },
+  { code: 'es', name: 'Español', dir: 'ltr' },
+  { code: 'fr', name: 'Français', dir: 'ltr' },
   { code: 'de', name: 'Deutsch', dir: 'ltr' },
+  { code: 'pt-BR', name: 'Português', dir: 'ltr' },
+  { code: 'it', name: 'Italiano', dir: 'ltr' },
+  { code: 'pl', name: 'Polski', dir: 'ltr' },
   { code: 'he', name: 'עברית', dir: 'rtl' },
 ];
 

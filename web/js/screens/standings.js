@@ -56,7 +56,7 @@ function cell(text, said, cls) {
 function movement(move) {
   if (move > 0) return [`▲${move}`, t('standings-up', { n: move }), 'up'];
   if (move < 0) return [`▼${-move}`, t('standings-down', { n: -move }), 'down'];
-  return ['–', 'no change', 'same'];
+  return ['–', t('standings-same'), 'same'];
 }
 
 /** @param {StandingRow} r @param {boolean} ran whether any race has been run */

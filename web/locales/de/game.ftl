@@ -234,6 +234,7 @@ trophy-said-bronze = Bronze
 driver-you = Du
 standings-up = { $n } hoch
 standings-down = { $n } runter
+standings-same = unverändert
 standings-none-yet = noch keine
 standings-sub-final = { $diff } · alle { $races } Rennen gefahren
 standings-sub-first = { $diff } · { $races } Rennen, eins auf jeder Strecke · zuerst: { $track }

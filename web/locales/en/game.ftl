@@ -255,6 +255,7 @@ trophy-said-bronze = bronze
 driver-you = You
 standings-up = up { $n }
 standings-down = down { $n }
+standings-same = no change
 standings-none-yet = none yet
 standings-sub-final = { $diff } · all { $races } races run
 standings-sub-first = { $diff } · { $races } races, one on each track · first: { $track }

@@ -228,6 +228,7 @@ trophy-said-bronze = ארד
 driver-you = את/ה
 standings-up = עלייה של { $n }
 standings-down = ירידה של { $n }
+standings-same = ללא שינוי
 standings-none-yet = עדיין אין
 standings-sub-final = { $diff } · כל { $races } המרוצים נגמרו
 standings-sub-first = { $diff } · { $races } מרוצים, אחד בכל מסלול · ראשון: { $track }
