@@ -165,8 +165,10 @@ function panel(c, b, direct) {
  */
 function text(c, t, x, y, size, col, align = 'center', stroke = undefined, sw = 6) {
   c.font = FONTS[size] ?? size + 'px LilitaOne, Impact, sans-serif';
-  // The words run the language's way; where each box stands does not change.
-  if (c.direction !== writing) c.direction = writing;
+  // The words run the language's way (a text of digits and signs alone, "/6" or a time, reads
+  // left to right in every language); where each box stands does not change.
+  const way = writing === 'rtl' && RTL_TEXT.test(t) ? 'rtl' : 'ltr';
+  if (c.direction !== way) c.direction = way;
   c.textAlign = align;
   c.textBaseline = 'middle';
   if (stroke) {
@@ -221,6 +223,8 @@ const coinText = textOf(String);
 /** @param {number} place */
 const placeOf = (place) => PLACE_TEXT[place] || say('place', { rank: place });
 
+/** Letters written right to left: a text with none is drawn left to right. */
+const RTL_TEXT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
 /** The direction the display's words are written in. @type {CanvasDirection} */
 let writing = 'ltr';
 /** The display's texts in the language in use: the messages the race sends, the fixed words. */

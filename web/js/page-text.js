@@ -9,6 +9,9 @@
 
 import { t, tAttr, attrNames, language, direction } from './i18n.js';
 
+/** Arrow glyphs and their mirror images. @type {Record<string, string>} */
+const MIRRORED = { '◀': '▶', '▶': '◀' };
+
 /** The inline tags a message may use, and the classes the page's English gave each, in order. */
 const INLINE = /<(\/?)(b|br|small)>/g;
 /** @type {WeakMap<Element, string[][]>} the page's classes of each element's b and small tags */
@@ -75,6 +78,14 @@ export function fillPage(root = document) {
   const html = document.documentElement;
   html.lang = language();
   html.dir = direction();
+  // The arrows that step through cars and tracks point the way the page reads: "the one
+  // before" is on the right in Hebrew, and points there.
+  for (const node of root.querySelectorAll('button.arrow')) {
+    const el = /** @type {HTMLElement} */ (node);
+    el.dataset.glyph ??= el.textContent ?? '';
+    const g = el.dataset.glyph;
+    el.textContent = html.dir === 'rtl' ? (MIRRORED[g] ?? g) : g;
+  }
   // The switches' words are drawn by the style sheet: as CSS strings (the catalog's own texts).
   html.style.setProperty('--t-on', JSON.stringify(t('toggle-on')));
   html.style.setProperty('--t-off', JSON.stringify(t('toggle-off')));
