@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish } from './ui-helpers.js';
 import { storedGhosts } from '../fixtures/ghost-save.js';
+import { LANGUAGES } from '../../web/js/i18n.js';
 
 const SHOTS = 'test-results/layout';
 
@@ -20,7 +21,7 @@ after(async () => { await env.close(); });
 /** What is measured: everything a player reads or clicks, and the boxes that frame it. */
 const MEASURED = [
   '.panel', '.ribbon', '.coinbox', '.starsbox', '.btn', '.roundbtn', '.arrow', '.bigstar', '.lvl', '.diff',
-  '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p',
+  '.hint', '.logo', '#loading', '.credit', '.r-rows > div', '.r-unlock', '.opt', '.howto .row', '.howto p', '.howto .key', '.howto .pb',
   '.g-show', '.g-stats .stat', '.bind-row', '.bind-note',
   '.champ-card', '.trophy-row', '.st-sub', '.st-table', '.st-info', '.podium .step', '.pd-trophy',
   '.day-card', '.cu-wordrow', '.cu-row', '.cu-right canvas', '.cu-chip', '.cu-diff', '.couple-need',
@@ -78,7 +79,8 @@ function measure(page) {
         const lines = Array.from(range.getClientRects());
         const st = getComputedStyle(e);
         box.text = Math.max(0, ...lines.map((l) => l.width)) / k;
-        box.room = (r.width - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight) - parseFloat(st.borderLeftWidth) - parseFloat(st.borderRightWidth)) / k;
+        // The padding is in stage pixels already: only the box is scaled with the stage.
+        box.room = r.width / k - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight) - parseFloat(st.borderLeftWidth) - parseFloat(st.borderRightWidth);
       }
       return box;
     });
@@ -133,7 +135,7 @@ function faults(boxes) {
 }
 
 /** Waits for the entrance motion of every shown screen to end, then measures and photographs. */
-async function look(page, shot) {
+async function lookAt(page, shot) {
   await page.mouse.move(0, 0);
   for (const id of await shown(page)) await settled(page, `#${id}`);
   for (const sel of ['.lvl', '.menu-col .btn', '.bigstar.on']) {
@@ -169,34 +171,54 @@ async function trialToResults(page) {
   for (let n = 0; n < 400 && !(await shown(page)).includes('s-tresults'); n++) await frames(page, 1);
 }
 
-describe('nothing off the stage, nothing on top of anything else, no label wider than its button, at 1280 x 720', () => {
-  // A rich player with a long coin count makes the widest coin and star boxes; a championship
-  // one race from its end and a trophy on each difficulty fill the menu's corners.
-  const stored = saveWith((r) => {
-    r.coins = 98765;
-    // Five recent made tracks with long words, and the last days raced.
-    r.made = ['wwwwwwwwwwwwwwwwwwww', 'mmmmmmmmmmmmmmmmmmmm', 'banana split', 'kiwi', 'zoom zoom zoom'].map((word) => ({
-      track: { v: 1, word, theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' }, best: 0,
-    }));
-    r.days = ['2026-03-01', '2026-02-28', '2026-02-27', '2026-02-26', '2026-02-25', '2026-02-24', '2026-02-23'].map((day) => ({ day, best: 125.5 }));
-    r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
-    // Every track open to time trials, each with a kept lap and its Copy code button.
-    r.prog.hard.unlocked = 6;
-    r.ghosts = storedGhosts([2700, 2880, 3000, 3100, 2950, 3300]);
-    r.prog.easy.unlocked = 6;
-    r.trophies = { easy: 'gold', medium: 'silver', hard: 'bronze' };
-    r.champ = {
-      diff: 0, car: 0, next: 5,
-      points: { you: 42, rival0: 46, rival1: 32, rival2: 20, rival3: 10, rival4: 5 },
-      places: {
-        you: [2, 1, 3, 1, 2], rival0: [1, 2, 1, 2, 1], rival1: [3, 3, 2, 3, 3],
-        rival2: [4, 4, 4, 4, 4], rival3: [5, 5, 5, 5, 5], rival4: [6, 6, 6, 6, 6],
-      },
-    };
-  });
+/**
+ * A rich player with a long coin count makes the widest coin and star boxes; a championship
+ * one race from its end and a trophy on each difficulty fill the menu's corners.
+ * @param {string} [lang] the language picked in Options, if any
+ */
+const richSave = (lang) => saveWith((r) => {
+  if (lang) r.settings = { lang };
+  r.coins = 98765;
+  // Five recent made tracks with long words, and the last days raced.
+  r.made = ['wwwwwwwwwwwwwwwwwwww', 'mmmmmmmmmmmmmmmmmmmm', 'banana split', 'kiwi', 'zoom zoom zoom'].map((word) => ({
+    track: { v: 1, word, theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' }, best: 0,
+  }));
+  r.days = ['2026-03-01', '2026-02-28', '2026-02-27', '2026-02-26', '2026-02-25', '2026-02-24', '2026-02-23'].map((day) => ({ day, best: 125.5 }));
+  r.prog.medium = { stars: [3, 2, 1, 0, 0, 0], best: [83.41666666666322, 95.5, 101.25, 0, 0, 0], unlocked: 4 };
+  // Every track open to time trials, each with a kept lap and its Copy code button.
+  r.prog.hard.unlocked = 6;
+  r.ghosts = storedGhosts([2700, 2880, 3000, 3100, 2950, 3300]);
+  r.prog.easy.unlocked = 6;
+  r.trophies = { easy: 'gold', medium: 'silver', hard: 'bronze' };
+  r.champ = {
+    diff: 0, car: 0, next: 5,
+    points: { you: 42, rival0: 46, rival1: 32, rival2: 20, rival3: 10, rival4: 5 },
+    places: {
+      you: [2, 1, 3, 1, 2], rival0: [1, 2, 1, 2, 1], rival1: [3, 3, 2, 3, 3],
+      rival2: [4, 4, 4, 4, 4], rival3: [5, 5, 5, 5, 5], rival4: [6, 6, 6, 6, 6],
+    },
+  };
+});
 
+describe('nothing off the stage, nothing on top of anything else, no label wider than its button, at 1280 x 720', () => {
   test('every screen, from the start screen to the results, the championship\'s podium and the time trials', async () => {
-    const { page, context, errors } = await openGame(env, { stored });
+    const { found, errors } = await walk(richSave());
+    assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
+    assert.deepEqual(errors, []);
+  });
+});
+
+/**
+ * Every screen in every state it has, measured and photographed; the faults found on each.
+ * @param {string} stored the save to start from
+ * @param {{ prefix?: string, viewport?: {width: number, height: number}, touch?: boolean }} [opts]
+ *   a prefix for the pictures' names; a phone's screen
+ */
+async function walk(stored, opts = {}) {
+  const { prefix = '', viewport, touch = false } = opts;
+  {
+    const { page, context, errors } = await openGame(env, { stored, viewport, touch });
+    const look = (/** @type {any} */ p, /** @type {string} */ shot) => lookAt(p, prefix + shot);
     const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
     const found = {};
     found.splash = faults(await look(page, 'splash'));
@@ -257,11 +279,10 @@ describe('nothing off the stage, nothing on top of anything else, no label wider
     found['trial results of a challenge'] = faults(await look(page, 'trial-results-challenge'));
 
     for (const list of Object.values(found)) list.sort();
-    assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
-    assert.deepEqual(errors, []);
     await context.close();
-  });
-});
+    return { found, errors };
+  }
+}
 
 describe('the menu\'s own figures', () => {
   test('the column as laid out, six buttons on the stage, and on a touch screen the 2 Players note beside them', async () => {
@@ -280,7 +301,7 @@ describe('the menu\'s own figures', () => {
     assert.deepEqual(await figures(), { top: '272px', gap: '12px', font: '30px', padding: '8px 30px 12px 30px', hint: '17px 21.25px' });
     assert.equal(await page.isVisible('#m-couple-need'), true);
     assert.equal(await page.textContent('#m-couple-need'), '2 Players needs a keyboard or two pads');
-    assert.deepEqual(faults(await look(page, 'menu-touch')), []);
+    assert.deepEqual(faults(await lookAt(page, 'menu-touch')), []);
     const quit = await page.$eval('#b-quit', (e) => e.getBoundingClientRect().bottom);
     assert.ok(quit <= 712, `Quit ends at ${quit}`);
     assert.deepEqual(errors, []);
@@ -361,4 +382,23 @@ describe('a focus ring keeps clear of the words around it', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+});
+
+describe('the same walk in every other language, at 1280 x 720 and on a phone held sideways', () => {
+  // German and Polish have the longest words, Hebrew mirrors every screen: each walked on the
+  // desktop's stage and on a phone's (a touch screen, the stage scaled down to its height),
+  // the two at once in one browser.
+  const PHONE = { width: 844, height: 390 };
+  for (const { code } of LANGUAGES.filter((l) => l.code !== 'en')) {
+    test(code, async () => {
+      const [desk, phone] = await Promise.all([
+        walk(richSave(code), { prefix: `${code}-` }),
+        walk(richSave(code), { prefix: `${code}-phone-`, viewport: PHONE, touch: true }),
+      ]);
+      const clean = (/** @type {Record<string, string[]>} */ f) => Object.fromEntries(Object.keys(f).map((k) => [k, []]));
+      assert.deepEqual(desk.found, clean(desk.found), 'at 1280 x 720');
+      assert.deepEqual(phone.found, clean(phone.found), 'on a phone');
+      assert.deepEqual([...desk.errors, ...phone.errors], []);
+    });
+  }
 });

@@ -42,11 +42,11 @@ ui-brake = Frenar
 ui-steer = Girar
 ui-nitro-boost = Turbo nitro
 ui-pause = Pausa
-ui-race-3-laps-against = Da 3 vueltas contra 5 rivales. Coge <b class="gold">monedas</b> y <b class="cyan">botellas de nitro</b>, no te salgas de la carretera y no choques con los demás coches.
+ui-race-3-laps-against = Da 3 vueltas contra 5 rivales. Coge <b class="gold">monedas</b> y <b class="cyan">nitro</b>, no te salgas de la carretera y no choques.
 ui-1st-place-2nd-3rd = 1.º puesto = ★★★ · 2.º = ★★ · 3.º = ★
-ui-pick-easy-medium-or = Elige <b>Fácil</b>, <b>Normal</b> o <b>Difícil</b> en la pantalla de circuitos. Cada dificultad tiene sus propias estrellas, y las carreras más difíciles dan más monedas de premio.
+ui-pick-easy-medium-or = Elige <b>Fácil</b>, <b>Normal</b> o <b>Difícil</b> en los circuitos. Cada dificultad tiene sus estrellas, y las difíciles dan más monedas.
 ui-got-it = ¡Entendido!
-ui-sound-effects = Efectos de sonido
+ui-sound-effects = Sonidos
 ui-sound-effects-2 =
     .aria-label = Efectos de sonido
 ui-music = Música

@@ -20,14 +20,14 @@ ui-championship-trophies =
 ui-track-of-the-day = Circuit du jour
 ui-choose-a-track = Choisis un circuit
 ui-back = Retour
-ui-difficulty = Difficulté
+ui-difficulty = Niveau
 ui-medium = Moyen
 ui-hard = Difficile
-ui-time-trial = Contre-la-montre
+ui-time-trial = Chrono
 ui-championship = Championnat
 ui-six-races = Six courses
 ui-custom-track = Ton circuit
-ui-top-3-unlocks-the = Dans les 3 premiers, tu débloques le circuit suivant.<br>Plus dur = plus de pièces en bonus !
+ui-top-3-unlocks-the = Top 3 : le circuit suivant s'ouvre.<br>Plus dur = plus de pièces !
 ui-top-speed = Vitesse max
 ui-acceleration = Accélération
 ui-handling = Tenue de route
@@ -36,15 +36,15 @@ ui-collect-coins-in-races = Ramasse des pièces pendant les courses pour acheter
 ui-keyboard = Clavier
 ui-gamepad = Manette
 ui-touch = Tactile
-ui-or = ou
+ui-or = /
 ui-accelerate = Accélérer
 ui-brake = Freiner
 ui-steer = Tourner
 ui-nitro-boost = Coup de nitro
 ui-pause = Pause
-ui-race-3-laps-against = Fais 3 tours contre 5 adversaires. Attrape des <b class="gold">pièces</b> et des <b class="cyan">bouteilles de nitro</b>, reste sur la route et évite de cogner les autres voitures.
+ui-race-3-laps-against = Fais 3 tours contre 5 adversaires. Attrape des <b class="gold">pièces</b> et du <b class="cyan">nitro</b>, reste sur la route et ne cogne personne.
 ui-1st-place-2nd-3rd = 1er = ★★★ · 2e = ★★ · 3e = ★
-ui-pick-easy-medium-or = Choisis <b>Facile</b>, <b>Moyen</b> ou <b>Difficile</b> sur l'écran des circuits. Chaque difficulté a ses propres étoiles, et les courses plus dures rapportent plus de pièces en bonus.
+ui-pick-easy-medium-or = Choisis <b>Facile</b>, <b>Moyen</b> ou <b>Difficile</b> avec les circuits. Chaque niveau a ses étoiles, et les plus durs rapportent plus de pièces.
 ui-got-it = Compris !
 ui-sound-effects = Bruitages
 ui-sound-effects-2 =
@@ -96,7 +96,7 @@ ui-your-recent-tracks =
     .aria-label = Tes derniers circuits
 ui-the-same-word-and = Le même mot et les mêmes choix donnent la même route sur toutes les machines. Fais-y une course, ou un contre-la-montre, et envoie à un copain le code de ton meilleur tour.
 ui-copy-code = Copier le code
-ui-race = Course
+ui-race = Courir
 ui-pause-button = II
     .title = Pause
 ui-paused = Pause
@@ -165,7 +165,7 @@ hud-go = PARTEZ !
 hud-off-road = Reviens sur la route !
 hud-boost = TURBO !
 hud-best-lap = MEILLEUR TOUR
-hud-time-trial = CONTRE-LA-MONTRE
+hud-time-trial = CHRONO
 hud-challenge = DÉFI { $time }
 hud-diff-easy = FACILE
 hud-diff-medium = MOYEN

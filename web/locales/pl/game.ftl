@@ -27,7 +27,7 @@ ui-time-trial = Na czas
 ui-championship = Mistrzostwa
 ui-six-races = Sześć wyścigów
 ui-custom-track = Twoja trasa
-ui-top-3-unlocks-the = Miejsce w pierwszej trójce otwiera następną trasę.<br>Trudniej = więcej monet w nagrodę!
+ui-top-3-unlocks-the = Pierwsza trójka otwiera kolejną trasę.<br>Trudniej = więcej monet!
 ui-top-speed = Prędkość
 ui-acceleration = Przyspieszenie
 ui-handling = Prowadzenie
@@ -36,7 +36,7 @@ ui-collect-coins-in-races = Zbieraj monety w wyścigach i kupuj szybsze auta.
 ui-keyboard = Klawiatura
 ui-gamepad = Pad
 ui-touch = Dotyk
-ui-or = lub
+ui-or = /
 ui-accelerate = Gaz
 ui-brake = Hamulec
 ui-steer = Skręt
@@ -46,7 +46,7 @@ ui-race-3-laps-against = Przejedź 3 okrążenia z 5 rywalami. Łap <b class="go
 ui-1st-place-2nd-3rd = 1. miejsce = ★★★ · 2. = ★★ · 3. = ★
 ui-pick-easy-medium-or = Na ekranie tras wybierz <b>Łatwy</b>, <b>Średni</b> albo <b>Trudny</b>. Każdy poziom ma własne gwiazdki, a trudniejsze wyścigi dają więcej monet w nagrodę.
 ui-got-it = Jasne!
-ui-sound-effects = Efekty dźwiękowe
+ui-sound-effects = Dźwięki
 ui-sound-effects-2 =
     .aria-label = Efekty dźwiękowe
 ui-music = Muzyka
@@ -283,8 +283,8 @@ podium-top-three = Pierwsza trójka dostaje puchar i monety w nagrodę
 
 ## Jazda na czas
 
-trial-best-lap = Najlepsze okrążenie: { $time } · { $car }
-trial-best-lap-none = Najlepsze okrążenie: jeszcze brak
+trial-best-lap = Rekord: { $time } · { $car }
+trial-best-lap-none = Rekord: jeszcze brak
 trial-copy-said = Kopiuj kod wyzwania twojego najlepszego okrążenia na trasie { $track }
 trial-copied-track = Skopiowano kod twojego okrążenia na trasie { $track }! Wyślij go koledze.
 trial-not-unlocked = Jeszcze zamknięta dla wyścigów · ta jazda nie zapisze okrążenia

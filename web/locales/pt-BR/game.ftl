@@ -20,14 +20,14 @@ ui-championship-trophies =
 ui-track-of-the-day = Pista do dia
 ui-choose-a-track = Escolha uma pista
 ui-back = Voltar
-ui-difficulty = Dificuldade
+ui-difficulty = Nível
 ui-medium = Médio
 ui-hard = Difícil
 ui-time-trial = Contra o relógio
 ui-championship = Campeonato
 ui-six-races = Seis corridas
 ui-custom-track = Sua pista
-ui-top-3-unlocks-the = Ficar entre os 3 primeiros libera a próxima pista.<br>Mais difícil = mais moedas de bônus!
+ui-top-3-unlocks-the = Top 3 libera a próxima pista.<br>Mais difícil = mais moedas!
 ui-top-speed = Velocidade
 ui-acceleration = Aceleração
 ui-handling = Controle
@@ -36,7 +36,7 @@ ui-collect-coins-in-races = Pegue moedas nas corridas para comprar carros mais r
 ui-keyboard = Teclado
 ui-gamepad = Controle
 ui-touch = Toque
-ui-or = ou
+ui-or = /
 ui-accelerate = Acelerar
 ui-brake = Frear
 ui-steer = Virar
