@@ -14,6 +14,8 @@ import { openDay } from './custom.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
+/** The marks that isolate a text put into a sentence. */
+const UNMARK = /[\u2068\u2069]/g;
 /** The day whose picture the card shows. */
 let painted = '';
 
@@ -45,8 +47,11 @@ export function fillDayCard() {
   const best = entryOf(sv, recipe)?.best ?? 0;
   const lap = lapOf(sv, recipe);
   $('day-name').textContent = name;
-  $('day-best').textContent = best || lap
+  // The times are digits, which keep their order in any sentence: the card's words go without
+  // marks of direction, so that they are found, as shown, in the name the card is read by.
+  const bestText = (best || lap
     ? t('custom-best', { time: fmtTime(best), lap: lap ? fmtSteps(lap.steps) : '--:--' })
-    : t('day-not-raced');
-  $('day-card').setAttribute('aria-label', t('day-card-said', { track: name, best: $('day-best').textContent }));
+    : t('day-not-raced')).replace(UNMARK, '');
+  $('day-best').textContent = bestText;
+  $('day-card').setAttribute('aria-label', t('day-card-said', { track: name, best: bestText }).replace(UNMARK, ''));
 }
