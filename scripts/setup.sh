@@ -74,6 +74,11 @@ copy_font node_modules/@fontsource/lilita-one/files/lilita-one-latin-ext-400-nor
 copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-latin-ext-wght-normal.woff2 web/fonts/fredoka-ext.woff2
 copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-hebrew-wght-normal.woff2 web/fonts/fredoka-hebrew.woff2
 copy_font node_modules/@fontsource/rubik/files/rubik-hebrew-800-normal.woff2 web/fonts/rubik-hebrew.woff2
+# Neither face has most of Latin Extended (Lilita One: Ł Š Ž and little else; Fredoka no more):
+# Rubik's, heavy for the titles and semibold for the rest, draws the letters they lack (ą ć ę
+# ń ś ź ż ğ ...), tried after their own.
+copy_font node_modules/@fontsource/rubik/files/rubik-latin-ext-800-normal.woff2 web/fonts/rubik-ext.woff2
+copy_font node_modules/@fontsource/rubik/files/rubik-latin-ext-600-normal.woff2 web/fonts/rubik-ext-body.woff2
 
 # The message catalogs' reader: the package's own ES modules, served as they are.
 mkdir -p web/lib/fluent

@@ -96,6 +96,8 @@ const FILES = [
   'fonts/fredoka-hebrew.woff2',
   'fonts/lilita-ext.woff2',
   'fonts/rubik-hebrew.woff2',
+  'fonts/rubik-ext.woff2',
+  'fonts/rubik-ext-body.woff2',
   'locales/en/game.ftl',
   'locales/es/game.ftl',
   'locales/fr/game.ftl',

@@ -203,7 +203,7 @@ export async function loadLanguage(code) {
       return null;
     }
   }
-  const sample = ['options-language', 'hud-off-road', 'ui-how-to-play', 'ui-reduced-motion', 'hud-final-lap']
+  const sample = ['options-language', 'hud-off-road', 'ui-how-to-play', 'ui-reduced-motion', 'hud-final-lap', 'ui-quit', 'diff-medium', 'diff-easy']
     .map((id) => { const m = next.getMessage(id); return m?.value ? next.formatPattern(m.value, null, []) : ''; }).join(' ');
   return { sample, use: () => useBundle(code, next) };
 }

@@ -170,7 +170,8 @@ hud-nitro = ניטרו
 diff-easy = קל
 diff-medium = בינוני
 diff-hard = קשה
-plus = +{ $n }
+# הסימן נשאר לפני המספר: המספר מבודד משמאל לימין (LRI … PDI).
+plus = ⁦+{ $n }⁩
 points = { $n ->
         [one] נקודה אחת
        *[other] { $n } נקודות
