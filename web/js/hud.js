@@ -20,7 +20,7 @@ import { CARS } from './catalog.js';
 import { shared } from './levels.js';
 import { U, MAX_SPEED, GATE_Z } from './road.js';
 import { motion } from './render.js';
-import { t as say, direction, decimalSign, languageGeneration, onLanguage } from './i18n.js';
+import { t as say, direction, decimalSign, languageGeneration, onLanguage, englishReady } from './i18n.js';
 
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 /** @typedef {import('./engine.js').Race} Race */
@@ -830,4 +830,6 @@ function drawTrialBoxes(c, t, direct) {
 }
 
 relabel();
+// The page reads English a moment after this module runs (Node before it): its words then.
+englishReady().then(relabel);
 onLanguage(relabel);

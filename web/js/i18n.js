@@ -232,12 +232,15 @@ function useBundle(code, b) {
 
 // English is read at once. In Node (the tests, the tools) the module waits for it, so that
 // every text is there on import; the page does not wait, as a module that waits for a file
-// holds up every module after it (and the page's load with them): it starts the game, and
-// awaits `englishRead` before anything is drawn. Its arrival is a change of language like any
-// other, so what was filled before it is filled again.
+// holds up every module after it (and the page's load with them): it awaits `englishReady`
+// before its screens are wired and anything is drawn. The page is written in English, so its
+// arrival fills nothing; what was cached before it (the display's words) is made again.
 const englishRead = readEnglish().then((text) => {
   english = makeBundle('en', text).bundle;
-  if (current === 'en') useBundle('en', english);
+  if (current !== 'en') return;
+  bundle = english;
+  plain.clear();
+  generation++;
 });
 if (inNode) await englishRead;
 

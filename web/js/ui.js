@@ -217,9 +217,7 @@ async function boot(stored) {
   await loadSave(stored);
   performance.mark('boot-save');
   const sv = getSave();
-  // The player's language, else the browser's first we have; English is in the page already,
-  // and its catalog (fetched beside the modules) is every other's fallback.
-  await englishReady();
+  // The player's language, else the browser's first we have; English is in the page already.
   await useLanguage(pickLanguage(settingsOf(sv).lang, navigator.languages));
   Sound.setSfx(sv.sfx);
   Sound.setMusic(sv.music);
@@ -286,7 +284,7 @@ function frame(now) {
   requestAnimationFrame(frame);
 }
 
-function start() {
+async function start() {
   // The host answers on its own thread while the page sets itself up and its fonts load; the
   // answer is still taken only after the fonts, in boot's order.
   const stored = readStored();
@@ -295,6 +293,8 @@ function start() {
   ctx = /** @type {any} */ (cv.getContext('2d'));
   fit();
   window.addEventListener('resize', fit);
+  // The screens read their words as they are wired: English (fetched beside the modules) first.
+  await englishReady();
   initScreens(SCREENS, shell);
   // A replaced record (a reset, an import) is in effect at once: its sound switches, its
   // settings (volumes, reduced motion, the keys shown) and its counters.
