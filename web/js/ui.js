@@ -201,13 +201,17 @@ function scheduleThumbs() {
  * @param {string} code
  */
 export async function useLanguage(code) {
+  const ticket = ++languageAsked;
   if (code === language()) return;
   const next = await loadLanguage(code);
   if (!next) return;
   const sample = next.sample;
   await Promise.allSettled([document.fonts.load('40px LilitaOne', sample), document.fonts.load('600 20px Fredoka', sample)]);
-  next.use();
+  // A language asked for since wins, whichever catalog comes in last.
+  if (ticket === languageAsked) next.use();
 }
+/** How many times a language was asked for. */
+let languageAsked = 0;
 
 /** @param {Promise<string>} stored the save's text, asked for as the module started */
 async function boot(stored) {

@@ -170,13 +170,22 @@ function wireProgressFile() {
 /** A parsed file made whole, as a loaded save is. @param {Record<string, any>} stored */
 const repairStored = (stored) => repairSave(mergeSave(stored));
 
-/** The Language row pressed: the next language, kept in the settings, where it wins over the system's. */
+/** The language last asked for whose catalog is still on its way, if any. @type {string | null} */
+let wanted = null;
+
+/**
+ * The Language row pressed: the next language, kept in the settings, where it wins over the
+ * system's. Presses quicker than a catalog arrives each step on from the one asked for last.
+ */
 function nextLanguage() {
-  const at = LANGUAGES.findIndex((l) => l.code === language());
+  const at = LANGUAGES.findIndex((l) => l.code === (wanted ?? language()));
   const code = LANGUAGES[(at + 1) % LANGUAGES.length].code;
   settingsOf(getSave(), true).lang = code;
   writeSave();
-  shell.useLanguage(code);
+  wanted = code;
+  shell.useLanguage(code).finally(() => {
+    if (wanted === code) wanted = null;
+  });
 }
 
 /** @type {import('../router.js').Screen} */
