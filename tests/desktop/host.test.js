@@ -99,15 +99,23 @@ describe('while the page loads', () => {
       let where = await geometry(screen, id);
       /** The flat colours shown before the page's first picture. */
       const flat = [];
+      /** The mean colour of the first picture with something drawn on it. @type {number[] | null} */
+      let painted = null;
       for (const end = Date.now() + 20000; Date.now() < end;) {
         const img = await grab(screen, id, where).catch(() => null);
         if (!img) continue;
         where = img.geometry;
         const st = regionStats(img, { x: 0, y: 0, width: img.width, height: img.height });
-        if (st.spread > 8) break;
+        if (st.spread > 8) {
+          painted = [st.r, st.g, st.b].map(Math.round);
+          break;
+        }
         flat.push([st.r, st.g, st.b].map(Math.round));
       }
-      assert.ok(flat.length > 0, 'the page painted before the first look at the window');
+      assert.ok(flat.length > 0 || painted, 'the window showed something within 20 s');
+      // The page's first screen can come before the first look: it is the title over the menu's
+      // blue, never an empty window's light grey or white.
+      if (flat.length === 0) assert.ok(painted && !painted.every((v) => v > 150), `first picture rgb(${painted})`);
       const light = flat.filter((c) => c.some((v) => v > 60));
       assert.deepEqual(light, [], `shown while loading: ${flat.map((c) => `rgb(${c})`).join(', ')}`);
     } finally {
