@@ -3,6 +3,7 @@
 // neighbours (median and 99th percentile, through HTTP, and the rank query alone); and mixed
 // submissions and reads under load from autocannon (20 % submissions), its throughput and 99th
 // percentile, with no error allowed. It uses a throw-away PostgreSQL cluster under build/.
+import crypto from 'node:crypto';
 import '../../server/no-canvas.js';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -16,6 +17,11 @@ import { Cluster } from '../../server/cluster.js';
 import { openDb } from '../../server/db.js';
 import { migrate } from '../../server/migrate.js';
 import { buildApp, rankOf } from '../../server/app.js';
+
+/** The bench's players' tokens: a fresh secret for each run, so no token is written down anywhere. */
+const TOKEN_PREFIX = crypto.randomBytes(12).toString('hex') + '-';
+/** @param {number} n */
+const benchToken = (n) => TOKEN_PREFIX + String(n).padStart(20, '0');
 
 const CORES = os.availableParallelism?.() ?? os.cpus().length;
 const ENTRIES = Number(process.env.ENTRIES ?? 1_000_000);
@@ -102,7 +108,7 @@ try {
   // A million players, each with one best lap; the counts are made in one pass, as the
   // trigger would have made them one row at a time.
   await sql`INSERT INTO players (token_hash, name)
-    SELECT sha256(('bench-token-' || lpad(g::text, 20, '0'))::bytea), 'Driver ' || g FROM generate_series(1, ${ENTRIES}) g`;
+    SELECT sha256((${TOKEN_PREFIX}::text || lpad(g::text, 20, '0'))::bytea), 'Driver ' || g FROM generate_series(1, ${ENTRIES}) g`;
   await sql`ALTER TABLE entries DISABLE TRIGGER entries_count`;
   await sql`INSERT INTO entries (board_id, player_id, lap, car, laps, run, code, lap_hash, state, best)
     SELECT ${board.id}, p.id, 1700 + (hashint4(p.id::int) & 2147483647) % 2400, p.id % 3, ARRAY[1], '{}', 'KD1-bench',
@@ -136,7 +142,7 @@ try {
   const rankMs = [];
   for (let i = 0; i < 500; i++) {
     const who = 1 + ((i * 7919) % ENTRIES);
-    aroundMs.push(await timed('api/boards/around?board=track:0', { authorization: 'Bearer bench-token-' + String(who).padStart(20, '0') }));
+    aroundMs.push(await timed('api/boards/around?board=track:0', { authorization: 'Bearer ' + benchToken(who) }));
     const [e] = await sql`SELECT id, lap FROM entries WHERE player_id = ${who}`;
     const a = performance.now();
     await rankOf(sql, board.id, e.lap, e.id);
@@ -161,8 +167,7 @@ try {
   }
   console.log(`load: ${LOAD_RUNS} runs of distinct laps driven for it in ${((performance.now() - t0) / 1000).toFixed(1)} s`);
   let sent = 0;
-  const token = 'bench-token-' + String(1).padStart(20, '0');
-  const auth = { authorization: 'Bearer ' + token, 'content-type': 'application/json' };
+  const auth = { authorization: 'Bearer ' + benchToken(1), 'content-type': 'application/json' };
   const result = await autocannon({
     url: base,
     connections: 32,
