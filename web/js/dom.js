@@ -53,3 +53,19 @@ export function wrapTab(e) {
   /** @type {HTMLElement} */ (to).focus();
   return true;
 }
+
+/**
+ * Hands a file to the browser's downloads under a name. The download has its own copy once it
+ * starts; the address is only needed until then.
+ * @param {string} name @param {Blob} blob
+ */
+export function download(name, blob) {
+  const url = URL.createObjectURL(blob);
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}

@@ -3,6 +3,7 @@
 // moment, and kept: in the desktop window the host puts them in the player's Pictures folder,
 // in a browser they are downloaded.
 
+import { download } from './dom.js';
 import { Host } from './host.js';
 import { fmtTime } from './hud.js';
 import { STEP } from './road.js';
@@ -47,14 +48,7 @@ async function keepPicture(blob, name) {
     }
   }
   try {
-    const url = URL.createObjectURL(blob);
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    download(name, blob);
     return `Picture saved as ${name} with your downloads`;
   } catch {
     return 'The picture could not be saved.';

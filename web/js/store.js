@@ -6,6 +6,7 @@
 // In the desktop window the save is a file of the host's, not the browser's storage, so the
 // persistence request does not apply there; the progress file works in both.
 
+import { download } from './dom.js';
 import {
   freshSave, parseSave, saveText, importedProgress, utf8Bytes, namesHalfPair, hostCanRead, SAVE_KEY, SAVE_TEXT_CAP,
 } from './save.js';
@@ -139,15 +140,7 @@ export async function deliver(name, text) {
     const where = await Host.exportFile.call(name, text);
     return `Progress saved to ${where}`;
   }
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  // The download has its own copy once it starts; the address is only needed until then.
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  download(name, new Blob([text], { type: 'application/json' }));
   return `Progress saved as ${name} with your downloads`;
 }
 

@@ -4,7 +4,7 @@
 // Every name here is set as text, never as markup: a made track's name is the player's word.
 
 import { Sound } from '../audio.js';
-import { $, on, clicked } from '../dom.js';
+import { $, on, clicked, download } from '../dom.js';
 import { U } from '../road.js';
 import { Host } from '../host.js';
 import { getSave, writeSave } from '../store.js';
@@ -30,14 +30,7 @@ async function exportReplay(r) {
   const name = replayFileName(r);
   const text = replayFileText(r);
   if (Host.exportFile.here()) return `Replay saved to ${await Host.exportFile.call(name, text)}`;
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  download(name, new Blob([text], { type: 'application/json' }));
   return `Replay saved as ${name} with your downloads`;
 }
 
