@@ -2,7 +2,7 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
-  { ignores: ['node_modules/**', 'build/**', 'test-results/**', 'bench-results/**', 'web/fonts/**', 'web/icons/**'] },
+  { ignores: ['node_modules/**', 'build/**', 'test-results/**', 'bench-results/**', 'web/fonts/**', 'web/icons/**', 'web/lib/**'] },
   js.configs.recommended,
   {
     files: ['web/**/*.js'],

@@ -66,6 +66,25 @@ copy_font() {
 mkdir -p web/fonts
 copy_font node_modules/@fontsource/lilita-one/files/lilita-one-latin-400-normal.woff2 web/fonts/lilita.woff2
 copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-latin-wght-normal.woff2 web/fonts/fredoka.woff2
+# The letters beyond Latin-1 (Polish, and the accents of every other language) and Hebrew,
+# fetched by the page only when a text on it needs them (unicode-range in style.css). The
+# title face has no Hebrew of its own: Rubik's heaviest-but-one weight, round-cornered and
+# bold like it, stands in for its Hebrew letters.
+copy_font node_modules/@fontsource/lilita-one/files/lilita-one-latin-ext-400-normal.woff2 web/fonts/lilita-ext.woff2
+copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-latin-ext-wght-normal.woff2 web/fonts/fredoka-ext.woff2
+copy_font node_modules/@fontsource-variable/fredoka/files/fredoka-hebrew-wght-normal.woff2 web/fonts/fredoka-hebrew.woff2
+copy_font node_modules/@fontsource/rubik/files/rubik-hebrew-800-normal.woff2 web/fonts/rubik-hebrew.woff2
+# Neither face has most of Latin Extended (Lilita One: Ł Š Ž and little else; Fredoka no more):
+# Rubik's, heavy for the titles and semibold for the rest, draws the letters they lack (ą ć ę
+# ń ś ź ż ğ ...), tried after their own.
+copy_font node_modules/@fontsource/rubik/files/rubik-latin-ext-800-normal.woff2 web/fonts/rubik-ext.woff2
+copy_font node_modules/@fontsource/rubik/files/rubik-latin-ext-600-normal.woff2 web/fonts/rubik-ext-body.woff2
+
+# The message catalogs' reader: the package's own ES modules, served as they are.
+mkdir -p web/lib/fluent
+for f in node_modules/@fluent/bundle/esm/*.js node_modules/@fluent/bundle/esm/*.d.ts; do
+  copy_font "$f" "web/lib/fluent/$(basename "$f")"
+done
 
 # The web app's icons, painted by the desktop icon's own code (needs the packages above).
 ./scripts/paint-web-icons.sh

@@ -6,6 +6,7 @@
 // of JavaScript heap a frame allocates, and the time to paint the shared set and six themes.
 // Targets on a quiet machine: median under 4.5 ms, 95th percentile under 7 ms.
 //   ./bench render      or      FRAMES=600 HUD=0 node scripts/bench/render.js  (HUD=0: renderer alone)
+//   LANG_CODE=he ./bench render      (the display in Hebrew, or any language of i18n.js)
 //   BENCH_BASELINE=/path/to/an/older/checkout ./bench render
 //       (draws every frame with both builds in turn, in the same worker, and prints this build's
 //        times against the older one's: a machine whose speed drifts from minute to minute
@@ -23,6 +24,8 @@ const SPLIT_FRAMES = Number(process.env.SPLIT_FRAMES ?? 200);
 const ALLOC_FRAMES = Number(process.env.ALLOC_FRAMES ?? 200);
 const PHASES = ['sky', 'layers', 'road', 'sprites', 'effects', 'hud'];
 const HUD = process.env.HUD !== '0';
+/** The display's language (i18n.js's code), English when unset; with a baseline, this build's only. */
+const LANG = process.env.LANG_CODE ?? '';
 
 const pct = (xs, p) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -246,6 +249,7 @@ if (BASELINE) {
   fs.symlinkSync(BASELINE, LINK);
 }
 
+if (LANG) console.log(`render: the display in ${LANG}`);
 const server = await startServer(ROOT);
 const browser = await launchBrowser();
 try {
@@ -273,7 +277,7 @@ try {
         w.onerror = (e) => resolve({ ok: false, error: e.message });
         w.postMessage(opts);
       }),
-    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD, ...(BASELINE ? { baseline: '/test-results/bench-baseline' } : {}) }
+    { frames: FRAMES, warm: WARM, splitFrames: SPLIT_FRAMES, hud: HUD, ...(LANG ? { lang: LANG } : {}), ...(BASELINE ? { baseline: '/test-results/bench-baseline' } : {}) }
   );
   if (!result.ok) throw new Error(result.error);
   if (result.paired) reportPaired(result);

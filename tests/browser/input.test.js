@@ -104,11 +104,11 @@ describe('keyboard alone', () => {
     // Down one row at a time, through the board's address and the progress file's row (Import
     // sits under the address), to OK (Replays sits beside it, at the left).
     const passed = [];
-    for (let i = 0; i < 8; i++) {
+    for (let i = 0; i < 9; i++) {
       await keys(page, 'ArrowDown');
       passed.push(await focusedName(page));
     }
-    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'o-board', 'b-import', 'OK']);
+    assert.deepEqual(passed, ['t-motion', 't-assist', 'b-controls', 'b-full', 'b-reset', 'o-board', 'b-lang', 'b-import', 'OK']);
     assert.equal(await focusedName(page), 'OK');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page), ['s-menu']);

@@ -20,6 +20,9 @@ const TAU = Math.PI * 2;
 function mk(w, h, fn) {
   const c = new OffscreenCanvas(w, h);
   const ctx = /** @type {Ctx} */ (c.getContext('2d'));
+  // The signs by the road read as painted whatever the page's direction (a canvas of its own
+  // would otherwise take it from the document, and paint "RACE ON!" as "!RACE ON" in Hebrew).
+  ctx.direction = 'ltr';
   if (fn) fn(ctx, w, h);
   return c;
 }

@@ -6,6 +6,7 @@
 
 import { DIFFS, LEVELS, RIVAL_NAMES } from './catalog.js';
 import { seededRandom } from './seeded.js';
+import { t } from './i18n.js';
 
 /** @typedef {import('./engine.js').RaceOptions} RaceOptions */
 
@@ -103,7 +104,7 @@ function perDriver(make) {
  * @param {DriverId} id
  */
 export function driverName(id) {
-  return id === 'you' ? 'You' : RIVAL_NAMES[DRIVERS.indexOf(id) - 1];
+  return id === 'you' ? t('driver-you') : RIVAL_NAMES[DRIVERS.indexOf(id) - 1];
 }
 
 /**
@@ -327,7 +328,7 @@ export function closeSeason(sv) {
  */
 export function lockReason(sv, diff) {
   const d = DIFFS[diff];
-  return sv.prog[d.key]?.unlocked === RACES ? null : `Unlock all six tracks on ${d.name}`;
+  return sv.prog[d.key]?.unlocked === RACES ? null : t('champ-locked', { diff: t('diff-' + d.key) });
 }
 
 /**

@@ -10,6 +10,7 @@
 
 import { GHOST_CAP, ALPHABET, valueAt, repairGhost } from './ghost.js';
 import { CHOICES, WORD_MAX, GEN_VERSION, knownVersion } from './generate.js';
+import { t } from './i18n.js';
 
 /** @typedef {import('./ghost.js').Ghost} Ghost */
 
@@ -29,17 +30,17 @@ export const MAX_CODE_LENGTH = 16 + (TRACK_BLOCK_MAX / 3) * 4 + HEADER_CHARS + G
 const MADE_TRACK = 255;
 
 /** The two prefixes this game writes: a catalog track's code, and a made track's. */
-const PREFIXES = `KD${CODE_VERSION}- or KD${CODE_VERSION}${GEN_VERSION}-`;
+const PREFIXES = { a: `KD${CODE_VERSION}-`, b: `KD${CODE_VERSION}${GEN_VERSION}-` };
 
 /** What the player is told when a pasted code cannot be raced, by reason. */
 export const CODE_MESSAGES = {
-  empty: 'Paste a challenge code first.',
-  notCode: `That text holds no challenge code: a code starts with ${PREFIXES}.`,
-  two: 'That text holds two different challenge codes: paste just the one you want to race.',
-  version: `That challenge code is from another version of the game (this one races codes that start with ${PREFIXES}), so it cannot be raced here.`,
-  damaged: 'That challenge code is damaged. Copy it again, whole, and paste it here.',
-  tooLong: 'That text is far too long to be a challenge code.',
-  generator: 'That challenge code is for a track made by a newer version of the game: update the game to race it.',
+  get empty() { return t('code-empty'); },
+  get notCode() { return t('code-not-code', PREFIXES); },
+  get two() { return t('code-two'); },
+  get version() { return t('code-version', PREFIXES); },
+  get damaged() { return t('code-damaged'); },
+  get tooLong() { return t('code-too-long'); },
+  get generator() { return t('code-generator'); },
 };
 
 const CRC_TABLE = new Uint32Array(256);

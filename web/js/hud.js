@@ -20,6 +20,7 @@ import { CARS } from './catalog.js';
 import { shared } from './levels.js';
 import { U, MAX_SPEED, GATE_Z } from './road.js';
 import { motion } from './render.js';
+import { t as say, direction, decimalSign, languageGeneration, onLanguage, englishReady } from './i18n.js';
 
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 /** @typedef {import('./engine.js').Race} Race */
@@ -55,7 +56,7 @@ export function fmtTime(t) {
   const rest = hundredths - m * 6000;
   const s = Math.floor(rest / 100);
   const h = rest % 100;
-  return m + ':' + String(s).padStart(2, '0') + '.' + String(h).padStart(2, '0');
+  return m + ':' + String(s).padStart(2, '0') + decimalSign() + String(h).padStart(2, '0');
 }
 
 // ---- shadowed bodies ------------------------------------------------------------------------
@@ -164,6 +165,10 @@ function panel(c, b, direct) {
  */
 function text(c, t, x, y, size, col, align = 'center', stroke = undefined, sw = 6) {
   c.font = FONTS[size] ?? size + 'px LilitaOne, Impact, sans-serif';
+  // The words run the language's way (a text of digits and signs alone, "/6" or a time, reads
+  // left to right in every language); where each box stands does not change.
+  const way = writing === 'rtl' && RTL_TEXT.test(t) ? 'rtl' : 'ltr';
+  if (c.direction !== way) c.direction = way;
   c.textAlign = align;
   c.textBaseline = 'middle';
   if (stroke) {
@@ -190,14 +195,14 @@ function textOf(make) {
   /** @type {T | undefined} */
   let last;
   let text = '';
-  let made = false;
+  let made = -1;
   /** @param {T} v @param {boolean} direct */
   return (v, direct) => {
     if (direct) return make(v);
-    if (!made || v !== last) {
+    if (made !== languageGeneration() || v !== last) {
       text = make(v);
       last = v;
-      made = true;
+      made = languageGeneration();
     }
     return text;
   };
@@ -206,17 +211,59 @@ function textOf(make) {
 // Every text a frame shows comes from a table made once or is remade only when its value
 // changes, so that a frame makes nothing.
 /** The place of every car in a race, 1st to 6th. */
-const PLACE_TEXT = ['', '1st', '2nd', '3rd', '4th', '5th', '6th'];
+const PLACE_TEXT = ['', '', '', '', '', '', ''];
 /** Speeds in km/h as text, up to nitro's top. */
 const KMH_TEXT = Array.from({ length: 400 }, (_, i) => String(i));
 /** The hundredths of a time, as shown after its seconds. */
-const CENTS_TEXT = Array.from({ length: 100 }, (_, i) => '.' + String(i).padStart(2, '0'));
+const CENTS_TEXT = Array.from({ length: 100 }, () => '');
 const DIGITS = ['0', '1', '2', '3'];
-const diffText = textOf((/** @type {string} */ name) => name.toUpperCase());
+const diffText = textOf((/** @type {string} */ key) => say('hud-diff-' + key));
 const coinText = textOf(String);
 
 /** @param {number} place */
-const placeOf = (place) => PLACE_TEXT[place] || U.ord(place);
+const placeOf = (place) => PLACE_TEXT[place] || say('place', { rank: place });
+
+/** Letters written right to left: a text with none is drawn left to right. */
+const RTL_TEXT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
+/** The direction the display's words are written in. @type {CanvasDirection} */
+let writing = 'ltr';
+/** The display's texts in the language in use: the messages the race sends, the fixed words. */
+/** @type {Map<string, string>} */
+const heard = new Map();
+/** A message of the race (LAP 2, FINAL LAP!, NITRO!, +1) in the language in use. @param {string} said */
+function floaterText(said) {
+  let out = heard.get(said);
+  if (out !== undefined) return out;
+  const lap = /^LAP (\d+)$/.exec(said);
+  if (lap) out = say('hud-lap-call', { lap: Number(lap[1]) });
+  else if (said === 'FINAL LAP!') out = say('hud-final-lap');
+  else if (said === 'NITRO!') out = say('hud-nitro-pickup');
+  else if (said === 'NEW BEST LAP!') out = say('hud-new-best-lap');
+  else out = said;
+  heard.set(said, out);
+  return out;
+}
+/** Every fixed word, read once per language. */
+const WORDS = { pos: '', kmh: '', finish: '', bestLap: '', offRoad: '', boost: '', go: '', trial: '', bestLapBox: '' };
+
+/** Fills the tables of texts in the language in use, and repaints the boxes whose words are painted on. */
+function relabel() {
+  writing = direction();
+  heard.clear();
+  for (let i = 1; i < PLACE_TEXT.length; i++) PLACE_TEXT[i] = say('place', { rank: i });
+  for (let i = 0; i < 100; i++) CENTS_TEXT[i] = decimalSign() + String(i).padStart(2, '0');
+  WORDS.pos = say('hud-pos');
+  WORDS.kmh = say('hud-kmh');
+  WORDS.finish = say('hud-finish');
+  WORDS.bestLap = say('hud-new-best-lap');
+  WORDS.offRoad = say('hud-off-road');
+  WORDS.boost = say('hud-boost');
+  WORDS.go = say('hud-go');
+  WORDS.trial = say('hud-time-trial');
+  WORDS.bestLapBox = say('hud-best-lap');
+  for (const b of [STAGE_LAYOUT.placeBox, STAGE_LAYOUT.speedBox]) b.img = null;
+  for (const l of parts.values()) l.speedBox.img = null;
+}
 /** @param {number} kmh */
 const kmhOf = (kmh) => KMH_TEXT[Math.min(KMH_TEXT.length - 1, Math.max(0, kmh))];
 
@@ -280,7 +327,7 @@ const DIGIT_COLORS = ['', '#ff4a2a', '#ffb21a', '#ffe23f'];
 
 /** The place box's two fixed words. @param {Ctx} c */
 function posFace(c) {
-  text(c, 'POS', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, WORDS.pos, writing === 'rtl' ? 190 : 40, 42, 22, '#5a6a9a', writing === 'rtl' ? 'right' : 'left');
   text(c, '/6', 190, 86, 26, '#5a6a9a', 'right');
 }
 
@@ -293,7 +340,7 @@ function dialFace(c) {
   c.strokeStyle = 'rgba(255,255,255,0.15)';
   c.stroke();
   c.lineCap = 'butt';
-  text(c, 'km/h', DIAL_X, 672, 16, '#9fb4e0');
+  text(c, WORDS.kmh, DIAL_X, 672, 16, '#9fb4e0');
 }
 
 /** The dial's centre and the angle its track starts at. */
@@ -373,7 +420,7 @@ export function partLayout(w, h) {
   // What is drawn over the picture goes under the boxes: the countdown, FINISH! and the messages
   // move down with a second row, short of the car at the bottom.
   const below = oneRow ? 0 : lowY + 60 - 110;
-  const speedBox = panelBody(speedX, lowY, 176, 60, 26, (c) => text(c, 'km/h', speedX + 140, lowY + 32, 16, '#5a6a9a'));
+  const speedBox = panelBody(speedX, lowY, 176, 60, 26, (c) => text(c, WORDS.kmh, speedX + 140, lowY + 32, 16, '#5a6a9a'));
   /** @type {HudLayout} */
   const layout = {
     w, h, cx, stage: false,
@@ -441,7 +488,7 @@ export class Hud {
     this.hint = layout.hint;
     /** Seconds FINISH! has shown for, which grows it in. */
     this.finishAge = 0;
-    this.lapText = textOf((/** @type {number} */ code) => 'LAP ' + (code >> 8) + '/' + (code & 255));
+    this.lapText = textOf((/** @type {number} */ code) => say('hud-lap', { lap: code >> 8, laps: code & 255 }));
     this.clockText = textOf((/** @type {number} */ s) => Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0'));
   }
 
@@ -504,14 +551,14 @@ export class Hud {
       c.save();
       c.translate(L.cx, f.y);
       c.scale(s, s);
-      if (best) text(c, 'NEW BEST LAP!', 0, 0, 100, '#ffe23f', 'center', '#b8221a', 14);
-      else text(c, 'FINISH!', 0, 0, f.size, '#ffe23f', 'center', '#b8221a', f.edge);
+      if (best) text(c, WORDS.bestLap, 0, 0, 100, '#ffe23f', 'center', '#b8221a', 14);
+      else text(c, WORDS.finish, 0, 0, f.size, '#ffe23f', 'center', '#b8221a', f.edge);
       c.restore();
     } else {
       this.finishAge = 0;
       if (r.state === 'race' && Math.abs(car.playerX) > 1.05) {
         const o = L.offRoad;
-        text(c, 'Get back on the road!', L.cx, o.y, o.size, '#fff', 'center', 'rgba(0,0,0,0.5)', o.edge);
+        text(c, WORDS.offRoad, L.cx, o.y, o.size, '#fff', 'center', 'rgba(0,0,0,0.5)', o.edge);
       }
     }
     c.restore();
@@ -542,7 +589,7 @@ export class Hud {
     c.strokeStyle = '#fff';
     c.lineWidth = 3;
     c.stroke();
-    text(c, diffText(r.diff.name, direct), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
+    text(c, diffText(r.diff.key, direct), 90, 130, 18, '#fff', 'center', 'rgba(0,0,0,0.25)', 4);
   }
 
   /**
@@ -599,7 +646,7 @@ export class Hud {
       c.fill();
     }
     const l = g.label;
-    text(c, car.nitroOn ? 'BOOST!' : this.hint, l.x, l.y, l.size, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
+    text(c, car.nitroOn ? WORDS.boost : this.hint, l.x, l.y, l.size, '#ffffff', 'center', 'rgba(0,0,40,0.6)', 4);
   }
 }
 
@@ -627,7 +674,7 @@ function drawMessages(c, floaters, at) {
   }
   for (const f of floaters) {
     c.globalAlpha = Math.min(1, 2 * f.life);
-    text(c, f.text, f.x, f.y, f.big ? 90 : 40, f.col, 'center', 'rgba(0,0,0,0.55)', f.big ? 12 : 7);
+    text(c, floaterText(f.text), f.x, f.y, f.big ? 90 : 40, f.col, 'center', 'rgba(0,0,0,0.55)', f.big ? 12 : 7);
     if (!moved) c.globalAlpha = 1;
   }
   if (moved) c.restore();
@@ -734,7 +781,7 @@ function drawStartCall(c, r, x, y, digitSize, goSize, edge) {
     c.translate(x, y);
     c.scale(s, s);
     c.globalAlpha = r.goFlash;
-    text(c, 'GO!', 0, 0, goSize, '#5fe14a', 'center', '#fff', edge);
+    text(c, WORDS.go, 0, 0, goSize, '#5fe14a', 'center', '#fff', edge);
     c.restore();
   }
 }
@@ -752,6 +799,7 @@ function drawTrackName(c, r) {
 }
 
 const TRIAL_PURPLE = '#9a3ad8';
+const challengeText = textOf((/** @type {number} */ lap) => say('hud-challenge', { time: fmtTime(lap) }));
 const AHEAD = '#1f9a1a';
 const BEHIND = '#e8432a';
 
@@ -762,10 +810,10 @@ const BEHIND = '#e8432a';
  */
 function drawTrialBoxes(c, t, direct) {
   panel(c, BEST_BOX, direct);
-  text(c, 'BEST LAP', 40, 42, 22, '#5a6a9a', 'left');
+  text(c, WORDS.bestLapBox, 40, 42, 22, '#5a6a9a', 'left');
   text(c, fmtTime(t.best), 40, 80, 40, '#f0a000', 'left', '#fff', 6);
 
-  const label = t.challenge ? 'CHALLENGE ' + fmtTime(t.ghost) : 'TIME TRIAL';
+  const label = t.challenge ? challengeText(t.ghost, direct) : WORDS.trial;
   const w = t.challenge ? 230 : 150;
   Art.rr(c, 30, 114, w, 30, 15);
   c.fillStyle = TRIAL_PURPLE;
@@ -780,3 +828,8 @@ function drawTrialBoxes(c, t, direct) {
   const col = t.gap < 0 ? AHEAD : t.gap > 0 ? BEHIND : '#3a4a7a';
   text(c, t.gapText, 640, 181, 40, col, 'center', '#fff', 6);
 }
+
+relabel();
+// The page reads English a moment after this module runs (Node before it): its words then.
+englishReady().then(relabel);
+onLanguage(relabel);

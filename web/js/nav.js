@@ -57,7 +57,8 @@ function focusOn(el) {
 function nudge(dir) {
   const el = document.activeElement;
   if (!(el instanceof HTMLInputElement) || el.type !== 'range' || (dir !== 'left' && dir !== 'right')) return false;
-  if (dir === 'right') el.stepUp();
+  // A slider runs the way the page reads: in Hebrew its low end is on the right.
+  if (dir === forward()) el.stepUp();
   else el.stepDown();
   el.dispatchEvent(new Event('input', { bubbles: true }));
   el.dispatchEvent(new Event('change', { bubbles: true }));
@@ -76,9 +77,16 @@ export function moveFocus(dir) {
   });
   // Rows of settings keep Left and Right to themselves: those keys change a slider there.
   const rows = screen === 'options' || screen === 'controls';
-  const to = pickNext(rects, from, dir, () => !rows, rows);
+  const to = pickNext(rects, from, dir, () => !rows, rows, forward());
   if (to !== from) focusOn(list[to]);
 }
+
+/** Whether the page reads right to left. */
+const rtl = () => document.documentElement.dir === 'rtl';
+/** The way the page reads on: right, or left in a right-to-left language. @returns {Dir} */
+const forward = () => (rtl() ? 'left' : 'right');
+/** The way back. @returns {Dir} */
+const backward = () => (rtl() ? 'right' : 'left');
 
 /**
  * Where the focus goes from item `from` in direction `dir`: the nearest item whose centre
@@ -93,9 +101,10 @@ export function moveFocus(dir) {
  * @param {(to: number) => boolean} [wrap] whether left or right may fall back to item `to`
  * @param {boolean} [byRows] a list of rows (settings): up and down go to the next row first,
  *   whatever its items' place across, rather than skip rows for an item straighter in line
+ * @param {Dir} [ahead] the way reading order goes on (left on a right-to-left page)
  * @returns {number}
  */
-export function pickNext(rects, from, dir, wrap = () => true, byRows = false) {
+export function pickNext(rects, from, dir, wrap = () => true, byRows = false, ahead = 'right') {
   if (rects.length === 0) return -1;
   if (from < 0 || from >= rects.length) return 0;
   const f = rects[from];
@@ -122,8 +131,9 @@ export function pickNext(rects, from, dir, wrap = () => true, byRows = false) {
     }
   });
   if (best >= 0) return best;
-  if (dir === 'right' && from + 1 < rects.length && wrap(from + 1)) return from + 1;
-  if (dir === 'left' && from > 0 && wrap(from - 1)) return from - 1;
+  const back = ahead === 'right' ? 'left' : 'right';
+  if (dir === ahead && from + 1 < rects.length && wrap(from + 1)) return from + 1;
+  if (dir === back && from > 0 && wrap(from - 1)) return from - 1;
   return from;
 }
 
@@ -147,8 +157,9 @@ export function fieldKey(e, field) {
   let dir = null;
   if (e.code === 'ArrowUp') dir = 'up';
   else if (e.code === 'ArrowDown') dir = 'down';
-  else if (e.code === 'ArrowRight' && atEnd) dir = 'right';
-  else if (e.code === 'ArrowLeft' && atStart) dir = 'left';
+  // The text's end is on its reading side: on the left in a right-to-left page.
+  else if (e.code === (rtl() ? 'ArrowLeft' : 'ArrowRight') && atEnd) dir = forward();
+  else if (e.code === (rtl() ? 'ArrowRight' : 'ArrowLeft') && atStart) dir = backward();
   if (dir) {
     e.preventDefault();
     setNav(true);
@@ -156,8 +167,8 @@ export function fieldKey(e, field) {
   } else if (e.code === 'Escape' && !e.repeat) {
     e.preventDefault();
     setNav(true);
-    moveFocus('right');
-    if (document.activeElement === field) moveFocus('left');
+    moveFocus(forward());
+    if (document.activeElement === field) moveFocus(backward());
     if (document.activeElement === field) field.blur();
   }
 }

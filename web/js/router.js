@@ -14,6 +14,8 @@ import { pollPads, padsAnnounce } from './input/pads.js';
 import { seatMenuKey, pausesRace } from './input/seats.js';
 import { wrapTab } from './dom.js';
 import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextField, fieldKey, visible, hoverable } from './nav.js';
+import { t, onLanguage } from './i18n.js';
+import { fillPage } from './page-text.js';
 
 /**
  * What the shell lends the screens: the race session and its operations.
@@ -31,6 +33,7 @@ import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextF
  * @property {() => void} resume
  * @property {() => void} toggleFull
  * @property {() => void} applySettings puts the player's settings into effect
+ * @property {(code: string) => Promise<void>} useLanguage puts a language in use, its catalog and letters loaded first
  * @property {(i: import('./generate.js').TrackRef) => OffscreenCanvas | HTMLCanvasElement} thumb the picture of a track
  * @property {Record<string, any>} host the page's global object (its storage and workers; the host functions are host.js's)
  */
@@ -46,6 +49,8 @@ import { setNav, focusScreen, focused, moveFocus, focusFirst, noteFocus, isTextF
  * @property {(byPad: boolean) => void} [back] Escape (byPad false) or the pad's B; by default its Back button
  * @property {(e: KeyboardEvent) => boolean} [key] sees every key first while the screen is on top; true takes it
  * @property {(text: string) => void} [say] shows a line of why the screen opened (the pause menu's)
+ * @property {() => void} [relabel] puts what the screen made itself into the language just picked
+ *   (the page's own texts are done before it)
  */
 
 /** @type {Record<string, Screen>} */
@@ -79,6 +84,12 @@ export function initScreens(screens, shell) {
   for (const s of screens) table[s.id] = s;
   for (const s of screens) s.init?.(shell);
   nameScreens();
+  // A new language: the page's texts first, then what each screen made itself.
+  onLanguage(() => {
+    fillPage();
+    nameScreens();
+    for (const s of screens) s.relabel?.();
+  });
   // A button with `data-go` opens the screen it names.
   document.addEventListener('click', (e) => {
     const el = e.target instanceof Element ? e.target.closest('[data-go]') : null;
@@ -90,7 +101,7 @@ export function initScreens(screens, shell) {
 }
 
 const SCREEN_NAMES = /** @type {Record<string, string>} */ ({
-  's-splash': 'Kelvo Dashmere', 's-menu': 'Main menu',
+  's-splash': 'screen-splash', 's-menu': 'screen-menu',
 });
 
 /** Each screen is a dialog named by its ribbon, the head-up display excepted. */
@@ -103,7 +114,7 @@ function nameScreens() {
       ribbon.id ||= el.id + '-title';
       el.setAttribute('aria-labelledby', ribbon.id);
     } else {
-      el.setAttribute('aria-label', SCREEN_NAMES[el.id] ?? el.id.slice(2));
+      el.setAttribute('aria-label', SCREEN_NAMES[el.id] ? t(SCREEN_NAMES[el.id]) : el.id.slice(2));
     }
   }
 }
@@ -263,13 +274,13 @@ function onBlur() {
 }
 
 /** What the pause menu says when a pad was pulled out mid-race. */
-export const PAD_LOST = 'Controller disconnected: plug it back in, or carry on with another.';
+export const PAD_LOST = 'pause-pad-lost';
 
 /** A pad was pulled out: a race on the road pauses, and says why. */
 function padLost() {
   if (shellOf.phase !== 'race') return;
   shellOf.pause();
-  table[current]?.say?.(PAD_LOST);
+  table[current]?.say?.(t(PAD_LOST));
 }
 
 /**

@@ -12,6 +12,7 @@ import { repairReplays } from './replays.js';
 import { repairChampSave } from './championship.js';
 import { repairBoard } from './board.js';
 import { isObj, isNum, wholeIn, listOf } from './util.js';
+import { t } from './i18n.js';
 
 /**
  * @typedef {object} Progress
@@ -316,13 +317,13 @@ export function garageAction(sv, g) {
  * @returns {{armed: boolean, save: SaveData, label: string, reset: boolean}}
  */
 export function resetClick(armed, sv) {
-  if (!armed) return { armed: true, save: sv, label: 'Sure?', reset: false };
+  if (!armed) return { armed: true, save: sv, label: t('champ-sure'), reset: false };
   const fresh = freshSave();
   fresh.sfx = sv.sfx;
   fresh.music = sv.music;
   // Volumes, bindings and the rest are the player's way of playing, not progress.
   if (sv.settings) fresh.settings = sv.settings;
-  return { armed: false, save: fresh, label: 'Done!', reset: true };
+  return { armed: false, save: fresh, label: t('options-reset-done'), reset: true };
 }
 
 /**
@@ -408,11 +409,11 @@ export function importedProgress(file, device) {
  * @returns {{text: string, color: 'gray' | 'green' | 'orange' | 'off', need?: string}}
  */
 export function garageButton(sv, g) {
-  if (sv.owned[g]) return sv.car === g ? { text: 'Selected', color: 'gray' } : { text: 'Select', color: 'green' };
+  if (sv.owned[g]) return sv.car === g ? { text: t('garage-selected'), color: 'gray' } : { text: t('ui-select'), color: 'green' };
   const price = CARS[g].price;
-  if (sv.coins >= price) return { text: 'Buy ' + price, color: 'orange' };
+  if (sv.coins >= price) return { text: t('garage-buy', { price }), color: 'orange' };
   const short = price - sv.coins;
-  return { text: 'Buy ' + price, color: 'off', need: `Need ${short} more coin${short === 1 ? '' : 's'}` };
+  return { text: t('garage-buy', { price }), color: 'off', need: t('garage-need', { n: short }) };
 }
 
 /**

@@ -6,6 +6,7 @@
 // here is pure (no document, no audio), so the shell and the tests share them.
 
 import { isObj } from './util.js';
+import { t } from './i18n.js';
 
 /** The six things a player does in a race, in the order the controls screen lists them. */
 export const ACTIONS = /** @type {const} */ (['up', 'down', 'left', 'right', 'nitro', 'pause']);
@@ -13,15 +14,10 @@ export const ACTIONS = /** @type {const} */ (['up', 'down', 'left', 'right', 'ni
 /** Two places for a key and two for a pad button per action. */
 export const SLOTS = 2;
 
-/** Each action's name on the Controls screen. */
-export const ACTION_NAMES = /** @type {Record<Action, string>} */ ({
-  up: 'Accelerate',
-  down: 'Brake',
-  left: 'Steer left',
-  right: 'Steer right',
-  nitro: 'Nitro',
-  pause: 'Pause',
-});
+/** Each action's name on the Controls screen, in the language in use. */
+export const ACTION_NAMES = /** @type {Record<Action, string>} */ (Object.defineProperties({}, Object.fromEntries(
+  ['up', 'down', 'left', 'right', 'nitro', 'pause'].map((a) => [a, { get: () => t('action-' + a), enumerable: true }]),
+)));
 
 /**
  * Keys by physical code, so a binding means the same place on every keyboard layout.
@@ -83,6 +79,7 @@ export const VOLUME_STEP = 10;
  * @property {boolean | null} reducedMotion null follows the system's wish
  * @property {boolean} autoAccel the car accelerates unless the player brakes
  * @property {Record<Action, (string | null)[]>} [keys2] the second player's keys, once changed
+ * @property {string} [lang] the language the player picked (i18n.js's code), which wins over the system's
  */
 
 /** @returns {Settings} */
@@ -184,6 +181,8 @@ export function repairSettings(v) {
   };
   // Only a record that has the second player's keys keeps them: one without is written back as it was.
   if (src.keys2 !== undefined) out.keys2 = repairMap(src.keys2, DEFAULT_KEYS2, bindableKey);
+  // Likewise the language: kept only once picked, and only as a short language tag.
+  if (typeof src.lang === 'string' && /^[a-z]{2,3}(-[A-Z]{2})?$/.test(src.lang)) out.lang = src.lang;
   return out;
 }
 
@@ -313,7 +312,7 @@ export function bind(map, action, slot, code) {
   if (!holder) return { map: next, swap: null };
   next[holder.action][holder.slot] = old;
   if (holder.action !== action && next[holder.action].every((x) => x === null)) {
-    return { map: copyMap(map), swap: null, refused: `${ACTION_NAMES[holder.action]} needs a ${typeof code === 'string' ? 'key' : 'button'} of its own` };
+    return { map: copyMap(map), swap: null, refused: t(typeof code === 'string' ? 'controls-needs-own-key' : 'controls-needs-own-button', { action: ACTION_NAMES[holder.action] }) };
   }
   return { map: next, swap: { action: holder.action, slot: holder.slot, code: old } };
 }
@@ -332,17 +331,21 @@ export function actionOfKey(keys, code) {
 export const assisted = (up, down, assist) => up || (assist && !down);
 
 const KEY_NAMES = /** @type {Record<string, string>} */ ({
-  ArrowUp: '▲', ArrowDown: '▼', ArrowLeft: '◀', ArrowRight: '▶', Space: 'SPACE', Escape: 'ESC',
+  ArrowUp: '▲', ArrowDown: '▼', ArrowLeft: '◀', ArrowRight: '▶', Escape: 'ESC',
   ShiftLeft: 'L-SHIFT', ShiftRight: 'R-SHIFT', ControlLeft: 'L-CTRL', ControlRight: 'R-CTRL',
-  AltLeft: 'L-ALT', AltRight: 'R-ALT', Enter: 'ENTER', NumpadEnter: 'NUM ENTER', Backspace: 'BACKSPACE',
+  AltLeft: 'L-ALT', AltRight: 'R-ALT',
   Backquote: '`', Minus: '-', Equal: '=', BracketLeft: '[', BracketRight: ']', Backslash: '\\',
-  Semicolon: ';', Quote: "'", Comma: ',', Period: '.', Slash: '/', CapsLock: 'CAPS',
+  Semicolon: ';', Quote: "'", Comma: ',', Period: '.', Slash: '/',
 });
+/** The key caps that say a word, in the language in use. */
+const KEY_WORDS = /** @type {Record<string, string>} */ ({ Space: 'key-space', Enter: 'key-enter', Backspace: 'key-backspace', CapsLock: 'key-caps' });
 
 /** How a key code is written on a key cap: KeyW is W, Digit1 is 1. @param {string | null} code */
 export function keyName(code) {
   if (code === null) return '—';
   if (KEY_NAMES[code]) return KEY_NAMES[code];
+  if (KEY_WORDS[code]) return t(KEY_WORDS[code]);
+  if (code === 'NumpadEnter') return 'NUM ' + t('key-enter');
   const m = /^(?:Key|Digit)(.)$/.exec(code);
   if (m) return m[1];
   if (code.startsWith('Numpad')) return 'NUM ' + code.slice(6).toUpperCase();
@@ -351,17 +354,23 @@ export function keyName(code) {
 
 /** How a key code is spoken: the arrows by name. @param {string | null} code */
 export function keySpoken(code) {
-  if (code === null) return 'none';
-  const m = /^Arrow(\w+)$/.exec(code);
-  if (m) return m[1] + ' arrow';
+  if (code === null) return t('key-none');
+  const m = /^Arrow(Up|Down|Left|Right)$/.exec(code);
+  if (m) return t('key-arrow-' + m[1].toLowerCase());
   return keyName(code);
 }
 
 const BUTTON_NAMES = ['A', 'B', 'X', 'Y', 'LB', 'RB', 'LT', 'RT', 'BACK', 'START', 'L3', 'R3', '✚▲', '✚▼', '✚◀', '✚▶', 'HOME'];
-const BUTTON_SPOKEN = ['A', 'B', 'X', 'Y', 'LB', 'RB', 'LT', 'RT', 'Back', 'Start', 'left stick press', 'right stick press',
-  'd-pad up', 'd-pad down', 'd-pad left', 'd-pad right', 'Home'];
+/** How each button is read aloud: its letters, or the message that names it. */
+const BUTTON_SPOKEN = ['A', 'B', 'X', 'Y', 'LB', 'RB', 'LT', 'RT', '#button-back', '#button-start', '#button-left-stick', '#button-right-stick',
+  '#button-dpad-up', '#button-dpad-down', '#button-dpad-left', '#button-dpad-right', '#button-home'];
 
 /** @param {number | null} b */
 export const buttonName = (b) => (b === null ? '—' : BUTTON_NAMES[b] ?? 'B' + b);
 /** @param {number | null} b */
-export const buttonSpoken = (b) => (b === null ? 'none' : BUTTON_SPOKEN[b] ?? 'button ' + b);
+export function buttonSpoken(b) {
+  if (b === null) return t('key-none');
+  const said = BUTTON_SPOKEN[b];
+  if (said === undefined) return t('button-other', { n: b });
+  return said.startsWith('#') ? t(said.slice(1)) : said;
+}

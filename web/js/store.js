@@ -12,6 +12,7 @@ import {
 } from './save.js';
 import { isObj } from './util.js';
 import { Host, inDesktopHost } from './host.js';
+import { t } from './i18n.js';
 
 /** @typedef {import('./save.js').SaveData} SaveData */
 
@@ -48,16 +49,16 @@ export function exportName(when) {
  * @property {string} [message]
  */
 
-const NOT_OURS = 'That file is not a Kelvo Dashmere progress file.';
-const TOO_BIG = 'That file is far too big to be a progress file.';
+const NOT_OURS = 'import-not-ours';
+const TOO_BIG = 'import-too-big';
 /** @param {string} message @returns {ImportCheck} */
-const refusal = (message) => ({ message });
+const refusal = (message) => ({ message: t(message) });
 
 /** The refusal of a file too big to read at all. @returns {ImportCheck} */
 export const refuseTooBig = () => refusal(TOO_BIG);
 
-const TOO_MUCH = 'That file holds more than a progress file can, so it cannot be imported.';
-const NOT_TEXT = 'That file holds broken text (half of a character), so it cannot be imported.';
+const TOO_MUCH = 'import-too-much';
+const NOT_TEXT = 'import-not-text';
 
 /**
  * Reads a progress file the way a stored save is loaded: damaged values are repaired, but a
@@ -72,7 +73,7 @@ const NOT_TEXT = 'That file holds broken text (half of a character), so it canno
  * @returns {ImportCheck}
  */
 export function checkImport(text, repair, device) {
-  if (typeof text !== 'string' || text.trim() === '') return refusal('That file is empty.');
+  if (typeof text !== 'string' || text.trim() === '') return refusal('import-empty');
   if (text.length > MAX_IMPORT_BYTES) return refusal(TOO_BIG);
   let stored;
   try {
@@ -98,12 +99,11 @@ export function describeSave(sv, starTotal) {
   const cars = sv.owned.filter(Boolean).length;
   const stars = starTotal(sv);
   const laps = Object.keys(sv.ghosts ?? {}).length;
-  return `${stars} star${stars === 1 ? '' : 's'}, ${sv.coins} coin${sv.coins === 1 ? '' : 's'}, ` +
-    `${cars} car${cars === 1 ? '' : 's'}` + (laps ? `, best laps on ${laps} track${laps === 1 ? '' : 's'}` : '');
+  return laps ? t('import-holds-laps', { stars, coins: sv.coins, cars, laps }) : t('import-holds', { stars, coins: sv.coins, cars });
 }
 
 /** What the import's question says it replaces, and what it keeps. */
-export const IMPORT_QUESTION = 'Replace your coins, stars, cars, best times and best laps with it? Your settings stay.';
+export const IMPORT_QUESTION = 'import-question';
 
 // ---------------------------------------------------------------------------------------
 // Persistent storage
@@ -138,10 +138,10 @@ export function savedOnWeb(sv, host) {
 export async function deliver(name, text) {
   if (Host.exportFile.here()) {
     const where = await Host.exportFile.call(name, text);
-    return `Progress saved to ${where}`;
+    return t('export-saved-to', { where });
   }
   download(name, new Blob([text], { type: 'application/json' }));
-  return `Progress saved as ${name} with your downloads`;
+  return t('export-saved-as', { name });
 }
 
 // ---------------------------------------------------------------------------------------

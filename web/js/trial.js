@@ -13,6 +13,7 @@ import {
 import { GhostCar, replayLap } from './ghost-car.js';
 import { levelOfTrack } from './generate.js';
 import { MADE_GHOST_CAP } from './made.js';
+import { decimalSign } from './i18n.js';
 
 /** @typedef {import('./engine.js').InputState} InputState */
 /** @typedef {import('./ghost.js').Ghost} Ghost */
@@ -41,7 +42,7 @@ const TRACKS = LEVELS.length;
 /** A gap in seconds, its sign first: −0.42 ahead (a true minus), +0.42 behind. @param {number} s */
 export function fmtGap(s) {
   const h = Math.round(Math.abs(s) * 100);
-  const text = (h / 100).toFixed(2);
+  const text = (h / 100).toFixed(2).replace('.', decimalSign());
   if (h === 0) return '±' + text;
   return (s < 0 ? '\u2212' : '+') + text;
 }
@@ -390,5 +391,5 @@ export function fmtSteps(steps) {
   const hundredths = Math.floor(steps * STEP * 100 + 0.5);
   const m = Math.floor(hundredths / 6000);
   const sec = Math.floor((hundredths % 6000) / 100);
-  return m + ':' + String(sec).padStart(2, '0') + '.' + String(hundredths % 100).padStart(2, '0');
+  return m + ':' + String(sec).padStart(2, '0') + decimalSign() + String(hundredths % 100).padStart(2, '0');
 }

@@ -32,6 +32,7 @@ import { singleRace } from './play/race.js';
 import { trialMode } from './play/trial.js';
 import { sharedRace } from './play/shared.js';
 import { startSends } from './board-sync.js';
+import { pickLanguage, language, loadLanguage, onLanguage, englishReady } from './i18n.js';
 
 export { fmtTime } from './hud.js';
 export * from './save.js';
@@ -195,6 +196,24 @@ function scheduleThumbs() {
   setTimeout(next, 300);
 }
 
+/**
+ * Puts a language in use once its catalog and its letters are in, so that the page and the
+ * display change in one frame, never through a fallback font.
+ * @param {string} code
+ */
+export async function useLanguage(code) {
+  const ticket = ++languageAsked;
+  if (code === language()) return;
+  const next = await loadLanguage(code);
+  if (!next) return;
+  const sample = next.sample;
+  await Promise.allSettled([document.fonts.load('40px LilitaOne', sample), document.fonts.load('600 20px Fredoka', sample)]);
+  // A language asked for since wins, whichever catalog comes in last.
+  if (ticket === languageAsked) next.use();
+}
+/** How many times a language was asked for. */
+let languageAsked = 0;
+
 /** @param {Promise<string>} stored the save's text, asked for as the module started */
 async function boot(stored) {
   // The marks time each step on the page's performance timeline (./bench host prints them).
@@ -203,6 +222,8 @@ async function boot(stored) {
   await loadSave(stored);
   performance.mark('boot-save');
   const sv = getSave();
+  // The player's language, else the browser's first we have; English is in the page already.
+  await useLanguage(pickLanguage(settingsOf(sv).lang, navigator.languages));
   Sound.setSfx(sv.sfx);
   Sound.setMusic(sv.music);
   applySettings();
@@ -258,6 +279,7 @@ const shell = {
   resume,
   toggleFull,
   applySettings,
+  useLanguage,
   thumb,
   host,
 };
@@ -269,7 +291,7 @@ function frame(now) {
   requestAnimationFrame(frame);
 }
 
-function start() {
+async function start() {
   // The host answers on its own thread while the page sets itself up and its fonts load; the
   // answer is still taken only after the fonts, in boot's order.
   const stored = readStored();
@@ -278,6 +300,8 @@ function start() {
   ctx = /** @type {any} */ (cv.getContext('2d'));
   fit();
   window.addEventListener('resize', fit);
+  // The screens read their words as they are wired: English (fetched beside the modules) first.
+  await englishReady();
   initScreens(SCREENS, shell);
   // A replaced record (a reset, an import) is in effect at once: its sound switches, its
   // settings (volumes, reduced motion, the keys shown) and its counters.
@@ -289,6 +313,8 @@ function start() {
     updateCounters();
   });
   initSession({ show });
+  // The nitro hint and the keys shown are words too.
+  onLanguage(() => applySettings());
   // A handle for tests and for poking at the game from the browser console.
   /** @type {any} */ (window).__game = {
     get race() { return session.race; },

@@ -13,6 +13,7 @@ import { RACES, recordRace, finishOrder, nextRace, seasonOver, closeSeason } fro
 import { getSave, writeSave } from '../store.js';
 import { announceLap, raced } from './common.js';
 import { W, H, session } from './session.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
 /** @typedef {import('../championship.js').Season} Season */
@@ -28,7 +29,7 @@ export function champRace(season, ended) {
   const { level, car, options } = nextRace(season);
   const race = raced(new Race(level, car, options));
   const view = viewOf(race);
-  race.banner = `Championship · Race ${level + 1} of ${RACES}`;
+  race.banner = t('champ-banner', { race: level + 1, races: RACES });
   race.onLap = announceLap;
   race.onFinish = (r) => {
     const sv = getSave();
@@ -48,7 +49,7 @@ export function champRace(season, ended) {
     seats: [],
     results: 'results',
     music: 'race',
-    nextLabel: level === RACES - 1 ? 'Final Standings' : 'Standings',
+    nextLabel: level === RACES - 1 ? 'standings-final' : 'ui-standings',
     // What the race was started with: its difficulty and the rivals' skill for this point of the season.
     options,
     step(inputs) {

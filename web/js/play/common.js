@@ -2,13 +2,13 @@
 // difficulty a race is run at, and what listens to a race the players drive (its particles,
 // its sound and the pads' rumble).
 
-import { U } from '../road.js';
 import { DIFFS } from '../catalog.js';
 import { announce } from '../dom.js';
 import { PLAYER_LABELS } from '../twoplayer.js';
 import { raceSound } from '../race-sound.js';
 import { raceParticles } from '../race-particles.js';
 import { padRumble } from '../input/seats.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../engine.js').Race} Race */
 /** @typedef {import('../engine.js').PlayerCar} PlayerCar */
@@ -20,7 +20,7 @@ import { padRumble } from '../input/seats.js';
  */
 export function announceLap(r, car) {
   const who = r.players.length > 1 ? `${PLAYER_LABELS[car.index]}: ` : '';
-  if (car.lastLap < r.laps) announce(`${who}Lap ${car.lastLap + 1} of ${r.laps}, ${U.ord(car.rank)} place`);
+  if (car.lastLap < r.laps) announce(t('said-lap', { who, lap: car.lastLap + 1, laps: r.laps, rank: car.rank }));
 }
 
 /** The difficulty a race is run at, as its index. @param {Race} r */

@@ -12,6 +12,7 @@ import { settingsOf, coupleKeys, keyName, buttonName } from '../settings.js';
 import { getSave } from '../store.js';
 import { Sound } from '../audio.js';
 import { announceLap, raced } from './common.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
 /** @typedef {import('../input/seats.js').Device} Device */
@@ -33,11 +34,11 @@ import { announceLap, raced } from './common.js';
 function nitroHint(s, d) {
   if (d.kind === 'pad') {
     const button = s.pad.nitro.find((b) => b !== null);
-    return button === undefined ? 'NITRO' : 'NITRO · ' + buttonName(button);
+    return button === undefined ? t('hud-nitro') : t('hud-nitro-key', { key: buttonName(button) });
   }
   const nitros = coupleKeys(s, d.half).nitro.filter((c) => c !== null);
   const key = nitros.find((c) => c.startsWith('Shift')) ?? nitros[0];
-  return key ? 'NITRO · ' + keyName(key) : 'NITRO';
+  return key ? t('hud-nitro-key', { key: keyName(key) }) : t('hud-nitro');
 }
 
 /**

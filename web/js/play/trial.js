@@ -9,13 +9,14 @@ import { lapOf, keepLap, forgetLap } from '../made.js';
 import { getSave, writeSave } from '../store.js';
 import { announceLap, raced } from './common.js';
 import { W, H, session } from './session.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
 /** @typedef {import('../ghost.js').Ghost} Ghost */
 /** @typedef {import('../generate.js').TrackRef} TrackRef */
 
 /** Said before the start of a challenge on a catalog track the player has not unlocked. */
-export const NOT_UNLOCKED = 'Not unlocked for races yet · this trial keeps no lap';
+export const NOT_UNLOCKED = 'trial-not-unlocked';
 
 /**
  * Whether a trial's track is a catalog track the player has not unlocked: one reached only
@@ -46,7 +47,7 @@ export function trialMode(track, car, challenge = null) {
   // On a track not unlocked yet the trial keeps no lap, and says so before the start.
   if (lockedTrack(track)) {
     run.onBest = null;
-    run.race.banner = NOT_UNLOCKED;
+    run.race.banner = t(NOT_UNLOCKED);
   }
   /** A new best lap becomes the track's ghost in the save. @param {Ghost} g */
   function keepBest(g) {

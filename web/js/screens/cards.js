@@ -4,6 +4,7 @@
 // holds the player's word: it is only ever put on the page as text.
 
 import { trackName } from '../generate.js';
+import { t } from '../i18n.js';
 
 /**
  * @typedef {object} CardLook
@@ -51,7 +52,7 @@ export function trackCard(i, look) {
       // Read out as "Palm Beach, track 2, Best lap: 0:31.20".
       const said = document.createElement('span');
       said.className = 'sr-only';
-      said.textContent = `, track ${number}, `;
+      said.textContent = t('card-said', { n: number });
       ln.append(said);
     }
   } else {
@@ -67,7 +68,7 @@ export function trackCard(i, look) {
     // Read out as "Palm Beach, track 2, locked, Best time: --:--".
     const said = document.createElement('span');
     said.className = 'sr-only';
-    said.textContent = `, track ${number}, ${look.locked ? 'locked' : look.stars + ' of 3 stars'}, `;
+    said.textContent = look.locked ? t('card-said-locked', { n: number }) : t('card-said-stars', { n: number, stars: look.stars });
     ln.append(title, said, stars);
   }
   card.append(cv);

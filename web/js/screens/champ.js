@@ -12,6 +12,7 @@ import { champRace } from '../play/champ.js';
 import { getSave, writeSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
+import { t as tr } from '../i18n.js';
 
 /** @typedef {import('../championship.js').Season} Season */
 /** @typedef {import('../championship.js').SeasonEnd} SeasonEnd */
@@ -28,10 +29,10 @@ export const seasonDone = () => done;
  * What the offer to go on with a saved season says.
  * @param {Season} season
  */
-export const continueLabel = (season) => `Continue Championship: race ${season.next + 1} of ${RACES}`;
+export const continueLabel = (season) => tr('champ-continue', { race: season.next + 1, races: RACES });
 
 /** A trophy's name as the screens write it. @param {Trophy} t */
-export const trophyName = (t) => t[0].toUpperCase() + t.slice(1);
+export const trophyName = (t) => tr('trophy-' + t);
 
 /**
  * A trophy cup drawn by the style sheet in the trophy's colour with its place (1, 2 or 3) on
@@ -100,14 +101,15 @@ const ARMED_MS = 5000;
  * @returns {{ disarm: () => void, armed: () => boolean }}
  */
 export function armedButton(id, noteId, warning, act) {
-  const label = $(id).textContent;
+  // The label is read as the button is armed, so that it is in the language of the moment.
+  let label = '';
   let armed = false;
   /** @type {ReturnType<typeof setTimeout> | undefined} */
   let timer;
   const disarm = () => {
     clearTimeout(timer);
+    if (armed) $(id).textContent = label;
     armed = false;
-    $(id).textContent = label;
     $(id).classList.remove('armed');
     $(noteId).textContent = '';
   };
@@ -117,17 +119,18 @@ export function armedButton(id, noteId, warning, act) {
       act();
       return;
     }
+    label = $(id).textContent;
     armed = true;
-    $(id).textContent = 'Sure?';
+    $(id).textContent = tr('champ-sure');
     $(id).classList.add('armed');
-    $(noteId).textContent = warning;
+    $(noteId).textContent = tr(warning);
     timer = setTimeout(disarm, ARMED_MS);
   }));
   return { disarm, armed: () => armed };
 }
 
 /** What quitting a season warns of. */
-export const LOSS_WARNING = 'Your standings will be lost';
+export const LOSS_WARNING = 'champ-loss-warning';
 
 // ---------------------------------------------------------------------------------------
 // The track screen's Championship button
@@ -148,16 +151,16 @@ export function syncChampButton() {
   else b.removeAttribute('aria-disabled');
   setCup($('champ-cup'), trophy, '');
   $('champ-cup').classList.toggle('hidden', !trophy);
-  let sub = 'Six races';
-  if (season) sub = `Continue: race ${season.next + 1} of ${RACES}`;
-  else if (locked) sub = 'Locked';
-  else if (trophy) sub = `Best: ${trophyName(trophy)}`;
+  let sub = tr('ui-six-races');
+  if (season) sub = tr('champ-sub-continue', { race: season.next + 1, races: RACES });
+  else if (locked) sub = tr('champ-sub-locked');
+  else if (trophy) sub = tr('champ-sub-best', { trophy: trophyName(trophy) });
   $('champ-sub').textContent = sub;
   // In words, as the button's description, what the picture and the short line leave out: the
   // season's difficulty and the best trophy of the selected one.
   const said = [];
-  if (season) said.push(`The season under way is on ${DIFFS[season.diff].name}.`);
-  if (trophy) said.push(`Best on ${d.name}: ${trophy} trophy.`);
+  if (season) said.push(tr('champ-said-season', { diff: tr('diff-' + DIFFS[season.diff].key) }));
+  if (trophy) said.push(tr('champ-said-best', { diff: tr('diff-' + d.key), trophy: tr('trophy-said-' + trophy) }));
   $('champ-said').textContent = said.join(' ');
 }
 
@@ -192,7 +195,7 @@ export function initMenuSeason() {
   on('b-m-continue', clicked(() => show('standings')));
   abandonBtn = armedButton('b-m-abandon', 'm-champ-note', LOSS_WARNING, () => {
     abandonSeason();
-    announce('Championship abandoned');
+    announce(tr('champ-abandoned'));
     syncMenuSeason();
   });
 }
@@ -209,7 +212,7 @@ export function syncMenuSeason() {
   abandonBtn?.disarm();
   $('m-champ').classList.toggle('hidden', !season);
   if (season) {
-    $('m-champ-title').textContent = `Difficulty: ${DIFFS[season.diff].name}`;
+    $('m-champ-title').textContent = tr('champ-menu-diff', { diff: tr('diff-' + DIFFS[season.diff].key) });
     $('b-m-continue').textContent = continueLabel(season);
   }
   const row = $('m-trophies');
@@ -223,9 +226,9 @@ export function syncMenuSeason() {
     const words = document.createElement('span');
     words.className = 't-words';
     const name = document.createElement('b');
-    name.textContent = d.name;
+    name.textContent = tr('diff-' + d.key);
     const what = document.createElement('small');
-    what.textContent = t ? trophyName(t) : 'None yet';
+    what.textContent = t ? trophyName(t) : tr('champ-no-trophy');
     words.append(name, what);
     item.append(cup(t), words);
     row.append(item);

@@ -12,6 +12,7 @@ import {
 import { padCapture } from '../input/pads.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../settings.js').Action} Action */
 /** @typedef {import('../settings.js').Settings} Settings */
@@ -48,16 +49,16 @@ const spokenOf = (kind, code) => (isKeys(kind) ? keySpoken(/** @type {string | n
  */
 const mapOf = (s, kind) => (kind === 'keys2' ? keysOf(s, 1) : s[kind]);
 
-/** Whose keys a kind of slot is, for the names read out. @param {Kind} kind */
-const whose = (kind) => (kind === 'keys2' ? 'player 2 ' : '');
+/** The name read out for a slot, by whose it is. @param {Kind} kind */
+const slotSaid = (kind) => (kind === 'pad' ? 'controls-slot-button' : kind === 'keys2' ? 'controls-slot-key-2' : 'controls-slot-key');
 
 /** The two pages: the first player's keys, the second's. */
 function buildTabs() {
   const tabs = document.createElement('span');
   tabs.className = 'bind-tabs';
   tabs.setAttribute('role', 'group');
-  tabs.setAttribute('aria-label', 'Whose keys');
-  for (const [i, label] of /** @type {const} */ ([[0, 'Player 1'], [1, 'Player 2']])) {
+  tabs.setAttribute('aria-label', t('controls-whose'));
+  for (const [i, label] of /** @type {const} */ ([[0, t('controls-player-1')], [1, t('controls-player-2')]])) {
     const b = document.createElement('button');
     b.id = 'b-binds-p' + (i + 1);
     b.className = 'bind-tab' + (page === i ? ' on' : '');
@@ -74,7 +75,7 @@ function showPage(which) {
   if (waiting) cancel('');
   Sound.click();
   page = which;
-  note(which === 1 ? 'Player 2\'s keys, for two players on one keyboard. In a two-player race they are player 2\'s alone.' : '');
+  note(which === 1 ? t('controls-page-2') : '');
   buildBinds();
   /** @type {HTMLElement | null} */ (document.getElementById('b-binds-p' + (which + 1)))?.focus({ preventScroll: true });
 }
@@ -87,9 +88,9 @@ export function buildBinds() {
   const head = document.createElement('div');
   head.className = 'bind-row head';
   head.append(buildTabs());
-  for (const t of [page === 1 ? 'Player 2 keys' : 'Keyboard', '', page === 1 ? 'Every gamepad' : 'Gamepad', '']) {
+  for (const id of [page === 1 ? 'controls-player-2-keys' : 'controls-keyboard', '', page === 1 ? 'controls-every-gamepad' : 'controls-gamepad', '']) {
     const c = document.createElement('span');
-    c.textContent = t;
+    c.textContent = id ? t(id) : '';
     head.append(c);
   }
   root.append(head);
@@ -99,8 +100,7 @@ export function buildBinds() {
     row.className = 'bind-row';
     const name = document.createElement('span');
     name.className = 'bind-name';
-    name.textContent = ACTION_NAMES[a];
-    if (a === 'pause') name.textContent += ' (and ESC)';
+    name.textContent = a === 'pause' ? t('controls-pause-and-esc', { action: ACTION_NAMES[a] }) : ACTION_NAMES[a];
     row.append(name);
     for (const kind of /** @type {const} */ ([keyKind, 'pad'])) {
       for (let i = 0; i < SLOTS; i++) {
@@ -111,9 +111,9 @@ export function buildBinds() {
         b.dataset.action = a;
         b.dataset.slot = String(i);
         const isWaiting = waiting && waiting.kind === kind && waiting.action === a && waiting.slot === i;
-        b.textContent = isWaiting ? (isKeys(kind) ? 'Press a key…' : 'Press a button…') : capOf(kind, code);
+        b.textContent = isWaiting ? t(isKeys(kind) ? 'controls-press-key' : 'controls-press-button') : capOf(kind, code);
         if (isWaiting) b.classList.add('waiting');
-        b.setAttribute('aria-label', `${ACTION_NAMES[a]}, ${whose(kind)}${isKeys(kind) ? 'key' : 'pad button'} ${i + 1}: ${isWaiting ? 'waiting' : spokenOf(kind, code)}`);
+        b.setAttribute('aria-label', t(slotSaid(kind), { action: ACTION_NAMES[a], slot: i + 1, what: isWaiting ? t('controls-waiting') : spokenOf(kind, code) }));
         b.addEventListener('click', () => startWaiting(kind, a, i));
         row.append(b);
       }
@@ -131,13 +131,13 @@ function note(text) {
 function startWaiting(kind, action, slot) {
   Sound.click();
   waiting = { kind, action, slot };
-  note(`${ACTION_NAMES[action]}: press the new ${isKeys(kind) ? 'key' : 'pad button'}. Escape cancels.`);
+  note(t(isKeys(kind) ? 'controls-ask-key' : 'controls-ask-button', { action: ACTION_NAMES[action] }));
   buildBinds();
   focusSlot(kind, action, slot);
   clearTimeout(padTimer);
   if (kind === 'pad') {
     padCapture((button) => finish(button));
-    padTimer = setTimeout(() => cancel('Nothing was pressed; nothing changed.'), PAD_WAIT_MS);
+    padTimer = setTimeout(() => cancel(t('controls-nothing-pressed')), PAD_WAIT_MS);
   } else {
     padCapture(null);
   }
@@ -178,17 +178,15 @@ function finish(code) {
   const stranded = w.kind === 'keys2' && !r.refused ? strandedFirst({ ...s, keys2: r.map }).filter((a) => !before.includes(a)) : [];
   if (r.refused || stranded.length > 0) {
     Sound.nope();
-    const why = r.refused ?? `Player 1 needs a key for ${ACTION_NAMES[stranded[0]]} in a two-player race`;
-    note(why + '; nothing changed.');
+    note(r.refused ?? t('controls-p1-needs', { action: ACTION_NAMES[stranded[0]] }));
   } else {
     /** @type {any} */ (s)[w.kind] = r.map;
     const cap = capOf(w.kind, code);
-    let text = `${ACTION_NAMES[w.action]}: ${cap}.`;
-    if (r.swap) {
-      text += ` ${cap} was ${ACTION_NAMES[r.swap.action]}'s, which now takes ${capOf(w.kind, r.swap.code)}.`;
-    }
+    const lines = [t('controls-bound', { action: ACTION_NAMES[w.action], key: cap })];
+    if (r.swap) lines.push(t('controls-swapped', { key: cap, other: ACTION_NAMES[r.swap.action], takes: capOf(w.kind, r.swap.code) }));
     const left = w.kind === 'keys' ? strandedFirst(s) : [];
-    if (left.length > 0) text += ` In a two-player race player 2's keys leave player 1 none for ${ACTION_NAMES[left[0]]}.`;
+    if (left.length > 0) lines.push(t('controls-p1-left', { action: ACTION_NAMES[left[0]] }));
+    const text = lines.join(' ');
     note(text);
     Sound.click();
     changed();
@@ -205,7 +203,7 @@ function resetBinds() {
   s.pad = d.pad;
   delete s.keys2;
   cancel('');
-  note('Keys and buttons are back to the defaults.');
+  note(t('controls-defaults'));
   Sound.click();
   changed();
   buildBinds();
@@ -223,13 +221,13 @@ function onCaptureKey(e) {
   e.preventDefault();
   if (e.repeat) return true;
   if (e.code === 'Escape') {
-    cancel('Cancelled; nothing changed.');
+    cancel(t('controls-cancelled'));
     return true;
   }
   if (!isKeys(waiting.kind)) return true;
   if (PROTECTED_KEYS.includes(e.code) || /^(Meta|OS)/.test(e.code) || e.code === '') {
     Sound.nope();
-    note(`${keyName(e.code || 'that key')} keeps its own job; pick another key.`);
+    note(t('controls-own-job', { key: e.code ? keyName(e.code) : t('controls-that-key') }));
     return true;
   }
   finish(e.code);
@@ -249,6 +247,7 @@ export const controls = {
     $('b-binds-reset').addEventListener('click', resetBinds);
   },
   open: buildBinds,
+  relabel: () => { if (document.getElementById('s-controls')?.classList.contains('show')) buildBinds(); },
   close: leftControls,
   key: onCaptureKey,
 };

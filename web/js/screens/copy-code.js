@@ -1,6 +1,8 @@
 // Handing a challenge code to the player: on the clipboard, and shown selected in a field so the
 // player sees what was copied, or can copy it by hand where the page may not write the clipboard.
 
+import { t } from '../i18n.js';
+
 /**
  * Copies a code, shows it selected in the field and says in the status line how it went.
  * @param {string} code @param {HTMLInputElement} field @param {HTMLElement} status
@@ -25,5 +27,5 @@ export async function copyCode(code, field, status, done) {
       copied = false;
     }
   }
-  status.textContent = copied ? done : 'Copying is not allowed here: press Ctrl+C to copy the selected code.';
+  status.textContent = copied ? done : t('copy-not-allowed');
 }

@@ -15,6 +15,7 @@ import { trialTracks } from '../trial.js';
 import { playerImages } from '../twoplayer.js';
 import { getSave, writeSave } from '../store.js';
 import { $, on, announce } from '../dom.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../input/seats.js').Device} Device */
 /** @typedef {import('../play/shared.js').SharedSetup} SharedSetup */
@@ -124,7 +125,7 @@ function fill() {
     seat.classList.toggle('joined', !!d);
     $(`seat-${k}-leave`).classList.toggle('hidden', !d);
     $(`seat-${k}-dev`).textContent = d ? deviceName(d) : howToJoin(k);
-    $(`seat-${k}-name`).textContent = d ? CARS[cars[k]].name : 'Not joined yet';
+    $(`seat-${k}-name`).textContent = d ? CARS[cars[k]].name : t('couple-not-joined');
     for (const b of ['prev', 'next']) $(`seat-${k}-${b}`).setAttribute('aria-disabled', String(!d || owned().length < 2));
     drawCar(k);
   }

@@ -17,6 +17,7 @@ import { encodeChallenge } from '../codes.js';
 import { drawOutline, drawProfile } from '../outline.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
+import { t, language } from '../i18n.js';
 import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { trackCard } from './cards.js';
@@ -32,9 +33,12 @@ const LABELS = {
   twist: { gentle: 'Gentle', twisty: 'Twisty', wild: 'Wild' },
   hills: { flat: 'Flat', rolling: 'Rolling', mountains: 'Mountains' },
 };
-const GROUPS = /** @type {const} */ ([['theme', 'Theme'], ['length', 'Length'], ['twist', 'Bends'], ['hills', 'Hills']]);
 /** The hills as a line of words says them: "Mountains", never "Mountains hills". */
 const HILLS_SAID = { flat: 'Flat road', rolling: 'Rolling hills', mountains: 'Mountains' };
+/** What a choice is called on the screen, in the language in use. @param {string} group @param {string} value */
+const choiceName = (group, value) => t(`custom-${group}-${value}`);
+/** The choices' groups, and the message naming each. */
+const GROUPS = /** @type {const} */ ([['theme', 'custom-theme'], ['length', 'custom-length'], ['twist', 'custom-bends'], ['hills', 'custom-hills']]);
 /** Syllables of the random words. */
 const SYLLABLES = ['ka', 'lo', 'mi', 'ren', 'zu', 'ta', 'vi', 'dor', 'shi', 'pel', 'gra', 'nu', 'bo', 'fe', 'quin', 'sar', 'ox', 'el', 'ju', 'ran'];
 /** Recent tracks shown to pick again. */
@@ -79,7 +83,7 @@ function makeChoices() {
     const label = document.createElement('span');
     label.className = 'cu-label';
     label.id = 'cu-l-' + group;
-    label.textContent = title;
+    label.textContent = t(title);
     const buttons = document.createElement('div');
     buttons.className = 'pick';
     buttons.setAttribute('role', 'group');
@@ -88,7 +92,7 @@ function makeChoices() {
       const b = document.createElement('button');
       b.dataset.group = group;
       b.dataset.value = value;
-      b.textContent = /** @type {Record<string, string>} */ (LABELS[group])[value];
+      b.textContent = choiceName(group, value);
       b.addEventListener('click', () => {
         Sound.click();
         picked[group] = value;
@@ -133,7 +137,7 @@ function fillRecent() {
   if (day !== null || recent.length === 0) return;
   const title = document.createElement('span');
   title.className = 'cu-label';
-  title.textContent = 'Recent';
+  title.textContent = t('custom-recent');
   box.append(title);
   for (const e of recent) {
     const b = document.createElement('button');
@@ -200,9 +204,9 @@ function paintPreview(recipe) {
   if (!recipe) {
     const none = document.createElement('div');
     none.className = 'cu-none';
-    none.textContent = 'Type a word to make a track';
+    none.textContent = t('custom-none');
     $('cu-card').replaceChildren(none);
-    $('cu-info').textContent = `Any word up to ${WORD_MAX} letters: the same word makes the same road for everyone.`;
+    $('cu-info').textContent = t('custom-any-word', { max: WORD_MAX });
     $('b-cu-copy').classList.add('hidden');
     return;
   }
@@ -212,7 +216,7 @@ function paintPreview(recipe) {
   const lap = lapOf(sv, recipe);
   const card = trackCard(recipe, {
     picture: shell.thumb(recipe),
-    best: `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`,
+    best: t('custom-best', { time: fmtTime(best), lap: lap ? fmtSteps(lap.steps) : '--:--' }),
     onClick: () => $('b-cu-race').click(),
   });
   card.querySelector('.ln')?.classList.toggle('long', level.name.length > 18);
@@ -224,7 +228,7 @@ function paintPreview(recipe) {
     drawProfile(mc, track, 8, map.height - PROFILE_H, map.width - 16, PROFILE_H - 6);
   }
   map.setAttribute('aria-label', `${level.name} from above, and its climbs: ${HILLS_SAID[recipe.hills].toLowerCase()}`);
-  $('cu-info').textContent = `A lap takes about ${Math.round(lapSeconds(track))} s · rivals as on ${LEVELS[level.like].name}`;
+  $('cu-info').textContent = t('custom-lap-about', { s: Math.round(lapSeconds(track)), like: LEVELS[level.like].name });
   $('b-cu-copy').classList.toggle('hidden', !lap);
 }
 
@@ -256,7 +260,7 @@ export function openDay() {
 }
 
 /** A day as the screen says it. @param {string} d YYYY-MM-DD @param {Intl.DateTimeFormatOptions} how */
-const dayText = (d, how) => new Date(d + 'T12:00:00Z').toLocaleDateString('en-GB', { ...how, timeZone: 'UTC' });
+const dayText = (d, how) => new Date(d + 'T12:00:00Z').toLocaleDateString(language() === 'en' ? 'en-GB' : language(), { ...how, timeZone: 'UTC' });
 
 /** The day's words: which road it is, and the player's best on each of the last days. @param {string} d */
 function fillDay(d) {
@@ -270,12 +274,12 @@ function fillDay(d) {
     p.textContent = text;
     box.append(p);
   };
-  line(`${dayText(d, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' })}: the same road for everyone today.`);
+  line(t('day-today', { date: dayText(d, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' }) }));
   line(`${LABELS.length[recipe.length]} length · ${LABELS.twist[recipe.twist]} bends · ${HILLS_SAID[recipe.hills]}`);
-  line('A new road every day at midnight UTC. Your last seven days keep their best times and laps.');
+  line(t('day-every-day'));
   const days = getSave().days ?? [];
   if (days.length === 0) return;
-  line('Your last days', 'cu-days-title');
+  line(t('day-last-days'), 'cu-days-title');
   const table = document.createElement('div');
   table.className = 'cu-days';
   for (const e of days) {
@@ -295,7 +299,7 @@ function open(_from, returning) {
   // Coming back (after a race or a trial on it) the screen is as the player left it.
   if (!returning || pendingDay) day = pendingDay;
   pendingDay = null;
-  $('cu-title').textContent = day ? 'Track of the Day' : 'Custom Track';
+  $('cu-title').textContent = t(day ? 'day-title' : 'custom-title');
   $('cu-wordrow').classList.toggle('hidden', day !== null);
   $('cu-choices').classList.toggle('hidden', day !== null);
   $('cu-day').classList.toggle('hidden', day === null);
@@ -386,10 +390,22 @@ export const custom = {
       const lap = recipe ? lapOf(getSave(), recipe) : null;
       if (!lap || !recipe) return;
       copyCode(encodeChallenge(lap), /** @type {HTMLInputElement} */ ($('cu-code')), $('cu-msg'),
-        `Code of your ${madeLevel(recipe).name} lap copied! Send it to a friend.`);
+        t('trial-copied-track', { track: madeLevel(recipe).name }));
     });
   },
   open,
+  relabel() {
+    for (const [group, title] of GROUPS) $('cu-l-' + group).textContent = t(title);
+    for (const b of document.querySelectorAll('#cu-choices [data-group]')) {
+      const { group, value } = /** @type {HTMLElement} */ (b).dataset;
+      b.textContent = choiceName(group ?? '', value ?? '');
+    }
+    if (!$('s-custom').classList.contains('show')) return;
+    $('cu-title').textContent = t(day ? 'day-title' : 'custom-title');
+    if (day) fillDay(day);
+    fillRecent();
+    paintPreview(currentRecipe());
+  },
   close() {
     clearTimeout(settleTimer);
   },

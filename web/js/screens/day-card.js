@@ -9,11 +9,14 @@ import { entryOf, lapOf, pruneDays } from '../made.js';
 import { fmtSteps } from '../trial.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
+import { t } from '../i18n.js';
 import { openDay } from './custom.js';
 import { openBoard } from './board.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
+/** The marks that isolate a text put into a sentence. */
+const UNMARK = /[\u2068\u2069]/g;
 /** The day whose picture the card shows. */
 let painted = '';
 
@@ -50,8 +53,11 @@ export function fillDayCard() {
   const best = entryOf(sv, recipe)?.best ?? 0;
   const lap = lapOf(sv, recipe);
   $('day-name').textContent = name;
-  $('day-best').textContent = best || lap
-    ? `Best time ${fmtTime(best)} · Best lap ${lap ? fmtSteps(lap.steps) : '--:--'}`
-    : 'Not raced yet today';
-  $('day-card').setAttribute('aria-label', `Track of the Day: ${name}, ${$('day-best').textContent}`);
+  // The times are digits, which keep their order in any sentence: the card's words go without
+  // marks of direction, so that they are found, as shown, in the name the card is read by.
+  const bestText = (best || lap
+    ? t('custom-best', { time: fmtTime(best), lap: lap ? fmtSteps(lap.steps) : '--:--' })
+    : t('day-not-raced')).replace(UNMARK, '');
+  $('day-best').textContent = bestText;
+  $('day-card').setAttribute('aria-label', t('day-card-said', { track: name, best: bestText }).replace(UNMARK, ''));
 }

@@ -9,6 +9,7 @@ import { garageAction, garageButton, statFills } from '../save.js';
 import { getSave, writeSave } from '../store.js';
 import { $, on, clicked } from '../dom.js';
 import { updateCounters } from './counters.js';
+import { t } from '../i18n.js';
 
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 
@@ -60,11 +61,24 @@ export function drawGarage() {
     need.textContent = look.need;
     btn.append(need);
   }
-  btn.setAttribute('aria-disabled', String(look.color === 'off' || look.text === 'Selected'));
+  btn.setAttribute('aria-disabled', String(look.color === 'off' || look.color === 'gray'));
+}
+
+/** The names of the arrows and the bars, in the language in use. */
+function labels() {
+  $('g-prev').setAttribute('aria-label', t('garage-prev'));
+  $('g-next').setAttribute('aria-label', t('garage-next'));
+  for (const [id, label] of [['st-speed', 'garage-top-speed'], ['st-accel', 'ui-acceleration'], ['st-hand', 'ui-handling']]) {
+    $(id).parentElement.setAttribute('aria-label', t(label));
+  }
 }
 
 /** @type {import('../router.js').Screen} */
 export const garage = {
+  relabel() {
+    labels();
+    drawGarage();
+  },
   id: 'garage',
   init() {
     on('g-prev', clicked(() => {
@@ -84,15 +98,13 @@ export const garage = {
       drawGarage();
       updateCounters();
     });
-    $('g-prev').setAttribute('aria-label', 'Previous car');
-    $('g-next').setAttribute('aria-label', 'Next car');
-    for (const [id, label] of [['st-speed', 'Top speed'], ['st-accel', 'Acceleration'], ['st-hand', 'Handling']]) {
+    for (const id of ['st-speed', 'st-accel', 'st-hand']) {
       const bar = /** @type {HTMLElement} */ ($(id).parentElement);
       bar.setAttribute('role', 'meter');
-      bar.setAttribute('aria-label', label);
       bar.setAttribute('aria-valuemin', '0');
       bar.setAttribute('aria-valuemax', '100');
     }
+    labels();
   },
   open() {
     gIndex = getSave().car;

@@ -4,6 +4,7 @@
 import { SLOTS, keyName, buttonName, defaultSettings } from '../settings.js';
 import { getSave } from '../store.js';
 import { $ } from '../dom.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../settings.js').Settings} Settings */
 /** @typedef {import('../settings.js').Action} Action */
@@ -27,10 +28,10 @@ const caps = (codes) => codes.map((c) => {
  */
 export function showKeys(own) {
   const hint = $('start-hint');
-  if (touch()) hint.textContent = 'Tap the buttons on the screen to drive · NITRO for a boost';
+  if (touch()) hint.textContent = t('start-hint-touch');
   else if (own) {
     const k = own.keys;
-    hint.textContent = `${[k.up[0], k.down[0], k.left[0], k.right[0]].map(keyName).join(' ')} to drive · ${keyName(k.nitro[0])} for nitro`;
+    hint.textContent = t('start-hint-keys', { keys: [k.up[0], k.down[0], k.left[0], k.right[0]].map(keyName).join(' '), nitro: keyName(k.nitro[0]) });
   }
   showCaps(own ?? defaultSettings());
 }
@@ -83,7 +84,7 @@ function joined(groups) {
   for (const g of groups) {
     if (out.length) {
       const or = document.createElement('span');
-      or.textContent = 'or';
+      or.textContent = t('ui-or');
       out.push(or);
     }
     out.push(...g);
@@ -92,7 +93,7 @@ function joined(groups) {
 }
 
 /** The nitro hint of the head-up display: the player's key, or a tap on a touch screen. @param {Settings} s */
-export const nitroHint = (s) => (touch() ? 'NITRO · TAP' : 'NITRO · ' + keyName(s.keys.nitro[0] ?? s.keys.nitro[1]));
+export const nitroHint = (s) => (touch() ? t('hud-nitro-tap') : t('hud-nitro-key', { key: keyName(s.keys.nitro[0] ?? s.keys.nitro[1]) }));
 
 /** @type {import('../router.js').Screen} */
 export const howto = {

@@ -5,17 +5,30 @@
 import { $, clicked } from '../dom.js';
 import { TOUCH_KEYS, touchLayout, touch } from '../input/touch.js';
 import { seatedDevices } from '../input/seats.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../input/touch.js').TouchKey} TouchKey */
 
+/** Each control's glyph (or the message of its word), colour and the message naming it. */
 const TOUCH_LOOK = /** @type {Record<TouchKey, [string, string, string]>} */ ({
-  left: ['◀', 'blue', 'Steer left'],
-  right: ['▶', 'blue', 'Steer right'],
-  brake: ['▼', 'red', 'Brake'],
-  accel: ['▲', 'green', 'Accelerate'],
-  nitro: ['NITRO', 'cyan', 'Nitro'],
-  pause: ['II', 'blue', 'Pause'],
+  left: ['◀', 'blue', 'action-left'],
+  right: ['▶', 'blue', 'action-right'],
+  brake: ['▼', 'red', 'action-down'],
+  accel: ['▲', 'green', 'action-up'],
+  nitro: ['#touch-nitro', 'cyan', 'action-nitro'],
+  pause: ['II', 'blue', 'action-pause'],
 });
+
+/** Puts each touch control's word and name in the language in use. */
+function labelTouch() {
+  for (const k of TOUCH_KEYS) {
+    const b = buttons[k];
+    if (!b) continue;
+    const [glyph, , label] = TOUCH_LOOK[k];
+    b.textContent = glyph.startsWith('#') ? t(glyph.slice(1)) : glyph;
+    b.setAttribute('aria-label', t(label));
+  }
+}
 const TOUCH_FLAG = /** @type {Record<string, 'up' | 'down' | 'left' | 'right' | 'nitro'>} */ ({
   left: 'left', right: 'right', brake: 'down', accel: 'up', nitro: 'nitro',
 });
@@ -47,12 +60,10 @@ function buildTouch(pause) {
   layer.id = 'touch';
   layer.className = 'hidden';
   for (const k of TOUCH_KEYS) {
-    const [glyph, color, label] = TOUCH_LOOK[k];
+    const [, color] = TOUCH_LOOK[k];
     const b = document.createElement('button');
     b.className = 'tpad ' + color + (k === 'nitro' ? ' word' : '');
     b.dataset.touch = k;
-    b.textContent = glyph;
-    b.setAttribute('aria-label', label);
     b.tabIndex = -1;
     held[k] = new Set();
     buttons[k] = b;
@@ -91,6 +102,7 @@ function buildTouch(pause) {
   window.addEventListener('pointercancel', lift);
   layer.addEventListener('contextmenu', (e) => e.preventDefault());
   document.body.append(layer);
+  labelTouch();
   placeTouch();
 }
 
@@ -117,6 +129,7 @@ function showTouch(want) {
 /** @type {import('../router.js').Screen} */
 export const hud = {
   id: 'hud',
+  relabel: labelTouch,
   init(shell) {
     const pause = clicked(() => {
       if (shell.phase === 'race') shell.pause();

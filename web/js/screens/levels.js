@@ -9,6 +9,7 @@ import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
 import { syncChampButton, pressChamp } from './champ.js';
+import { t } from '../i18n.js';
 
 const TRACKS = LEVELS.length;
 /** @type {import('../router.js').Shell} */
@@ -36,7 +37,7 @@ export function buildLevels() {
     const locked = i >= p.unlocked;
     grid.append(trackCard(i, {
       picture: shell.thumb(i),
-      best: 'Best time: ' + fmtTime(p.best[i]),
+      best: t('levels-best', { time: fmtTime(p.best[i]) }),
       locked,
       stars: p.stars[i],
       delay: 0.05 * i,
@@ -52,7 +53,7 @@ export function buildLevels() {
 /** A locked card says why it cannot start a race. @param {number} i */
 function lockedCard(i) {
   Sound.nope();
-  note(`Finish in the top 3 on ${LEVELS[i - 1].name} to unlock ${LEVELS[i].name}`);
+  note(t('levels-locked', { before: LEVELS[i - 1].name, track: LEVELS[i].name }));
 }
 
 /** Shows a few words in the screen's note line for a while. @param {string} text */

@@ -15,6 +15,7 @@ import { $, on, clicked } from '../dom.js';
 import { boardOf, setAddress } from '../board.js';
 import { ownBoard, flushSends } from '../board-sync.js';
 import { inDesktopHost } from '../host.js';
+import { t, LANGUAGES, language } from '../i18n.js';
 
 /** @typedef {import('../save.js').SaveData} SaveData */
 
@@ -45,6 +46,9 @@ function setSlider(id, level) {
 export function syncToggles() {
   const sv = getSave();
   const s = settingsOf(sv);
+  const lang = LANGUAGES.find((l) => l.code === language()) ?? LANGUAGES[0];
+  $('b-lang').textContent = lang.name;
+  $('b-lang').setAttribute('lang', lang.code);
   setSwitch('t-sfx', sv.sfx);
   setSwitch('t-music', sv.music);
   setSwitch('t-motion', motion.reduced);
@@ -88,7 +92,7 @@ function flipSetting(which) {
 function disarmReset() {
   clearTimeout(resetTimer);
   confirmReset = false;
-  $('b-reset').textContent = 'Reset';
+  $('b-reset').textContent = t('ui-reset');
 }
 
 function resetPressed() {
@@ -125,7 +129,7 @@ function wireProgressFile() {
     try {
       tell(await deliver(exportName(new Date()), saveText(getSave())));
     } catch {
-      tell('The progress file could not be saved.', true);
+      tell(t('export-failed'), true);
     }
   });
   on('b-import', () => {
@@ -147,7 +151,7 @@ function wireProgressFile() {
       return;
     }
     pending = check.save;
-    $('pf-what').textContent = `This file holds ${describeSave(check.save, starTotal)}. ${IMPORT_QUESTION}`;
+    $('pf-what').textContent = t('import-ask', { what: describeSave(check.save, starTotal), question: t(IMPORT_QUESTION) });
     tell('');
     row.classList.add('asking');
     $('b-import-yes').focus();
@@ -157,12 +161,12 @@ function wireProgressFile() {
     Sound.win();
     replaceSave(pending);
     closeAsk();
-    tell('Progress imported.');
+    tell(t('import-done'));
   });
   on('b-import-no', () => {
     Sound.click();
     closeAsk();
-    tell('Nothing was changed.');
+    tell(t('import-cancelled'));
   });
 }
 
@@ -199,6 +203,24 @@ function commitBoard() {
 /** A parsed file made whole, as a loaded save is. @param {Record<string, any>} stored */
 const repairStored = (stored) => repairSave(mergeSave(stored));
 
+/** The language last asked for whose catalog is still on its way, if any. @type {string | null} */
+let wanted = null;
+
+/**
+ * The Language row pressed: the next language, kept in the settings, where it wins over the
+ * system's. Presses quicker than a catalog arrives each step on from the one asked for last.
+ */
+function nextLanguage() {
+  const at = LANGUAGES.findIndex((l) => l.code === (wanted ?? language()));
+  const code = LANGUAGES[(at + 1) % LANGUAGES.length].code;
+  settingsOf(getSave(), true).lang = code;
+  writeSave();
+  wanted = code;
+  shell.useLanguage(code).finally(() => {
+    if (wanted === code) wanted = null;
+  });
+}
+
 /** @type {import('../router.js').Screen} */
 export const options = {
   id: 'options',
@@ -215,6 +237,7 @@ export const options = {
     }
     on('b-full', clicked(() => shell.toggleFull()));
     on('b-reset', resetPressed);
+    on('b-lang', clicked(nextLanguage));
     wireProgressFile();
     $('o-board').addEventListener('change', commitBoard);
   },
@@ -223,6 +246,7 @@ export const options = {
     $('o-board-note').textContent = '';
     syncBoardRow();
   },
+  relabel: syncToggles,
   close: disarmReset,
   // Enter in the board's field keeps the address.
   key(e) {

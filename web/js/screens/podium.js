@@ -4,11 +4,11 @@
 
 import { Sound } from '../audio.js';
 import { DIFFS } from '../catalog.js';
-import { U } from '../road.js';
 import { standings } from '../championship.js';
 import { getSave } from '../store.js';
 import { $, announce } from '../dom.js';
 import { seasonDone, cup, trophyName } from './champ.js';
+import { t } from '../i18n.js';
 
 /** The podium's three places. */
 const STEPS = 3;
@@ -22,14 +22,14 @@ function step(r) {
   who.textContent = r.name;
   const pts = document.createElement('span');
   pts.className = 'pts';
-  pts.textContent = `${r.points} points`;
+  pts.textContent = t('points', { n: r.points });
   const block = document.createElement('span');
   block.className = 'block';
   block.setAttribute('aria-hidden', 'true');
   block.textContent = String(r.pos);
   const place = document.createElement('span');
   place.className = 'sr-only';
-  place.textContent = `${U.ord(r.pos)}: `;
+  place.textContent = t('podium-place-said', { rank: r.pos });
   li.append(place, who, pts, block);
   return li;
 }
@@ -40,21 +40,22 @@ function fill() {
   if (!done) return;
   const { season, end } = done;
   const d = DIFFS[season.diff];
-  $('pd-sub').textContent = `${d.name} Championship`;
+  $('pd-sub').textContent = t('podium-sub', { diff: t('diff-' + d.key) });
   $('pd-steps').replaceChildren(...standings(season).slice(0, STEPS).map(step));
   const trophy = end.trophy;
-  $('pd-title').textContent = end.place === 1 ? 'Champion!' : 'Podium';
+  $('pd-title').textContent = end.place === 1 ? t('podium-champion') : t('ui-podium');
   $('pd-cup').replaceChildren(cup(trophy, 'big'));
   $('pd-cup').classList.toggle('hidden', !trophy);
   let won;
   let more;
   if (trophy) {
-    won = `${trophyName(trophy)} trophy! +${end.bonus} coins`;
+    won = t('podium-won-' + trophy, { coins: end.bonus });
     const best = getSave().trophies?.[d.key];
-    more = end.best ? `Your best on ${d.name}` : `Your best on ${d.name} stays ${trophyName(best)}`;
+    const diff = t('diff-' + d.key);
+    more = end.best ? t('podium-best', { diff }) : t('podium-best-stays', { diff, trophy: trophyName(best) });
   } else {
-    won = `You finished ${U.ord(end.place)}: no trophy this time`;
-    more = 'The top three win a trophy and a coin bonus';
+    won = t('podium-no-trophy', { rank: end.place });
+    more = t('podium-top-three');
   }
   $('pd-won').textContent = won;
   $('pd-more').textContent = more;

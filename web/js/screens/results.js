@@ -4,7 +4,6 @@
 
 import { Sound } from '../audio.js';
 import { DIFFS, LEVELS } from '../catalog.js';
-import { U } from '../road.js';
 import { fmtTime } from '../hud.js';
 import { progOf } from '../save.js';
 import { trackName } from '../generate.js';
@@ -13,6 +12,7 @@ import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
 import { diffIndex } from '../play/common.js';
 import { seasonDone } from './champ.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../save.js').RaceResult} RaceResult */
 
@@ -40,16 +40,16 @@ function fill() {
   const res = /** @type {RaceResult} */ (race.result);
   const levelIndex = levelOf();
   const rank = res.rank;
-  $('r-title').textContent = rank <= 3 ? U.ord(rank) + ' Place!' : 'Race Over';
-  $('r-pos').textContent = U.ord(rank) + ' of 6';
+  $('r-title').textContent = rank <= 3 ? t('results-place', { rank }) : t('results-race-over');
+  $('r-pos').textContent = t('results-position', { rank, of: 6 });
   // The difficulty the race was run at (a championship's is the season's).
   const diff = diffIndex(race);
-  $('r-diff').textContent = DIFFS[diff].name;
+  $('r-diff').textContent = t('diff-' + DIFFS[diff].key);
   $('r-diff').style.color = DIFF_TEXT[diff];
   $('r-time').textContent = fmtTime(car.finishTime);
   // The count paid at the finish line, not what the car picks up while it drives on.
-  $('r-coins').textContent = '+' + res.coins;
-  $('r-bonus').textContent = '+' + res.bonus;
+  $('r-coins').textContent = t('plus', { n: res.coins });
+  $('r-bonus').textContent = t('plus', { n: res.bonus });
   const big = document.querySelectorAll('.bigstar');
   for (const s of big) s.classList.remove('on');
   // A made track gives no stars, so it shows none.
@@ -64,18 +64,18 @@ function fill() {
   let line = '';
   // A made track gives no stars: its line is about its best time. (A championship's last track
   // unlocks nothing after it, even where it was not yet open.)
-  if (levelIndex < 0) line = res.newBest ? 'New best time on ' + trackName(shown.track) + '!' : '';
-  else if (res.newTrack && levelIndex + 1 < TRACKS) line = 'New track unlocked: ' + LEVELS[levelIndex + 1].name + '!';
-  else if (res.stars === 0) line = 'Finish in the top 3 to earn stars!';
+  if (levelIndex < 0) line = res.newBest ? t('results-new-best', { track: trackName(shown.track) }) : '';
+  else if (res.newTrack && levelIndex + 1 < TRACKS) line = t('results-unlocked', { track: LEVELS[levelIndex + 1].name });
+  else if (res.stars === 0) line = t('results-no-stars');
   // A season's last race is not the title: the table after it says who won the season.
-  else if (levelIndex === TRACKS - 1 && !series) line = 'Champion of Kelvo Dashmere!';
+  else if (levelIndex === TRACKS - 1 && !series) line = t('results-champion');
   $('r-unlock').textContent = line;
   $('b-r-retry').classList.toggle('hidden', !!series);
-  $('b-r-next').textContent = series ? series.nextLabel : 'Next Track';
+  $('b-r-next').textContent = series ? t(series.nextLabel) : t('ui-next-track');
   $('b-r-next').classList.toggle('hidden', !series && !nextPlayable());
   // Enter goes on to the track a podium just unlocked (or the series), else races this one again.
   $('s-results').dataset.first = series || (res.newTrack && nextPlayable()) ? 'b-r-next' : 'b-r-retry';
-  announce(`${$('r-title').textContent.replace(/!$/, '')}. ${U.ord(rank)} of 6, time ${fmtTime(car.finishTime)}. ${line}`.trim());
+  announce(t('results-said', { title: $('r-title').textContent.replace(/!$/, ''), rank, of: 6, time: fmtTime(car.finishTime), line }).trim());
   if (res.stars > 0 || (levelIndex < 0 && rank <= 3)) Sound.win();
   else Sound.lose();
 }

@@ -4,12 +4,12 @@
 // last race it is the final table, and leads to the podium.
 
 import { DIFFS, LEVELS } from '../catalog.js';
-import { U } from '../road.js';
 import { RACES, BUMP_AFTER, standings as tableOf, bumpedRival, driverName, DRIVERS } from '../championship.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
 import { seasonDone, abandonSeason, runNextRace, armedButton, LOSS_WARNING } from './champ.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../championship.js').Season} Season */
 /** @typedef {import('../championship.js').StandingRow} StandingRow */
@@ -54,9 +54,9 @@ function cell(text, said, cls) {
  * @returns {[string, string, string]} text, words, class
  */
 function movement(move) {
-  if (move > 0) return [`▲${move}`, `up ${move}`, 'up'];
-  if (move < 0) return [`▼${-move}`, `down ${-move}`, 'down'];
-  return ['–', 'no change', 'same'];
+  if (move > 0) return [`▲${move}`, t('standings-up', { n: move }), 'up'];
+  if (move < 0) return [`▼${-move}`, t('standings-down', { n: -move }), 'down'];
+  return ['–', t('standings-same'), 'same'];
 }
 
 /** @param {StandingRow} r @param {boolean} ran whether any race has been run */
@@ -70,7 +70,7 @@ function row(r, ran) {
   tr.append(
     cell(String(r.pos), undefined, 'pos'),
     th,
-    ran ? cell(`+${r.last}`, `${r.last} points`) : cell('–', 'none yet'),
+    ran ? cell(t('plus', { n: r.last }), t('points', { n: r.last })) : cell('–', t('standings-none-yet')),
     cell(String(r.points), undefined, 'pts'),
     cell(moveText, moveSaid, 'move ' + moveCls),
   );
@@ -79,16 +79,16 @@ function row(r, ran) {
 
 /** The line under the title: the difficulty and where the season stands. @param {Season} s @param {boolean} final */
 function subLine(s, final) {
-  const d = DIFFS[s.diff].name;
-  if (final) return `${d} · all ${RACES} races run`;
-  if (s.next === 0) return `${d} · ${RACES} races, one on each track · first: ${LEVELS[0].name}`;
-  return `${d} · after race ${s.next} of ${RACES} · next: ${LEVELS[s.next].name}`;
+  const diff = t('diff-' + DIFFS[s.diff].key);
+  if (final) return t('standings-sub-final', { diff, races: RACES });
+  if (s.next === 0) return t('standings-sub-first', { diff, races: RACES, track: LEVELS[0].name });
+  return t('standings-sub-next', { diff, race: s.next, races: RACES, track: LEVELS[s.next].name });
 }
 
 /** Who drives harder from here on, in words, when a rival led the table after the third race. @param {Season} s */
 function bumpLine(s) {
   const i = bumpedRival(s);
-  return i === null ? '' : `${driverName(DRIVERS[i + 1])} led after race ${BUMP_AFTER} and drives a little harder from now on.`;
+  return i === null ? '' : t('standings-bump', { name: driverName(DRIVERS[i + 1]), race: BUMP_AFTER });
 }
 
 /** Fills the table of the season shown. */
@@ -97,21 +97,21 @@ function fill() {
   const got = shownSeason();
   if (!got) {
     // The record was replaced meanwhile (a reset, an import): Next Race leads to the track screen.
-    $('st-sub').textContent = 'No championship under way';
+    $('st-sub').textContent = t('standings-no-season');
     $('st-rows').replaceChildren();
     return;
   }
   const { season, final } = got;
-  $('st-title').textContent = final ? 'Final Standings' : 'Standings';
+  $('st-title').textContent = final ? t('standings-final') : t('ui-standings');
   $('st-sub').textContent = subLine(season, final);
   $('st-info').textContent = final ? '' : bumpLine(season);
   const rows = tableOf(season);
   $('st-rows').replaceChildren(...rows.map((r) => row(r, season.next > 0)));
   $('b-st-menu').classList.toggle('hidden', final);
   $('b-st-quit').classList.toggle('hidden', final);
-  $('b-st-next').textContent = final ? 'To the Podium' : season.next === 0 ? 'Start Race 1' : 'Next Race';
+  $('b-st-next').textContent = final ? t('standings-to-podium') : season.next === 0 ? t('standings-start-1') : t('ui-next-race');
   const you = rows.find((r) => r.id === 'you');
-  const where = season.next === 0 ? '' : ` You are ${U.ord(you.pos)} with ${you.points} points.`;
+  const where = season.next === 0 ? '' : ' ' + t('standings-said-you', { rank: you.pos, points: you.points });
   announce(`${$('st-title').textContent}. ${$('st-sub').textContent}.${where}`);
 }
 
@@ -128,7 +128,7 @@ export const standings = {
     }));
     quitBtn = armedButton('b-st-quit', 'st-note', LOSS_WARNING, () => {
       abandonSeason();
-      announce('Championship abandoned');
+      announce(t('champ-abandoned'));
       show('levels');
     });
   },

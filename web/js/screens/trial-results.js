@@ -19,6 +19,7 @@ import { $ } from '../dom.js';
 import { show, onTrail } from '../router.js';
 import { copyCode } from './copy-code.js';
 import { lockedTrack } from '../play/trial.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../trial.js').TrialRun} TrialRun */
 
@@ -51,7 +52,7 @@ function showTrialResults(run) {
     if (mark) {
       div.className = 'best-lap';
       const tag = document.createElement('em');
-      tag.textContent = '★ best';
+      tag.textContent = t('tresults-best-mark');
       name.append(' ', tag);
     }
     div.append(name, b);
@@ -59,21 +60,21 @@ function showTrialResults(run) {
   };
   // Two laps of the same time: the first one set it.
   const bestAt = run.laps.indexOf(best);
-  run.laps.forEach((steps, i) => row('Lap ' + (i + 1), fmtSteps(steps), i === bestAt));
-  row('Total', fmtSteps(run.laps.reduce((a, b) => a + b, 0)));
+  run.laps.forEach((steps, i) => row(t('tresults-lap', { lap: i + 1 }), fmtSteps(steps), i === bestAt));
+  row(t('tresults-total'), fmtSteps(run.laps.reduce((a, b) => a + b, 0)));
 
   const locked = lockedTrack(run.track);
   let line;
-  if (locked) line = 'Not unlocked for races yet: a lap here is not kept.';
-  else if (run.tooLong) line = 'That lap was too long to keep as a ghost.';
-  else if (run.recordFell) line = run.bestBefore ? 'New best lap! ' + fmtSteps(best) + ' beats ' + fmtSteps(run.bestBefore) : 'First best lap set: ' + fmtSteps(best);
-  else line = 'Best lap stays ' + fmtSteps(run.bestBefore) + ' (' + fmtGap((best - run.bestBefore) * STEP) + ')';
+  if (locked) line = t('tresults-locked');
+  else if (run.tooLong) line = t('tresults-too-long');
+  else if (run.recordFell) line = run.bestBefore ? t('tresults-new-best', { time: fmtSteps(best), before: fmtSteps(run.bestBefore) }) : t('tresults-first-best', { time: fmtSteps(best) });
+  else line = t('tresults-best-stays', { time: fmtSteps(run.bestBefore), gap: fmtGap((best - run.bestBefore) * STEP) });
   if (run.challenge && run.startGhost) {
     const d = (best - run.startGhost.steps) * STEP;
-    line += d < 0 ? ' · Challenge beaten by ' + fmtGap(d).slice(1) + '!' : ' · The challenge stands: ' + fmtGap(d);
+    line += d < 0 ? t('tresults-challenge-beaten', { gap: fmtGap(d).slice(1) }) : t('tresults-challenge-stands', { gap: fmtGap(d) });
   }
   $('tr-record').textContent = line;
-  $('tr-title').textContent = run.recordFell && !locked ? 'New Record!' : 'Time Trial';
+  $('tr-title').textContent = run.recordFell && !locked ? t('tresults-record') : t('ui-time-trial');
   $('tr-track').textContent = trackName(run.track) + ' · ' + CARS[run.car].name;
 
   const own = lapOf(getSave(), run.track);
@@ -81,9 +82,9 @@ function showTrialResults(run) {
   copy.disabled = !own;
   copy.classList.toggle('gray', !own);
   $('tr-code').classList.add('hidden');
-  $('tr-copied').textContent = own || locked ? '' : 'No lap kept on this track yet.';
+  $('tr-copied').textContent = own || locked ? '' : t('tresults-no-lap');
   // One button per thing to do: your own best lap, the friend's lap again, another track.
-  $('b-tr-retry').textContent = own ? 'Race your best lap' : 'Retry';
+  $('b-tr-retry').textContent = own ? t('ui-race-your-best-lap') : t('ui-retry');
   $('b-tr-retry').classList.toggle('hidden', locked);
   $('b-tr-ghost').classList.toggle('hidden', !run.challenge);
   $('s-tresults').dataset.first = run.challenge ? 'b-tr-ghost' : 'b-tr-retry';
@@ -201,7 +202,7 @@ function copyOwn() {
   const own = shownRun ? lapOf(getSave(), shownRun.track) : null;
   if (!own) return;
   copyCode(encodeChallenge(own), /** @type {HTMLInputElement} */ ($('tr-code')), $('tr-copied'),
-    'Challenge code copied! Send it to a friend.');
+    t('tresults-copied'));
 }
 
 /** @type {import('../router.js').Screen} */

@@ -12,6 +12,7 @@ import { $ } from '../dom.js';
 import { trackCard } from './cards.js';
 import { copyCode } from './copy-code.js';
 import { openBoard } from './board.js';
+import { t } from '../i18n.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
@@ -59,7 +60,7 @@ export function buildTrialScreen() {
     place.className = 'tcard';
     place.append(trackCard(i, {
       picture: shell.thumb(i),
-      best: 'Best lap: ' + (g ? fmtSteps(g.steps) + ' · ' + CARS[g.car].name : 'none yet'),
+      best: g ? t('trial-best-lap', { time: fmtSteps(g.steps), car: CARS[g.car].name }) : t('trial-best-lap-none'),
       onClick: () => {
         Sound.click();
         shell.startTrial(i, null);
@@ -69,15 +70,15 @@ export function buildTrialScreen() {
     if (g) {
       const copy = document.createElement('button');
       copy.className = 'btn purple tiny';
-      copy.textContent = 'Copy code';
-      copy.setAttribute('aria-label', 'Copy the challenge code of your best lap on ' + LEVELS[i].name);
+      copy.textContent = t('ui-copy-code');
+      copy.setAttribute('aria-label', t('trial-copy-said', { track: LEVELS[i].name }));
       copy.addEventListener('click', () => {
         Sound.click();
         const own = ghostOf(getSave(), i);
         if (own) {
           $('c-msg').classList.add('ok');
           copyCode(encodeChallenge(own), /** @type {HTMLInputElement} */ ($('c-code')), $('c-msg'),
-            `Code of your ${LEVELS[i].name} lap copied! Send it to a friend.`);
+            t('trial-copied-track', { track: LEVELS[i].name }));
         }
       });
       place.append(copy);

@@ -1,0 +1,439 @@
+# Kelvo Dashmere auf Deutsch.
+
+## Die Texte der Seite
+
+ui-loading = Lädt…
+ui-play = LOS
+ui-arrow-keys-to-drive = Pfeiltasten zum Fahren · Leertaste für Nitro
+ui-play-2 = Spielen
+ui-garage = Garage
+ui-how-to-play = Anleitung
+ui-options = Optionen
+ui-2-players = 2 Spieler
+ui-quit = Beenden
+ui-2-players-needs-a = Zu zweit braucht ihr eine Tastatur oder zwei Controller
+ui-continue-championship = Meisterschaft fortsetzen
+ui-easy = Leicht
+ui-abandon = Aufgeben
+ui-championship-trophies =
+    .aria-label = Meisterschaftspokale
+ui-track-of-the-day = Strecke des Tages
+ui-choose-a-track = Wähle eine Strecke
+ui-back = Zurück
+ui-difficulty = Stufe
+ui-medium = Mittel
+ui-hard = Schwer
+ui-time-trial = Zeitfahren
+ui-championship = Meisterschaft
+ui-six-races = Sechs Rennen
+ui-custom-track = Strecke bauen
+ui-top-3-unlocks-the = Unter die ersten 3 = nächste Strecke frei.<br>Schwerer = mehr Bonusmünzen!
+ui-top-speed = Höchstgeschwindigkeit
+ui-acceleration = Beschleunigung
+ui-handling = Lenkung
+ui-select = Auswählen
+ui-collect-coins-in-races = Sammle Münzen in Rennen und kauf dir schnellere Autos.
+ui-keyboard = Tastatur
+ui-gamepad = Controller
+ui-touch = Touch
+ui-or = /
+ui-accelerate = Gas geben
+ui-brake = Bremsen
+ui-steer = Lenken
+ui-nitro-boost = Nitro-Schub
+ui-pause = Pause
+ui-race-3-laps-against = Fahr 3 Runden gegen 5 Gegner. Schnapp dir <b>Münzen</b> und <b>Nitro</b>, bleib auf der Straße und rempel niemanden an.
+ui-1st-place-2nd-3rd = 1. Platz = ★★★ · 2. = ★★ · 3. = ★
+ui-pick-easy-medium-or = Wähle <b>Leicht</b>, <b>Mittel</b> oder <b>Schwer</b> bei den Strecken. Jede Stufe hat eigene Sterne, schwerere Rennen bringen mehr Münzen.
+ui-got-it = Alles klar!
+ui-sound-effects = Soundeffekte
+ui-sound-effects-2 =
+    .aria-label = Soundeffekte
+ui-music = Musik
+ui-music-2 =
+    .aria-label = Musik
+ui-reduced-motion = Weniger Bewegung
+ui-reduced-motion-2 =
+    .aria-label = Weniger Bewegung
+ui-auto-accelerate = Automatisch Gas
+ui-auto-accelerate-2 =
+    .aria-label = Automatisch Gas
+ui-controls = Steuerung
+ui-change = Ändern
+ui-full-screen-f11 = Vollbild <small>(F11)</small>
+ui-toggle = Umschalten
+ui-reset-progress = Fortschritt löschen
+ui-reset = Löschen
+ui-export-progress = Fortschritt sichern
+ui-import-progress = Fortschritt laden
+ui-replace = Ersetzen
+ui-cancel = Abbrechen
+ui-ok = OK
+ui-done = Fertig
+ui-reset-to-defaults = Standard wiederherstellen
+ui-pick-a-key-or = Wähle eine Taste, dann drück die neue.<br>Escape bricht ab; es pausiert immer und geht zurück.
+ui-got-a-friend-s = Code von Freunden?
+ui-race-a-challenge = Herausforderung fahren
+ui-three-laps-alone-against = Drei Runden allein gegen den Geist deiner besten Runde.<br>Im Zeitfahren gibt es keine Münzen.
+ui-two-players = Zwei Spieler
+ui-player-1-s-car =
+    .aria-label = Auto von Spieler 1: das vorige
+ui-player-1-s-car-2 =
+    .aria-label = Auto von Spieler 1: das nächste
+ui-player-2-s-car =
+    .aria-label = Auto von Spieler 2: das vorige
+ui-player-2-s-car-2 =
+    .aria-label = Auto von Spieler 2: das nächste
+ui-track-the-one-before =
+    .aria-label = Strecke: die vorige
+ui-track-the-next =
+    .aria-label = Strecke: die nächste
+ui-start = Start
+ui-each-player-joins-with = Jeder steigt mit dem ein, womit er fährt.<br>Ein Rennen zu zweit bringt keine Münzen oder Sterne.
+ui-your-word = Dein Wort
+ui-random = Zufall
+ui-your-recent-tracks =
+    .aria-label = Deine letzten Strecken
+ui-the-same-word-and = Dasselbe Wort und dieselbe Auswahl ergeben überall dieselbe Straße. Fahr sie, oder fahr ein Zeitfahren und schick Freunden den Code deiner besten Runde.
+ui-copy-code = Code kopieren
+ui-race = Rennen
+ui-pause-button = II
+    .title = Pause
+ui-paused = Pause
+ui-resume = Weiter
+ui-restart = Neustart
+ui-main-menu = Hauptmenü
+ui-1st-place = 1. Platz!
+ui-position = Platz
+ui-race-time = Rennzeit
+ui-coins-collected = Gesammelte Münzen
+ui-placement-bonus = Platzierungsbonus
+ui-menu = Menü
+ui-retry = Nochmal
+ui-next-track = Nächste
+ui-a-two-player-race = Ein Rennen zu zweit bringt keine Münzen oder Sterne.
+ui-track-select = Streckenwahl
+ui-rematch = Revanche
+ui-copy-challenge-code = Herausforderungscode kopieren
+ui-race-your-best-lap = Gegen deine Bestrunde
+ui-retry-the-challenge = Herausforderung nochmal
+ui-standings = Tabelle
+ui-pos = Pl.
+ui-driver = Fahrer
+ui-last-race = Letztes Rennen
+ui-points = Punkte
+ui-move = Trend
+ui-quit-championship = Aufgeben
+ui-next-race = Weiter
+ui-podium = Siegertreppchen
+ui-progress-could-not-be = Fortschritt konnte nicht gespeichert werden
+ui-turn-your-device-sideways = Dreh dein Gerät quer für die volle Ansicht!
+ui-championship-under-way =
+    .aria-label = Laufende Meisterschaft
+ui-difficulty-2 =
+    .aria-label = Schwierigkeit
+ui-effects-volume =
+    .aria-label = Lautstärke der Effekte
+ui-music-volume =
+    .aria-label = Lautstärke der Musik
+ui-progress-file =
+    .aria-label = Fortschrittsdatei
+ui-paste-a-challenge-code =
+    .placeholder = Herausforderungscode einfügen (KD1-…)
+ui-type-any-word =
+    .placeholder = Tipp ein beliebiges Wort
+ui-the-track-from-above =
+    .aria-label = Die Strecke von oben
+ui-challenge-code =
+    .aria-label = Herausforderungscode
+
+## Die Anzeige im Rennen
+
+place = { $rank }.
+hud-pos = PLATZ
+hud-kmh = km/h
+hud-lap = RUNDE { $lap }/{ $laps }
+hud-lap-call = RUNDE { $lap }
+hud-final-lap = LETZTE RUNDE!
+hud-nitro-pickup = NITRO!
+hud-new-best-lap = NEUE BESTRUNDE!
+hud-finish = ZIEL!
+hud-go = LOS!
+hud-off-road = Zurück auf die Straße!
+hud-boost = BOOST!
+hud-best-lap = BESTRUNDE
+hud-time-trial = ZEITFAHREN
+hud-challenge = DUELL { $time }
+hud-diff-easy = LEICHT
+hud-diff-medium = MITTEL
+hud-diff-hard = SCHWER
+hud-nitro-key = NITRO · { $key }
+hud-nitro-tap = NITRO · TIPPEN
+hud-nitro = NITRO
+
+## Wörter auf allen Bildschirmen
+
+diff-easy = Leicht
+diff-medium = Mittel
+diff-hard = Schwer
+plus = +{ $n }
+points = { $n ->
+        [one] { $n } Punkt
+       *[other] { $n } Punkte
+    }
+screen-splash = Kelvo Dashmere
+screen-menu = Hauptmenü
+start-hint-touch = Tippe auf die Knöpfe zum Fahren · NITRO für einen Schub
+start-hint-keys = { $keys } zum Fahren · { $nitro } für Nitro
+said-lap = { $who }Runde { $lap } von { $laps }, { place } Platz
+
+levels-best = Bestzeit: { $time }
+levels-locked = Werde auf { $before } unter den ersten 3, um { $track } freizuschalten
+card-said = , Strecke { $n },{" "}
+card-said-locked = , Strecke { $n }, gesperrt,{" "}
+card-said-stars = , Strecke { $n }, { $stars } von 3 Sternen,{" "}
+
+results-place = { place } Platz!
+results-race-over = Rennen vorbei
+results-position = { place } von { $of }
+results-new-best = Neue Bestzeit auf { $track }!
+results-unlocked = Neue Strecke frei: { $track }!
+results-no-stars = Komm unter die ersten 3, um Sterne zu holen!
+results-champion = Champion von Kelvo Dashmere!
+results-said = { $title }. { place } von { $of }, Zeit { $time }. { $line }
+
+garage-selected = Ausgewählt
+garage-buy = Kaufen: { $price }
+garage-need = Dir fehlen { $n } { $n ->
+        [one] Münze
+       *[other] Münzen
+    }
+garage-prev = Voriges Auto
+garage-next = Nächstes Auto
+garage-top-speed = Höchstgeschwindigkeit
+
+champ-continue = Meisterschaft fortsetzen: Rennen { $race } von { $races }
+champ-sure = Sicher?
+champ-loss-warning = Deine Tabelle geht verloren
+champ-sub-continue = Weiter: Rennen { $race } von { $races }
+champ-sub-locked = Gesperrt
+champ-sub-best = Beste: { $trophy }
+champ-said-season = Die laufende Saison ist auf { $diff }.
+champ-said-best = Bester Pokal auf { $diff }: { $trophy }.
+champ-abandoned = Meisterschaft aufgegeben
+champ-menu-diff = Schwierigkeit: { $diff }
+champ-no-trophy = Noch keiner
+champ-locked = Schalte alle sechs Strecken auf { $diff } frei
+champ-banner = Meisterschaft · Rennen { $race } von { $races }
+trophy-gold = Gold
+trophy-silver = Silber
+trophy-bronze = Bronze
+trophy-said-gold = Gold
+trophy-said-silver = Silber
+trophy-said-bronze = Bronze
+driver-you = Du
+standings-up = { $n } hoch
+standings-down = { $n } runter
+standings-same = unverändert
+standings-none-yet = noch keine
+standings-sub-final = { $diff } · alle { $races } Rennen gefahren
+standings-sub-first = { $diff } · { $races } Rennen, eins auf jeder Strecke · zuerst: { $track }
+standings-sub-next = { $diff } · nach Rennen { $race } von { $races } · als Nächstes: { $track }
+standings-bump = { $name } lag nach Rennen { $race } vorn und fährt ab jetzt etwas härter.
+standings-no-season = Keine Meisterschaft im Gange
+standings-final = Endstand
+standings-to-podium = Zum Siegertreppchen
+standings-start-1 = Rennen 1 starten
+standings-said-you = Du bist { place } mit { $points ->
+        [one] { $points } Punkt
+       *[other] { $points } Punkten
+    }.
+podium-place-said = { place }:{" "}
+podium-sub = Meisterschaft { $diff }
+podium-champion = Champion!
+podium-won-gold = Goldpokal! +{ $coins } Münzen
+podium-won-silver = Silberpokal! +{ $coins } Münzen
+podium-won-bronze = Bronzepokal! +{ $coins } Münzen
+podium-best = Dein bester auf { $diff }
+podium-best-stays = Dein bester auf { $diff } bleibt { $trophy }
+podium-no-trophy = Du bist { place } geworden: diesmal kein Pokal
+podium-top-three = Die ersten drei gewinnen einen Pokal und Bonusmünzen
+
+trial-best-lap = Bestrunde: { $time } · { $car }
+trial-best-lap-none = Bestrunde: noch keine
+trial-copy-said = Code deiner Bestrunde auf { $track } kopieren
+trial-copied-track = Code deiner Runde auf { $track } kopiert! Schick ihn an Freunde.
+trial-not-unlocked = Für Rennen noch nicht frei · dieses Zeitfahren speichert keine Runde
+tresults-best-mark = ★ beste
+tresults-lap = Runde { $lap }
+tresults-total = Gesamt
+tresults-locked = Für Rennen noch nicht frei: eine Runde hier wird nicht gespeichert.
+tresults-too-long = Diese Runde war zu lang für einen Geist.
+tresults-new-best = Neue Bestrunde! { $time } schlägt { $before }
+tresults-first-best = Erste Bestrunde: { $time }
+tresults-best-stays = Bestrunde bleibt { $time } ({ $gap })
+tresults-challenge-beaten = {" "}· Herausforderung geschlagen, um { $gap }!
+tresults-challenge-stands = {" "}· Die Herausforderung steht: { $gap }
+tresults-record = Neuer Rekord!
+tresults-no-lap = Auf dieser Strecke ist noch keine Runde gespeichert.
+tresults-copied = Herausforderungscode kopiert! Schick ihn an Freunde.
+copy-not-allowed = Kopieren ist hier nicht erlaubt: drück Strg+C, um den markierten Code zu kopieren.
+code-empty = Füge zuerst einen Herausforderungscode ein.
+code-not-code = In diesem Text steckt kein Herausforderungscode: ein Code beginnt mit { $a } oder { $b }.
+code-two = In diesem Text stecken zwei verschiedene Codes: füge nur den ein, den du fahren willst.
+code-version = Dieser Code stammt aus einer anderen Version des Spiels (diese fährt Codes, die mit { $a } oder { $b } beginnen), deshalb geht er hier nicht.
+code-damaged = Dieser Code ist beschädigt. Kopier ihn nochmal ganz und füge ihn hier ein.
+code-too-long = Dieser Text ist viel zu lang für einen Herausforderungscode.
+code-generator = Dieser Code ist für eine Strecke aus einer neueren Version des Spiels: aktualisiere das Spiel, um sie zu fahren.
+
+options-language = Sprache
+options-reset-done = Erledigt!
+export-failed = Die Fortschrittsdatei konnte nicht gespeichert werden.
+export-saved-to = Fortschritt gespeichert unter { $where }
+export-saved-as = Fortschritt als { $name } in deinen Downloads gespeichert
+import-not-ours = Das ist keine Fortschrittsdatei von Kelvo Dashmere.
+import-too-big = Diese Datei ist viel zu groß für eine Fortschrittsdatei.
+import-too-much = Diese Datei enthält mehr, als eine Fortschrittsdatei fassen kann, deshalb kann sie nicht geladen werden.
+import-not-text = In dieser Datei ist kaputter Text (ein halbes Zeichen), deshalb kann sie nicht geladen werden.
+import-empty = Diese Datei ist leer.
+import-holds = { $stars ->
+        [one] { $stars } Stern
+       *[other] { $stars } Sterne
+    }, { $coins ->
+        [one] { $coins } Münze
+       *[other] { $coins } Münzen
+    }, { $cars ->
+        [one] { $cars } Auto
+       *[other] { $cars } Autos
+    }
+import-holds-laps = { import-holds }, Bestrunden auf { $laps ->
+        [one] { $laps } Strecke
+       *[other] { $laps } Strecken
+    }
+import-question = Deine Münzen, Sterne, Autos, Bestzeiten und Bestrunden damit ersetzen? Deine Einstellungen bleiben.
+import-ask = Diese Datei enthält { $what }. { $question }
+import-done = Fortschritt geladen.
+import-cancelled = Nichts wurde geändert.
+pause-pad-lost = Controller getrennt: steck ihn wieder ein oder spiel mit einem anderen weiter.
+
+## Die Wörter im Schalter
+
+toggle-on = AN
+toggle-off = AUS
+
+## Was man belegt, und die Namen der Tasten und Knöpfe
+
+action-up = Gas geben
+action-down = Bremsen
+action-left = Nach links
+action-right = Nach rechts
+action-nitro = Nitro
+action-pause = Pause
+key-space = LEER
+key-enter = ENTER
+key-backspace = RÜCK
+key-caps = FEST
+key-none = keine
+key-arrow-up = Pfeil hoch
+key-arrow-down = Pfeil runter
+key-arrow-left = Pfeil links
+key-arrow-right = Pfeil rechts
+button-back = Zurück
+button-start = Start
+button-left-stick = linken Stick drücken
+button-right-stick = rechten Stick drücken
+button-dpad-up = Steuerkreuz hoch
+button-dpad-down = Steuerkreuz runter
+button-dpad-left = Steuerkreuz links
+button-dpad-right = Steuerkreuz rechts
+button-home = Home
+button-other = Knopf { $n }
+touch-nitro = NITRO
+
+## Steuerung
+
+controls-whose = Wessen Tasten
+controls-player-1 = Spieler 1
+controls-player-2 = Spieler 2
+controls-keyboard = Tastatur
+controls-gamepad = Controller
+controls-player-2-keys = Tasten Spieler 2
+controls-every-gamepad = Alle Controller
+controls-pause-and-esc = { $action } (und ESC)
+controls-press-key = Taste drücken…
+controls-press-button = Knopf drücken…
+controls-slot-key = { $action }, Taste { $slot }: { $what }
+controls-slot-key-2 = { $action }, Spieler 2 Taste { $slot }: { $what }
+controls-slot-button = { $action }, Controller-Knopf { $slot }: { $what }
+controls-waiting = wartet
+controls-page-2 = Die Tasten von Spieler 2, für zwei an einer Tastatur. Im Rennen zu zweit gehören sie nur Spieler 2.
+controls-ask-key = { $action }: Drück die neue Taste. Escape bricht ab.
+controls-ask-button = { $action }: Drück den neuen Knopf am Controller. Escape bricht ab.
+controls-nothing-pressed = Nichts gedrückt, nichts geändert.
+controls-defaults = Alle Tasten und Knöpfe sind wieder wie am Anfang.
+controls-cancelled = Abgebrochen, nichts geändert.
+controls-own-job = { $key } hat schon eine eigene Aufgabe. Nimm eine andere Taste.
+controls-that-key = DIESE TASTE
+controls-needs-own-key = { $action } braucht eine eigene Taste, nichts geändert.
+controls-needs-own-button = { $action } braucht einen eigenen Knopf, nichts geändert.
+controls-p1-needs = Spieler 1 braucht im Rennen zu zweit eine Taste für { $action }, nichts geändert.
+controls-bound = { $action }: { $key }.
+controls-swapped = { $key } war für { $other }, das jetzt { $takes } nimmt.
+controls-p1-left = Im Rennen zu zweit lassen die Tasten von Spieler 2 Spieler 1 keine für { $action }.
+
+## Eigene Strecke und Strecke des Tages
+
+custom-title = Eigene Strecke
+custom-theme = Landschaft
+custom-length = Länge
+custom-bends = Kurven
+custom-hills = Hügel
+custom-theme-word = Aus dem Wort
+custom-theme-meadow = Wiese
+custom-theme-beach = Strand
+custom-theme-canyon = Canyon
+custom-theme-snow = Schnee
+custom-theme-autumn = Herbst
+custom-theme-city = Stadt
+custom-length-short = Kurz
+custom-length-medium = Mittel
+custom-length-long = Lang
+custom-twist-gentle = Sanft
+custom-twist-twisty = Kurvig
+custom-twist-wild = Wild
+custom-hills-flat = Flach
+custom-hills-rolling = Wellig
+custom-hills-mountains = Berge
+custom-recent = Zuletzt
+custom-none = Tipp ein Wort, dann gibt's eine Strecke
+custom-any-word = Jedes Wort bis { $max } Buchstaben: Dasselbe Wort macht für alle dieselbe Straße.
+custom-best = Bestzeit { $time } · Beste Runde { $lap }
+custom-from-above = { $track } von oben
+custom-lap-about = Eine Runde dauert etwa { $s } s · Gegner wie auf { $like }
+day-title = Strecke des Tages
+day-today = { $date }: heute für alle dieselbe Straße.
+day-recipe = Länge: { $length } · Kurven: { $twist } · Hügel: { $hills }
+day-every-day = Jeden Tag um Mitternacht (UTC) eine neue Straße. Deine letzten sieben Tage behalten ihre Bestzeiten und Runden.
+day-last-days = Deine letzten Tage
+day-not-raced = Heute noch nicht gefahren
+day-card-said = Strecke des Tages: { $track }, { $best }
+
+## Zu zweit
+
+couple-gamepad = Controller { $n }
+couple-keyboard = Tastatur: { $steer }, Nitro { $nitro }
+couple-or = { $a } oder { $b }
+couple-how-to-join = Drück { $a } oder { $b }, { $c } oder { $d } oder A am Controller
+couple-not-joined = Noch nicht dabei
+couple-joined = Spieler { $n } ist dabei: { $device }.
+couple-joined-both = Spieler { $n } ist dabei: { $device }. Beide sind startklar.
+couple-both-in = Beide sind dabei: Wählt eure Autos, eine Strecke und dann Start.
+couple-buy-more = Kauf in der Garage mehr Autos, dann kannst du ein anderes wählen.
+couple-join-first = Spieler { $n }: Erst mitmachen!
+couple-both-need = Erst müssen beide mitmachen.
+cresults-tie = Unentschieden!
+cresults-wins = { $who } gewinnt!
+cresults-tie-said = Unentschieden
+cresults-wins-said = { $who } gewinnt
+cresults-player-said = { $who } { place }, Zeit { $time }
+cresults-said = { $title }. { $players }. Ein Rennen zu zweit bringt keine Münzen und keine Sterne.
