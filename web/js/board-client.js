@@ -4,6 +4,8 @@
 // document. Nothing here ever throws: every failure, from no network to a board that refuses,
 // comes back as a value that says what happened in one line, so the game can show it and go on.
 
+import { t } from './i18n.js';
+
 /** @typedef {import('./runs.js').Run} Run */
 
 /**
@@ -29,10 +31,11 @@
 /** How long a call waits for the board before calling it unreachable. */
 export const BOARD_TIMEOUT_MS = 8000;
 
+/** The game's own words for a failure (a board's refusal is said in the board's words). */
 export const CLIENT_MESSAGES = {
-  offline: 'The board cannot be reached right now.',
-  server: 'The board is having trouble; try again later.',
-  answer: 'The board sent an answer this game cannot read.',
+  get offline() { return t('client-offline'); },
+  get server() { return t('client-server'); },
+  get answer() { return t('client-answer'); },
 };
 
 /**
@@ -84,10 +87,10 @@ export function boardClient(base, fetchFn = globalThis.fetch) {
     if (res.status === 429) {
       const after = Number(data?.retryAfter ?? res.headers.get('retry-after'));
       const s = Number.isFinite(after) && after > 0 ? Math.ceil(after) : 1;
-      return fail('limit', 429, error, `Too many requests: try again in ${s} s.`, s);
+      return fail('limit', 429, error, t('client-limit', { s }), s);
     }
     if (res.status >= 500) return fail('server', res.status, error, CLIENT_MESSAGES.server);
-    return fail('refused', res.status, error, typeof data?.message === 'string' ? data.message : `The board refused this (${res.status}).`);
+    return fail('refused', res.status, error, typeof data?.message === 'string' ? data.message : t('client-refused', { status: String(res.status) }));
   }
 
   return {

@@ -8,6 +8,7 @@ import { boardKey } from './runs.js';
 import { boardOf, boardAddress, boardInUse, tidy, TOKEN_SHAPE, RETRY_MS } from './board.js';
 import { getSave, writeSave } from './store.js';
 import { inDesktopHost } from './host.js';
+import { t } from './i18n.js';
 
 /** @typedef {import('./save.js').SaveData} SaveData */
 /** @typedef {import('./board.js').BoardRecord} BoardRecord */
@@ -78,8 +79,7 @@ export async function sendPending(sv, clientFor = (base) => boardClient(base)) {
       state: 'sent',
       entry: data.entry,
       held,
-      message: held ? 'Sent: the board holds this run for a moderator before ranking it.'
-        : `Sent: your lap is ranked ${data.entry?.rank} on the board.`,
+      message: held ? t('sync-held') : t('sync-ranked', { place: String(data.entry?.rank) }),
     });
   }
   return { changed, outcomes };

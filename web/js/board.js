@@ -7,6 +7,7 @@ import { repairRecipe } from './generate.js';
 import { CARS, LEVELS } from './catalog.js';
 import { MAX_LAP_STEPS } from './ghost.js';
 import { isObj, isWholeIn } from './util.js';
+import { t } from './i18n.js';
 
 /** @typedef {import('./runs.js').Run} Run */
 /** @typedef {import('./save.js').SaveData} SaveData */
@@ -47,12 +48,13 @@ export const RETRY_MS = 60_000;
 const NAME_SHAPE = /^[\p{L}\p{N} _-]{3,16}$/u;
 export const TOKEN_SHAPE = /^[A-Za-z0-9_-]{20,100}$/;
 
+/** What the player is told, in the language in use at the moment it is said. */
 export const BOARD_MESSAGES = {
-  noAddress: 'No board is set: choose its address under Options → Online board.',
-  badAddress: 'A board\'s address is http:// or https:// and a host, such as http://127.0.0.1:8787/.',
-  name: 'A name is 3 to 16 letters, digits, spaces, - or _.',
-  full: `${PENDING_MAX} runs already wait for the board: this one is not kept.`,
-  tooLong: 'This run is too long to keep waiting for the board.',
+  get noAddress() { return t('board-no-address'); },
+  get badAddress() { return t('board-bad-address'); },
+  get name() { return t('board-bad-name'); },
+  get full() { return t('board-full', { n: PENDING_MAX }); },
+  get tooLong() { return t('board-too-long'); },
 };
 
 /**

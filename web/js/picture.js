@@ -8,6 +8,7 @@ import { Host } from './host.js';
 import { fmtTime } from './hud.js';
 import { STEP } from './road.js';
 import { W, H } from './play/session.js';
+import { t } from './i18n.js';
 
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
 
@@ -42,16 +43,16 @@ async function keepPicture(blob, name) {
   if (Host.savePicture.here()) {
     try {
       const where = await Host.savePicture.call(name, await base64Of(blob));
-      return `Picture saved as ${where}`;
+      return t('picture-saved-to', { where: String(where) });
     } catch (e) {
-      return `The picture could not be saved: ${String(e)}`;
+      return t('picture-failed-why', { why: String(e) });
     }
   }
   try {
     download(name, blob);
-    return `Picture saved as ${name} with your downloads`;
+    return t('picture-saved-as', { name });
   } catch {
-    return 'The picture could not be saved.';
+    return t('picture-failed');
   }
 }
 

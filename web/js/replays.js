@@ -10,6 +10,7 @@ import { packInput, unpackInput, TRIAL_DIFF } from './ghost.js';
 import { repairRecipe, knownVersion, trackName } from './generate.js';
 import { CARS, LEVELS, DIFFS } from './catalog.js';
 import { isObj, isNum, isWholeIn } from './util.js';
+import { t } from './i18n.js';
 
 /** @typedef {import('./generate.js').TrackRef} TrackRef */
 /** @typedef {import('./engine.js').Race} RaceT */
@@ -57,10 +58,10 @@ export const KEPT_MAX = 5;
 
 /** Why a replay cannot be played, and what the player is told. */
 export const REPLAY_MESSAGES = {
-  version: 'This replay comes from another version of the game: it cannot be played here.',
-  maker: 'This replay is on a track made by another version of the track maker: it cannot be played here.',
-  damaged: 'This replay is damaged: it is not a race the game recorded.',
-  misplayed: 'This replay does not play back to the race it recorded, so it is not shown.',
+  get version() { return t('replay-version'); },
+  get maker() { return t('replay-maker'); },
+  get damaged() { return t('replay-damaged'); },
+  get misplayed() { return t('replay-misplayed'); },
 };
 /** @typedef {keyof typeof REPLAY_MESSAGES} ReplayRefusal */
 
@@ -160,13 +161,11 @@ export function replayOf(what, flags) {
 
 // ---- names ---------------------------------------------------------------------------------------
 
-const KIND_NAMES = { race: 'Race', champ: 'Championship', trial: 'Time Trial', shared: 'Players' };
-
 /** What the replay's race was, for its line on the Replays screen. @param {Replay} r */
 export function kindName(r) {
-  if (r.kind === 'shared') return `${r.cars.length} ${KIND_NAMES.shared}`;
+  if (r.kind === 'shared') return t('replays-kind-shared', { n: r.cars.length });
   const made = typeof r.track !== 'number';
-  return r.kind === 'race' && made ? 'Made Track' : KIND_NAMES[r.kind];
+  return t(r.kind === 'race' && made ? 'replays-kind-made' : `replays-kind-${r.kind}`);
 }
 
 /** The replay's track by name. @param {Replay} r */

@@ -11,6 +11,7 @@ import { Art } from './art.js';
 import { SEG_LEN, GATE_SEG } from './road.js';
 import { outlinePoints, outlineSpot } from './outline.js';
 import { PLAYER_COLORS, PLAYER_LABELS, carColor } from './twoplayer.js';
+import { t, direction, languageGeneration } from './i18n.js';
 
 /** @typedef {import('./engine.js').Race} Race */
 /** @typedef {OffscreenCanvasRenderingContext2D} Ctx */
@@ -48,8 +49,24 @@ const MAP_MARK = '16px LilitaOne, Impact, sans-serif';
 const MAP_PLACE = '30px LilitaOne, Impact, sans-serif';
 /** A player's mark on the map: the number alone, inside the player's dot. */
 const MAP_NUMBERS = ['1', '2', '3', '4'];
-/** The places as the list beside the map shows them. */
-const PLACES = ['', '1st', '2nd', '3rd', '4th', '5th', '6th'];
+/** The places as the list beside the map shows them, in the language they were made in. */
+const PLACES = ['', '', '', '', '', '', ''];
+let placesMade = -1;
+/** The places in the language in use, remade only when it changes. */
+function places() {
+  if (placesMade !== languageGeneration()) {
+    for (let i = 1; i < PLACES.length; i++) PLACES[i] = t('place', { rank: i });
+    placesMade = languageGeneration();
+  }
+  return PLACES;
+}
+/** Letters written right to left: such a text is drawn right to left. */
+const RTL_TEXT = /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufefc]/;
+/** A text drawn the way its letters read, where each one stands staying as it is. @param {Ctx} c @param {string} s */
+const writeWay = (c, s) => {
+  const way = direction() === 'rtl' && RTL_TEXT.test(s) ? 'rtl' : 'ltr';
+  if (c.direction !== way) c.direction = way;
+};
 
 /**
  * The fourth quarter of a three-player screen: the track's outline from above, painted once,
@@ -170,6 +187,7 @@ class MapPart {
     }
     // Each player's place, by mark: the list at the left.
     const done = r.state === 'finished';
+    const placeText = places();
     for (let k = 0; k < r.players.length; k++) {
       const car = r.players[k];
       const place = done || car.finished ? car.finishRank : car.rank;
@@ -182,7 +200,11 @@ class MapPart {
       c.font = MAP_PLACE;
       c.fillText(PLAYER_LABELS[k], x + 48, ty + 2);
       c.textAlign = 'left';
-      c.fillText(PLACES[place] ?? '', x + 84, ty + 2);
+      const said = placeText[place] ?? '';
+      writeWay(c, said);
+      // 'left' is the left edge in either direction: the list stays beside the marks.
+      c.fillText(said, x + 84, ty + 2);
+      c.direction = 'ltr';
     }
   }
 }

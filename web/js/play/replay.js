@@ -19,6 +19,7 @@ import { raceSound } from '../race-sound.js';
 import { raceParticles } from '../race-particles.js';
 import { Sound } from '../audio.js';
 import { W, H } from './session.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('./session.js').Mode} Mode */
 /** @typedef {import('../replays.js').Replay} Replay */
@@ -33,7 +34,13 @@ export const SPEEDS = [0.25, 0.5, 1, 2, 4];
 /** The cameras, in the order the camera button goes through them. */
 export const CAMERAS = /** @type {const} */ (['behind', 'high', 'far', 'roadside']);
 /** @typedef {typeof CAMERAS[number]} Camera */
-export const CAMERA_NAMES = { behind: 'Behind', high: 'High Behind', far: 'Far Behind', roadside: 'Roadside' };
+/** Each camera's name on its button, in the language in use. */
+export const CAMERA_NAMES = {
+  get behind() { return t('replay-camera-behind'); },
+  get high() { return t('replay-camera-high'); },
+  get far() { return t('replay-camera-far'); },
+  get roadside() { return t('replay-camera-roadside'); },
+};
 
 // ---- the race's state, kept and put back ------------------------------------------------------
 
@@ -220,7 +227,7 @@ export function openReplay(value) {
 /** The cars of a race, the players first, by name. @param {Race} race @returns {Followed[]} */
 export function followable(race) {
   /** @type {Followed[]} */
-  const out = race.players.map((p) => ({ name: race.players.length > 1 ? PLAYER_LABELS[p.index] : 'You', player: p, rival: null }));
+  const out = race.players.map((p) => ({ name: race.players.length > 1 ? PLAYER_LABELS[p.index] : t('driver-you'), player: p, rival: null }));
   for (const r of race.rivals) out.push({ name: r.name, player: null, rival: r });
   return out;
 }

@@ -20,6 +20,7 @@ import { boardNow, flushSends, tokenFor } from '../board-sync.js';
 import { getSave } from '../store.js';
 import { $, on } from '../dom.js';
 import { show } from '../router.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../generate.js').TrackRef} TrackRef */
 /** @typedef {import('../board-client.js').BoardRow} BoardRow */
@@ -68,8 +69,8 @@ function rowEl(row, mine) {
   });
   const race = document.createElement('button');
   race.className = 'btn purple tiny';
-  race.textContent = 'Race';
-  race.setAttribute('aria-label', `Race the ghost of ${row.name}, rank ${row.rank}`);
+  race.textContent = t('ui-race');
+  race.setAttribute('aria-label', t('board-race-said', { name: String(row.name), place: String(row.rank) }));
   race.addEventListener('click', () => {
     Sound.click();
     raceGhost(row.id);
@@ -110,7 +111,7 @@ function fillColumn(id, title, rows, mine, empty) {
 async function raceGhost(id) {
   if (!shownBase) return;
   const gen = generation;
-  note('Downloading that lap…');
+  note(t('board-downloading'));
   const got = await boardClient(shownBase).code(id);
   if (gen !== generation) return;
   if (got.ok === false) {
@@ -122,7 +123,7 @@ async function raceGhost(id) {
     note(lap.error, true);
     return;
   }
-  if (!shell.startTrial(trackRefOf(lap.ghost), lap.ghost)) note('That lap does not replay in this version of the game.', true);
+  if (!shell.startTrial(trackRefOf(lap.ghost), lap.ghost)) note(t('board-not-here'), true);
 }
 
 /** The board's rows after the top ten, or the top again. @param {boolean} more */
@@ -140,7 +141,7 @@ async function turnPage(more) {
   const data = /** @type {any} */ (got.data);
   const rows = /** @type {BoardRow[]} */ (data.rows ?? []);
   const first = rows[0]?.rank ?? 1;
-  fillColumn('bd-top', more ? `From rank ${first}` : 'Top 10', rows, boardOf(getSave()).id ?? null, 'No laps on this board yet: be the first!');
+  fillColumn('bd-top', more ? t('board-from-rank', { place: String(first) }) : t('ui-top-10'), rows, boardOf(getSave()).id ?? null, t('board-empty'));
   // The top ten go on from their last row; a page from its own cursor.
   const last = rows[rows.length - 1];
   nextPage = more ? data.next ?? null : rows.length === 10 && last ? `${last.lap}.${last.id}` : null;
@@ -153,7 +154,7 @@ async function turnPage(more) {
 async function fill() {
   const gen = ++generation;
   const key = boardKey(target.track, target.day);
-  $('bd-track').textContent = target.day ? `Track of the Day · ${target.day} · ${trackName(target.track)}` : trackName(target.track);
+  $('bd-track').textContent = target.day ? t('board-day', { day: target.day, track: trackName(target.track) }) : trackName(target.track);
   $('bd-top').replaceChildren();
   $('bd-me').replaceChildren();
   $('b-bd-more').classList.add('hidden');
@@ -166,7 +167,7 @@ async function fill() {
     note(BOARD_MESSAGES.noAddress, true);
     return;
   }
-  note('Reading the board…');
+  note(t('board-reading'));
   const sent = await flushSends();
   if (gen !== generation) return;
   shownBase = base;
@@ -177,20 +178,20 @@ async function fill() {
   if (gen !== generation) return;
   const waiting = (b.pending ?? []).filter((p) => p.to === base && boardKey(p.run.track, p.run.day) === key).length;
   if (top.ok === false) {
-    note(top.message + (waiting ? ' Your run waits to be sent: it goes when the board answers.' : ''), true);
+    note(waiting ? t('board-failed-waits', { why: top.message }) : top.message, true);
     return;
   }
   const me = around?.ok ? /** @type {any} */ (around.data) : null;
   const mine = me?.me?.id ?? null;
   const topRows = /** @type {BoardRow[]} */ (/** @type {any} */ (top.data).rows ?? []);
-  fillColumn('bd-top', 'Top 10', topRows, mine, 'No laps on this board yet: be the first!');
+  fillColumn('bd-top', t('ui-top-10'), topRows, mine, t('board-empty'));
   const last = topRows[topRows.length - 1];
   nextPage = topRows.length === 10 && last ? `${last.lap}.${last.id}` : null;
   $('b-bd-more').classList.toggle('hidden', !nextPage);
-  let yours = 'Send a time trial lap from its results to see your rank here.';
-  if (me?.pending) yours = 'Your lap is held for a moderator before it is ranked.';
-  if (waiting) yours = 'Your run waits to be sent: it goes when the board answers.';
-  fillColumn('bd-me', me?.me ? `You: rank ${me.me.rank}` : 'You', me?.me ? me.rows : [], mine, yours);
+  let yours = t('board-you-none');
+  if (me?.pending) yours = t('board-you-held');
+  if (waiting) yours = t('board-waits');
+  fillColumn('bd-me', me?.me ? t('board-you-rank', { place: String(me.me.rank) }) : t('driver-you'), me?.me ? me.rows : [], mine, yours);
   // The one line says how the last sending went, or that all is well.
   const last1 = sent.filter((s) => s.board === key).at(-1) ?? sent.at(-1);
   if (around && around.ok === false && around.kind !== 'refused') note(around.message, true);

@@ -5,24 +5,26 @@
 import { Sound } from '../audio.js';
 import { CARS } from '../catalog.js';
 import { trackName } from '../generate.js';
-import { U } from '../road.js';
 import { fmtTime } from '../hud.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../twoplayer.js').CoupleResult} CoupleResult */
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
 
-/** What the results say of the prizes, with any number of players. */
-const PAYS_NOTHING = 'A race of several players pays no coins or stars.';
-
-/** The title of the race: the player who placed best among the players. @param {CoupleResult} res */
-export function coupleTitle(res) {
+/**
+ * The title of the race: the player who placed best among the players; as shown, or as read
+ * aloud (without its "!").
+ * @param {CoupleResult} res @param {boolean} [said]
+ */
+export function coupleTitle(res, said = false) {
   const best = Math.min(...res.players.map((p) => p.rank));
   const top = res.players.filter((p) => p.rank === best);
-  return top.length > 1 ? 'A Tie!' : `${top[0].label} Wins!`;
+  if (top.length > 1) return t(said ? 'cresults-tie-said' : 'cresults-tie');
+  return t(said ? 'cresults-wins-said' : 'cresults-wins', { who: top[0].label });
 }
 
 /** Fills the results of the two-player race just finished. */
@@ -42,7 +44,7 @@ function fill() {
     tag.textContent = p.label;
     const place = document.createElement('b');
     place.className = 'cr-place';
-    place.textContent = U.ord(p.rank);
+    place.textContent = t('place', { rank: p.rank });
     const time = document.createElement('span');
     time.className = 'cr-time';
     time.textContent = fmtTime(p.time);
@@ -52,8 +54,8 @@ function fill() {
     row.append(tag, place, time, car);
     rows.append(row);
   }
-  const said = res.players.map((p) => `${p.label} ${U.ord(p.rank)}, time ${fmtTime(p.time)}`).join('. ');
-  announce(`${coupleTitle(res).replace(/!$/, '')}. ${said}. ${PAYS_NOTHING}`);
+  const said = res.players.map((p) => t('cresults-player-said', { who: p.label, rank: p.rank, time: fmtTime(p.time) })).join('. ');
+  announce(t('cresults-said', { title: coupleTitle(res, true), players: said }));
   Sound.win();
 }
 

@@ -68,15 +68,18 @@ function halfKeys(s, half) {
   return { steer: [first('up'), first('left'), first('down'), first('right')], nitro, reach };
 }
 
+/** Two or more ways, said as "this or that". @param {string[]} ways */
+const eitherOf = (ways) => ways.reduce((a, b) => t('couple-or', { a, b }));
+
 /** What a device is, in words. @param {Device} d */
 function deviceName(d) {
-  if (d.kind === 'pad') return `Gamepad ${d.index + 1}`;
+  if (d.kind === 'pad') return t('couple-gamepad', { n: d.index + 1 });
   const k = halfKeys(settingsOf(getSave()), d.half);
-  return `Keyboard: ${k.steer.join(' ')}, nitro ${k.nitro.join(' or ')}`;
+  return t('couple-keyboard', { steer: k.steer.join(' '), nitro: k.nitro.length ? eitherOf(k.nitro) : '' });
 }
 
 /** Which gamepad a free seat's A is, by the seat's place among the free seats. */
-const PAD_WORDS = ['a gamepad', 'a second gamepad', 'a third gamepad', 'a fourth gamepad'];
+const PAD_WORDS = ['couple-pad-1', 'couple-pad-2', 'couple-pad-3', 'couple-pad-4'];
 
 /**
  * How to join seat k, while it is free: the keys that land in it and a pad's A. A half of the
@@ -95,11 +98,11 @@ function howToJoin(k) {
     const lands = seats[half] === null ? half : firstFree;
     if (lands !== k) continue;
     const h = halfKeys(s, half);
-    parts.push(`${h.steer[0]} or ${h.reach}`);
+    parts.push(t('couple-or', { a: h.steer[0], b: h.reach }));
   }
   const free = seats.map((d, j) => (d === null ? j : -1)).filter((j) => j >= 0);
-  const pad = 'A on ' + PAD_WORDS[Math.max(0, free.indexOf(k))];
-  return parts.length ? `Press ${parts.join(', ')}, or ${pad}` : `Press ${pad}`;
+  const pad = t(PAD_WORDS[Math.max(0, free.indexOf(k))]);
+  return parts.length ? t('couple-press-keys', { keys: parts.join(', '), pad }) : t('couple-press-pad', { pad });
 }
 
 /** Draws player k's car, in a tint of its own when an earlier player drives the same car. @param {number} k */
@@ -134,7 +137,7 @@ function fill() {
   tc.clearRect(0, 0, thumb.width, thumb.height);
   const track = tracks[pick];
   tc.drawImage(shell.thumb(track), 0, 0, thumb.width, thumb.height);
-  $('ct-name').textContent = typeof track === 'number' ? `${track + 1}. ${LEVELS[track].name}` : `${made?.title}: ${trackName(track)}`;
+  $('ct-name').textContent = typeof track === 'number' ? `${track + 1}. ${LEVELS[track].name}` : t('couple-made-track', { title: made ? t(made.title) : '', track: trackName(track) });
   for (const b of document.querySelectorAll('#s-couple [data-cdiff]')) {
     const on = Number(/** @type {HTMLElement} */ (b).dataset.cdiff) === getSave().diff;
     b.classList.toggle('on', on);
@@ -157,8 +160,9 @@ function join(d) {
   Sound.click();
   fill();
   const n = joined();
-  announce(`Player ${k + 1} joined: ${deviceName(d)}.${n >= 2 ? ` ${n} players are in.` : ''}`);
-  $('couple-note').textContent = n >= 2 ? `${n} players are in: pick your cars, a track and Start${n < MAX_SEATS ? ', or wait for more' : ''}.` : '';
+  const device = deviceName(d);
+  announce(n >= 2 ? t('couple-joined-in', { n: k + 1, device, in: n }) : t('couple-joined', { n: k + 1, device }));
+  $('couple-note').textContent = n >= 2 ? t(n < MAX_SEATS ? 'couple-all-in-more' : 'couple-all-in', { in: n }) : '';
   return true;
 }
 
@@ -176,8 +180,7 @@ function leave(k) {
   Sound.click();
   fill();
   const n = joined();
-  const moved = seats[k] ? ' The players after moved up a seat.' : '';
-  const said = `Player ${k + 1} left.${moved} ${n === 1 ? 'One player is' : `${n} players are`} in.`;
+  const said = t(seats[k] ? 'couple-left-moved' : 'couple-left', { n: k + 1, in: n });
   announce(said);
   $('couple-note').textContent = said;
   // The focus may have stood on the Leave button that just went.
@@ -194,7 +197,7 @@ function pickCar(k, dir) {
   const list = owned();
   if (!seats[k] || list.length < 2) {
     Sound.nope();
-    $('couple-note').textContent = seats[k] ? 'Buy more cars in the Garage to choose another.' : `Player ${k + 1}: join first.`;
+    $('couple-note').textContent = seats[k] ? t('couple-buy-more') : t('couple-join-first', { n: k + 1 });
     return;
   }
   const at = list.indexOf(cars[k]);
@@ -215,7 +218,7 @@ function pickTrack(dir) {
 function go() {
   if (!ready()) {
     Sound.nope();
-    $('couple-note').textContent = 'Two players need to join first.';
+    $('couple-note').textContent = t('couple-two-need');
     return;
   }
   Sound.click();
@@ -232,7 +235,7 @@ function go() {
 /**
  * Offers a made track (one from the custom-track screen, or the track of the day) first on the
  * players' screen the next time it opens, under a title that says which it is.
- * @param {MadeRecipe} recipe @param {string} title
+ * @param {MadeRecipe} recipe @param {string} title the message naming the title
  */
 export function offerTrack(recipe, title) {
   offered = { track: recipe, title };
@@ -316,6 +319,9 @@ export const couple = {
   },
   close() {
     padJoin(null);
+  },
+  relabel() {
+    if ($('s-couple').classList.contains('show')) fill();
   },
   key: onKey,
 };

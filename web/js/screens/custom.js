@@ -26,15 +26,8 @@ import { offerTrack, twoCanPlay } from './couple.js';
 
 /** @typedef {import('../generate.js').MadeRecipe} MadeRecipe */
 
-/** What each choice is called on the screen. */
-const LABELS = {
-  theme: { word: 'From the word', meadow: 'Meadow', beach: 'Beach', canyon: 'Canyon', snow: 'Snow', autumn: 'Autumn', city: 'City' },
-  length: { short: 'Short', medium: 'Medium', long: 'Long' },
-  twist: { gentle: 'Gentle', twisty: 'Twisty', wild: 'Wild' },
-  hills: { flat: 'Flat', rolling: 'Rolling', mountains: 'Mountains' },
-};
-/** The hills as a line of words says them: "Mountains", never "Mountains hills". */
-const HILLS_SAID = { flat: 'Flat road', rolling: 'Rolling hills', mountains: 'Mountains' };
+/** The hills as a line of words says them ("Mountains", never "Mountains hills"), and read aloud after the climbs. @param {string} hills @param {boolean} [aloud] */
+const hillsSaid = (hills, aloud = false) => t(`custom-hills-said-${hills}${aloud ? '-aloud' : ''}`);
 /** What a choice is called on the screen, in the language in use. @param {string} group @param {string} value */
 const choiceName = (group, value) => t(`custom-${group}-${value}`);
 /** The choices' groups, and the message naming each. */
@@ -165,8 +158,8 @@ function fillRecent() {
  * length, bends and hills. @param {MadeRecipe} r
  */
 function choicesText(r) {
-  const parts = [LABELS.length[r.length], LABELS.twist[r.twist], LABELS.hills[r.hills]];
-  if (r.theme !== 'word') parts.unshift(LABELS.theme[r.theme]);
+  const parts = [choiceName('length', r.length), choiceName('twist', r.twist), choiceName('hills', r.hills)];
+  if (r.theme !== 'word') parts.unshift(choiceName('theme', r.theme));
   return parts.join(' · ');
 }
 
@@ -187,7 +180,7 @@ function keepToWord(field) {
   let n = 0;
   let kept = '';
   while (n < chars.length && cleanWord(kept) !== whole) kept += chars[n++];
-  cutNote = n < chars.length && chars.slice(n).join('').trim() !== '' ? `A word counts ${WORD_MAX} letters: the rest was left out.` : '';
+  cutNote = n < chars.length && chars.slice(n).join('').trim() !== '' ? t('custom-word-cut', { max: WORD_MAX }) : '';
   if (kept !== text) field.value = kept;
 }
 /** What the screen says about the word having been cut, until it is typed again. */
@@ -227,7 +220,7 @@ function paintPreview(recipe) {
     drawOutline(mc, track, 0, 0, map.width, map.height - PROFILE_H);
     drawProfile(mc, track, 8, map.height - PROFILE_H, map.width - 16, PROFILE_H - 6);
   }
-  map.setAttribute('aria-label', `${level.name} from above, and its climbs: ${HILLS_SAID[recipe.hills].toLowerCase()}`);
+  map.setAttribute('aria-label', t('custom-from-above-climbs', { track: level.name, climbs: hillsSaid(recipe.hills, true) }));
   $('cu-info').textContent = t('custom-lap-about', { s: Math.round(lapSeconds(track)), like: LEVELS[level.like].name });
   $('b-cu-copy').classList.toggle('hidden', !lap);
 }
@@ -275,7 +268,7 @@ function fillDay(d) {
     box.append(p);
   };
   line(t('day-today', { date: dayText(d, { weekday: 'long', day: 'numeric', month: 'long', year: 'numeric' }) }));
-  line(`${LABELS.length[recipe.length]} length · ${LABELS.twist[recipe.twist]} bends · ${HILLS_SAID[recipe.hills]}`);
+  line(t('day-recipe', { length: choiceName('length', recipe.length), twist: choiceName('twist', recipe.twist), hills: hillsSaid(recipe.hills) }));
   line(t('day-every-day'));
   const days = getSave().days ?? [];
   if (days.length === 0) return;
@@ -381,7 +374,7 @@ export const custom = {
       const recipe = currentRecipe();
       if (!recipe) return;
       Sound.click();
-      offerTrack(recipe, day ? 'Track of the Day' : 'Made track');
+      offerTrack(recipe, day ? 'day-title' : 'custom-made-track');
       show('couple');
     });
     $('b-cu-copy').addEventListener('click', () => {

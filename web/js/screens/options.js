@@ -176,7 +176,7 @@ async function syncBoardRow() {
   const set = boardOf(getSave()).address ?? '';
   if (document.activeElement !== field) field.value = set;
   const own = await ownBoard();
-  field.placeholder = own ? 'This site\'s board' : 'None: type its address';
+  field.placeholder = own ? t('options-board-own') : t('options-board-none');
 }
 
 /** The board's address typed: kept, or said why not; empty goes back to the default. */
@@ -196,7 +196,7 @@ function commitBoard() {
   if ((got.address ?? '') === before) return;
   writeSave();
   // The desktop window lets its page reach the address in the save as it starts, and no other.
-  note.textContent = got.address && inDesktopHost() ? 'Saved: the desktop window reaches it from its next start.' : 'Saved.';
+  note.textContent = got.address && inDesktopHost() ? t('options-board-saved-desktop') : t('options-board-saved');
   flushSends();
 }
 
@@ -246,7 +246,11 @@ export const options = {
     $('o-board-note').textContent = '';
     syncBoardRow();
   },
-  relabel: syncToggles,
+  relabel() {
+    syncToggles();
+    // The field's hint is the page's own words; what was said of the last address stays said.
+    if ($('s-options').classList.contains('show')) syncBoardRow();
+  },
   close: disarmReset,
   // Enter in the board's field keeps the address.
   key(e) {

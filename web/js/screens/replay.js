@@ -13,6 +13,7 @@ import { session, leaveReplay } from '../play/session.js';
 import { openReplay, replayMode, SPEEDS, CAMERAS, CAMERA_NAMES, nudged, followedName } from '../play/replay.js';
 import { trackOf } from '../replays.js';
 import { pictureName, takePicture } from '../picture.js';
+import { t } from '../i18n.js';
 
 /** @typedef {import('../play/replay.js').ReplayControls} ReplayControls */
 /** @typedef {import('../replays.js').Replay} Replay */
@@ -48,13 +49,13 @@ function refresh() {
   if (!c) return;
   const rp = c.replayer;
   const seek = /** @type {HTMLInputElement} */ ($('rp-seek'));
-  const t = fmtTime(rp.at * STEP);
-  $('rp-time').textContent = `${t} / ${fmtTime(rp.steps * STEP)}`;
+  const at = fmtTime(rp.at * STEP);
+  $('rp-time').textContent = `${at} / ${fmtTime(rp.steps * STEP)}`;
   if (document.activeElement !== seek) seek.value = String(rp.at);
-  seek.setAttribute('aria-valuetext', t);
+  seek.setAttribute('aria-valuetext', at);
   const play = $('b-rp-play');
   play.textContent = c.paused ? '\u25b6' : 'II';
-  play.setAttribute('aria-label', c.paused ? 'Play' : 'Pause');
+  play.setAttribute('aria-label', c.paused ? t('replay-play') : t('ui-pause'));
   /** @type {HTMLButtonElement} */ ($('b-rp-back')).disabled = !c.paused;
   /** @type {HTMLButtonElement} */ ($('b-rp-fwd')).disabled = !c.paused;
   for (const b of document.querySelectorAll('#s-replay .rp-speed')) {
@@ -62,11 +63,11 @@ function refresh() {
   }
   const cam = CAMERA_NAMES[c.camera];
   $('b-rp-camera').textContent = cam;
-  $('b-rp-camera').setAttribute('aria-label', `Camera: ${cam}`);
+  $('b-rp-camera').setAttribute('aria-label', t('replay-camera-said', { camera: cam }));
   const who = followedName(c);
   $('b-rp-follow').textContent = who;
-  $('b-rp-follow').setAttribute('aria-label', `Following: ${who}`);
-  $('rp-what').textContent = `${trackOf(rp.replay)} · ${SPEEDS[c.speed]}×`;
+  $('b-rp-follow').setAttribute('aria-label', t('replay-following-said', { who }));
+  $('rp-what').textContent = t('replay-what', { track: trackOf(rp.replay), speed: SPEEDS[c.speed] });
 }
 
 /** Hides the display and the controls for a clean picture, or brings them back. @param {boolean} on */
@@ -134,7 +135,7 @@ function leave() {
 function watchLast(from) {
   const r = session.replay;
   if (!r) {
-    announce('This race was too long to keep a replay.');
+    announce(t('replay-too-long'));
     return;
   }
   const why = watchReplay(r, from);

@@ -5,7 +5,6 @@
 
 import { Sound } from '../audio.js';
 import { $, on, clicked, download } from '../dom.js';
-import { U } from '../road.js';
 import { Host } from '../host.js';
 import { getSave, writeSave } from '../store.js';
 import {
@@ -13,6 +12,7 @@ import {
   FILE_CAP, REPLAY_MESSAGES,
 } from '../replays.js';
 import { watchReplay } from './replay.js';
+import { t, language } from '../i18n.js';
 
 /** @typedef {import('../replays.js').Replay} Replay */
 
@@ -29,9 +29,9 @@ function tell(text, bad = false) {
 async function exportReplay(r) {
   const name = replayFileName(r);
   const text = replayFileText(r);
-  if (Host.exportFile.here()) return `Replay saved to ${await Host.exportFile.call(name, text)}`;
+  if (Host.exportFile.here()) return t('replays-saved-to', { where: await Host.exportFile.call(name, text) });
   download(name, new Blob([text], { type: 'application/json' }));
-  return `Replay saved as ${name} with your downloads`;
+  return t('replays-saved-as', { name });
 }
 
 /** @param {string} text @param {string} cls @param {() => void} fn @param {string} label */
@@ -52,7 +52,7 @@ function fill() {
   if (!all.length) {
     const li = document.createElement('li');
     li.className = 'rps-empty';
-    li.textContent = 'No replays yet: finish a race and it is kept here.';
+    li.textContent = t('replays-none');
     list.append(li);
   }
   for (const stored of all) {
@@ -62,31 +62,32 @@ function fill() {
     const what = document.createElement('span');
     what.className = 'rps-what';
     if (read.ok === false) {
-      what.textContent = 'A replay from another version of the game';
+      what.textContent = t('replays-other-version');
       li.append(what);
       list.append(li);
       continue;
     }
     const r = read.replay;
-    const date = new Date(r.at).toLocaleString(undefined, { dateStyle: 'medium', timeStyle: 'short' });
-    const name = `${trackOf(r)} · ${kindName(r)} · ${date} · ${U.ord(r.place)}`;
+    const date = new Intl.DateTimeFormat(language(), { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(r.at));
+    const name = t('replays-row', { track: trackOf(r), kind: kindName(r), date, rank: r.place });
     what.textContent = (stored.keep ? '★ ' : '') + name;
+    const keep = stored.keep ? 'unkeep' : 'keep';
     li.append(what,
-      button('Watch', 'green', () => {
+      button(t('replays-watch'), 'green', () => {
         const why = watchReplay(stored, 'replays');
         if (why) tell(why, true);
-      }, `Watch ${name}`),
-      button(stored.keep ? 'Unkeep' : 'Keep', 'orange', () => {
-        if (!toggleKeep(getSave(), stored)) tell(`At most ${KEPT_MAX} replays are kept: unkeep one first.`, true);
+      }, t('replays-watch-said', { what: name })),
+      button(t(`replays-${keep}`), 'orange', () => {
+        if (!toggleKeep(getSave(), stored)) tell(t('replays-kept-max', { n: KEPT_MAX }), true);
         else {
           writeSave();
           tell('');
         }
         fill();
-      }, `${stored.keep ? 'Unkeep' : 'Keep'} ${name}`),
-      button('Export', 'blue', () => {
-        exportReplay(r).then((t) => tell(t), () => tell('The replay file could not be saved.', true));
-      }, `Export ${name}`));
+      }, t(`replays-${keep}-said`, { what: name })),
+      button(t('replays-export'), 'blue', () => {
+        exportReplay(r).then((said) => tell(said), () => tell(t('replays-export-failed'), true));
+      }, t('replays-export-said', { what: name })));
     list.append(li);
   }
 }
@@ -117,11 +118,14 @@ export const replays = {
       addReplay(getSave(), read.replay);
       writeSave();
       fill();
-      tell('Replay imported: it is first in the list.');
+      tell(t('replays-imported'));
     });
   },
   open() {
     tell('');
     fill();
+  },
+  relabel() {
+    if ($('s-replays').classList.contains('show')) fill();
   },
 };

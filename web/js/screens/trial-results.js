@@ -109,7 +109,7 @@ function resetSend(run) {
   const can = run.bestOfRun > 0 && !run.tooLong;
   btn.classList.toggle('hidden', !can);
   btn.disabled = sentRun === run;
-  btn.textContent = sentRun === run ? 'Sent to the board' : 'Send to the board';
+  btn.textContent = sentRun === run ? t('send-sent') : t('ui-send-to-the-board');
   $('tr-ask').classList.add('hidden');
   $('tr-sent').textContent = '';
   $('tr-sent').classList.remove('bad');
@@ -133,8 +133,7 @@ async function askSend() {
     return;
   }
   askedBase = base;
-  $('tr-ask-what').textContent = `This sends your run (every key of it from the start, the track and the car) and your name ` +
-    `to the board at ${base}, which replays it and shows the name and the lap to everyone.`;
+  $('tr-ask-what').textContent = t('send-what', { base });
   const field = /** @type {HTMLInputElement} */ ($('tr-name'));
   field.value = boardOf(getSave()).name ?? '';
   $('tr-ask').classList.remove('hidden');
@@ -178,21 +177,21 @@ async function confirmSend() {
   const btn = /** @type {HTMLButtonElement} */ ($('b-tr-send'));
   btn.classList.remove('hidden');
   btn.disabled = true;
-  btn.textContent = 'Sent to the board';
-  sendLine('Sending…');
+  btn.textContent = t('send-sent');
+  sendLine(t('send-sending'));
   const outcomes = await flushSends();
   if (run !== shownRun) return;
   const mine = outcomes.at(-1);
   if (!mine || mine.state === 'waiting') {
-    btn.textContent = 'Waiting to send';
-    sendLine(`${mine?.message ?? CLIENT_MESSAGES.offline} Your run waits and goes when the board answers.`, true);
+    btn.textContent = t('send-waiting');
+    sendLine(t('send-waits', { why: mine?.message ?? CLIENT_MESSAGES.offline }), true);
   } else {
     sendLine(mine.message, mine.state === 'refused');
     // A refused run may be sent again once the reason is dealt with (another name, say).
     if (mine.state === 'refused') {
       sentRun = null;
       btn.disabled = false;
-      btn.textContent = 'Send to the board';
+      btn.textContent = t('ui-send-to-the-board');
     }
   }
 }

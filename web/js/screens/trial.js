@@ -87,8 +87,8 @@ export function buildTrialScreen() {
     row.className = 'tcard-btns';
     const boardBtn = document.createElement('button');
     boardBtn.className = 'btn blue tiny';
-    boardBtn.textContent = 'Board';
-    boardBtn.setAttribute('aria-label', 'The online board of ' + LEVELS[i].name);
+    boardBtn.textContent = t('ui-board');
+    boardBtn.setAttribute('aria-label', t('trial-board-said', { track: LEVELS[i].name }));
     boardBtn.addEventListener('click', () => {
       Sound.click();
       openBoard(i);

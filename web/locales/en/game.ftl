@@ -11,9 +11,7 @@ ui-play-2 = Play
 ui-garage = Garage
 ui-how-to-play = How to Play
 ui-options = Options
-ui-2-players = 2 Players
 ui-quit = Quit
-ui-2-players-needs-a = 2 Players needs a keyboard or two pads
 ui-continue-championship = Continue Championship
 ui-easy = Easy
 ui-abandon = Abandon
@@ -77,7 +75,6 @@ ui-pick-a-key-or = Pick a key or button, then press the new one.<br>Escape cance
 ui-got-a-friend-s = Got a friend's code?
 ui-race-a-challenge = Race a challenge
 ui-three-laps-alone-against = Three laps alone against the ghost of your best lap.<br>Coins are not paid in a time trial.
-ui-two-players = Two Players
 ui-player-1-s-car =
     .aria-label = Player 1's car: the one before
 ui-player-1-s-car-2 =
@@ -91,7 +88,6 @@ ui-track-the-one-before =
 ui-track-the-next =
     .aria-label = Track: the next
 ui-start = Start
-ui-each-player-joins-with = Each player joins with what they will drive with.<br>A two-player race pays no coins or stars.
 ui-your-word = Your word
 ui-random = Random
 ui-your-recent-tracks =
@@ -113,7 +109,6 @@ ui-placement-bonus = Placement bonus
 ui-menu = Menu
 ui-retry = Retry
 ui-next-track = Next Track
-ui-a-two-player-race = A two-player race pays no coins or stars.
 ui-track-select = Track Select
 ui-rematch = Rematch
 ui-copy-challenge-code = Copy challenge code
@@ -438,11 +433,10 @@ custom-none = Type a word to make a track
 custom-any-word = Any word up to { $max } letters: the same word makes the same road for everyone.
 # $time and $lap are times as 0:31.42, or --:-- for none.
 custom-best = Best time { $time } · Best lap { $lap }
-custom-from-above = { $track } from above
 custom-lap-about = A lap takes about { $s } s · rivals as on { $like }
 day-title = Track of the Day
 day-today = { $date }: the same road for everyone today.
-day-recipe = { $length } length · { $twist } bends · { $hills } hills
+day-recipe = { $length } length · { $twist } bends · { $hills }
 day-every-day = A new road every day at midnight UTC. Your last seven days keep their best times and laps.
 day-last-days = Your last days
 day-not-raced = Not raced yet today
@@ -453,17 +447,213 @@ day-card-said = Track of the Day: { $track }, { $best }
 couple-gamepad = Gamepad { $n }
 couple-keyboard = Keyboard: { $steer }, nitro { $nitro }
 couple-or = { $a } or { $b }
-couple-how-to-join = Press { $a } or { $b }, { $c } or { $d }, or A on a gamepad
 couple-not-joined = Not joined yet
 couple-joined = Player { $n } joined: { $device }.
-couple-joined-both = Player { $n } joined: { $device }. Both players are in.
-couple-both-in = Both players are in: pick your cars, a track and Start.
 couple-buy-more = Buy more cars in the Garage to choose another.
 couple-join-first = Player { $n }: join first.
-couple-both-need = Both players need to join first.
 cresults-tie = A Tie!
 cresults-wins = { $who } Wins!
 cresults-tie-said = A Tie
 cresults-wins-said = { $who } Wins
 cresults-player-said = { $who } { place }, time { $time }
-cresults-said = { $title }. { $players }. A two-player race pays no coins or stars.
+cresults-said = { $title }. { $players }. A race of several players pays no coins or stars.
+
+## The online board, replays and photos, and the players' screen
+
+ui-2-4-players = 2-4 Players
+ui-2-4-players-needs = 2-4 Players needs a keyboard or two pads
+ui-board = Board
+ui-board-of-the-day = Board
+    .aria-label = Board of the Track of the Day
+ui-players = Players
+ui-leave-player-1 = Leave
+    .aria-label = Leave, player 1
+ui-leave-player-2 = Leave
+    .aria-label = Leave, player 2
+ui-leave-player-3 = Leave
+    .aria-label = Leave, player 3
+ui-leave-player-4 = Leave
+    .aria-label = Leave, player 4
+ui-player-3-s-car =
+    .aria-label = Player 3's car: the one before
+ui-player-3-s-car-2 =
+    .aria-label = Player 3's car: the next
+ui-player-4-s-car =
+    .aria-label = Player 4's car: the one before
+ui-player-4-s-car-2 =
+    .aria-label = Player 4's car: the next
+ui-two-to-four-players = Two to four players, each with what they will drive with.<br>A race of several players pays no coins or stars.
+ui-top-10 = Top 10
+ui-more = More
+ui-race-that-lap = Race: that lap as a ghost, as a friend's code is raced.<br>Send your own from a time trial's results.
+ui-photo = Photo
+ui-watch-replay = Watch Replay
+ui-a-race-of-several = A race of several players pays no coins or stars.
+ui-send-to-the-board = Send to the board
+ui-your-name = Your name
+ui-3-to-16-letters =
+    .placeholder = 3 to 16 letters
+ui-send = Send
+ui-replay-controls =
+    .aria-label = Replay controls
+ui-replay-timeline =
+    .aria-label = Replay timeline
+ui-one-step-back =
+    .aria-label = One step back
+ui-one-step-forward =
+    .aria-label = One step forward
+ui-speed =
+    .aria-label = Speed
+ui-quarter-speed =
+    .aria-label = Quarter speed
+ui-half-speed =
+    .aria-label = Half speed
+ui-normal-speed =
+    .aria-label = Normal speed
+ui-double-speed =
+    .aria-label = Double speed
+ui-four-times-speed =
+    .aria-label = Four times speed
+ui-hide = Hide
+ui-exit = Exit
+ui-photo-mode =
+    .aria-label = Photo mode
+ui-arrows-move-the-camera = Arrows: move the camera · W / S: back and forth · Enter: take the picture · Esc: done
+ui-take-picture = Take Picture
+ui-arrows-w-s-move = Arrows / W S: move the camera · Enter: take the picture · Esc: done
+ui-camera-left =
+    .aria-label = Camera left
+ui-camera-right =
+    .aria-label = Camera right
+ui-camera-up =
+    .aria-label = Camera up
+ui-camera-down =
+    .aria-label = Camera down
+ui-closer = Closer
+ui-farther = Farther
+ui-replays = Replays
+ui-kept-replays =
+    .aria-label = Kept replays
+ui-import-a-replay = Import a replay
+ui-online-board = Online board
+ui-online-board-s-address =
+    .aria-label = Online board's address
+
+# The board's own refusals are shown in the board's words; these are the game's.
+board-no-address = No board is set: choose its address under Options → Online board.
+board-bad-address = A board's address is http:// or https:// and a host, such as http://127.0.0.1:8787/.
+board-bad-name = A name is 3 to 16 letters, digits, spaces, - or _.
+board-full = { $n } runs already wait for the board: this one is not kept.
+board-too-long = This run is too long to keep waiting for the board.
+# $name is a player's name as the board has it; $place a rank on the board.
+board-race-said = Race the ghost of { $name }, rank { $place }
+board-downloading = Downloading that lap…
+board-not-here = That lap does not replay in this version of the game.
+board-from-rank = From rank { $place }
+board-empty = No laps on this board yet: be the first!
+# $day is the day as YYYY-MM-DD (the board's own name for it).
+board-day = Track of the Day · { $day } · { $track }
+board-reading = Reading the board…
+# $why is what went wrong, a sentence of its own.
+board-failed-waits = { $why } Your run waits to be sent: it goes when the board answers.
+board-waits = Your run waits to be sent: it goes when the board answers.
+board-you-none = Send a time trial lap from its results to see your rank here.
+board-you-held = Your lap is held for a moderator before it is ranked.
+board-you-rank = You: rank { $place }
+client-offline = The board cannot be reached right now.
+client-server = The board is having trouble; try again later.
+client-answer = The board sent an answer this game cannot read.
+# $s is a number of seconds.
+client-limit = Too many requests: try again in { $s } s.
+# $status is the answer's HTTP status, as 404.
+client-refused = The board refused this ({ $status }).
+sync-held = Sent: the board holds this run for a moderator before ranking it.
+sync-ranked = Sent: your lap is ranked { $place } on the board.
+send-sent = Sent to the board
+send-waiting = Waiting to send
+# $base is the board's address, as http://127.0.0.1:8787/.
+send-what = This sends your run (every key of it from the start, the track and the car) and your name to the board at { $base }, which replays it and shows the name and the lap to everyone.
+send-sending = Sending…
+send-waits = { $why } Your run waits and goes when the board answers.
+options-board-own = This site's board
+options-board-none = None: type its address
+options-board-saved = Saved.
+options-board-saved-desktop = Saved: the desktop window reaches it from its next start.
+trial-board-said = The online board of { $track }
+
+replay-version = This replay comes from another version of the game: it cannot be played here.
+replay-maker = This replay is on a track made by another version of the track maker: it cannot be played here.
+replay-damaged = This replay is damaged: it is not a race the game recorded.
+replay-misplayed = This replay does not play back to the race it recorded, so it is not shown.
+replays-kind-race = Race
+replays-kind-champ = Championship
+replays-kind-trial = Time Trial
+replays-kind-shared = { $n } Players
+replays-kind-made = Made Track
+# A kept replay's line: $kind is one of the kinds above, $date the day and hour it was raced.
+replays-row = { $track } · { $kind } · { $date } · { place }
+replays-none = No replays yet: finish a race and it is kept here.
+replays-other-version = A replay from another version of the game
+replays-watch = Watch
+replays-keep = Keep
+replays-unkeep = Unkeep
+replays-export = Export
+# $what is the replay's line, as above.
+replays-watch-said = Watch { $what }
+replays-keep-said = Keep { $what }
+replays-unkeep-said = Unkeep { $what }
+replays-export-said = Export { $what }
+replays-kept-max = At most { $n } replays are kept: unkeep one first.
+replays-export-failed = The replay file could not be saved.
+replays-imported = Replay imported: it is first in the list.
+replays-saved-to = Replay saved to { $where }
+replays-saved-as = Replay saved as { $name } with your downloads
+replay-play = Play
+replay-camera-behind = Behind
+replay-camera-high = High Behind
+replay-camera-far = Far Behind
+replay-camera-roadside = Roadside
+replay-camera-said = Camera: { $camera }
+# $who is a player's mark (P1), "You" or a rival's name.
+replay-following-said = Following: { $who }
+# $speed is how fast the replay plays: 0.25, 0.5, 1, 2 or 4.
+replay-what = { $track } · { $speed }×
+replay-too-long = This race was too long to keep a replay.
+picture-saved-to = Picture saved as { $where }
+picture-failed-why = The picture could not be saved: { $why }
+picture-saved-as = Picture saved as { $name } with your downloads
+picture-failed = The picture could not be saved.
+
+# How a free seat is joined: $keys as "W or L-SHIFT" (one or two of them), $pad one of couple-pad-1 to 4.
+couple-pad-1 = A on a gamepad
+couple-pad-2 = A on a second gamepad
+couple-pad-3 = A on a third gamepad
+couple-pad-4 = A on a fourth gamepad
+couple-press-keys = Press { $keys }, or { $pad }
+couple-press-pad = Press { $pad }
+# $n is the player's number; $in how many players are in (two or more).
+couple-joined-in = Player { $n } joined: { $device }. { $in } players are in.
+couple-all-in-more = { $in } players are in: pick your cars, a track and Start, or wait for more.
+couple-all-in = { $in } players are in: pick your cars, a track and Start.
+couple-left = Player { $n } left. { $in ->
+        [one] One player is
+       *[other] { $in } players are
+    } in.
+couple-left-moved = Player { $n } left. The players after moved up a seat. { $in ->
+        [one] One player is
+       *[other] { $in } players are
+    } in.
+couple-two-need = Two players need to join first.
+# $title is "Made track" or "Track of the Day".
+couple-made-track = { $title }: { $track }
+custom-made-track = Made track
+custom-word-cut = A word counts { $max } letters: the rest was left out.
+# $climbs is one of the custom-hills-said-…-aloud texts.
+custom-from-above-climbs = { $track } from above, and its climbs: { $climbs }
+# The hills in the day's line (day-recipe), and read aloud after the map.
+custom-hills-said-flat = Flat road
+custom-hills-said-rolling = Rolling hills
+custom-hills-said-mountains = Mountains
+custom-hills-said-flat-aloud = flat road
+custom-hills-said-rolling-aloud = rolling hills
+custom-hills-said-mountains-aloud = mountains
