@@ -5,8 +5,10 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine, fakeBoard } from './ui-helpers.js';
 import { storedGhosts } from '../fixtures/ghost-save.js';
+import { plugPads, padTapAt, A } from './pad-helpers.js';
+import { LANGUAGES } from '../../web/js/i18n.js';
 
 const SHOTS = 'test-results/layout';
 
@@ -296,38 +298,38 @@ describe('the menu\'s own figures', () => {
   });
 });
 
-describe('a focus ring keeps clear of the words around it', () => {
-  /**
-   * Focuses each button of the screen as the keyboard would, and lists the texts of `around`
-   * that its ring (the outline past its border, and the glow's edge) touches.
-   */
-  async function touched(page, screen, around) {
-    return page.evaluate(([screen, around]) => {
-      document.body.classList.add('nav');
-      const out = [];
-      const root = document.getElementById('s-' + screen);
-      const texts = Array.from(root.querySelectorAll(around)).filter((e) => e.getClientRects().length > 0 && e.textContent.trim());
-      for (const b of Array.from(root.querySelectorAll('.btn')).filter((e) => e.getClientRects().length > 0)) {
-        b.focus();
-        const st = getComputedStyle(b);
-        // The white outline, then the orange edge and the first of the glow around it.
-        const reach = parseFloat(st.outlineOffset) + parseFloat(st.outlineWidth) + 6;
-        const r = b.getBoundingClientRect();
-        for (const t of texts) {
-          const range = document.createRange();
-          range.selectNodeContents(t);
-          for (const q of range.getClientRects()) {
-            if (q.left < r.right + reach && q.right > r.left - reach && q.top < r.bottom + reach && q.bottom > r.top - reach) {
-              out.push(`${b.textContent.trim()} touches "${t.textContent.trim().slice(0, 30)}"`);
-              break;
-            }
+/**
+ * Focuses each button of the screen as the keyboard would, and lists the texts of `around`
+ * that its ring (the outline past its border, and the glow's edge) touches.
+ */
+async function touched(page, screen, around) {
+  return page.evaluate(([screen, around]) => {
+    document.body.classList.add('nav');
+    const out = [];
+    const root = document.getElementById('s-' + screen);
+    const texts = Array.from(root.querySelectorAll(around)).filter((e) => e.getClientRects().length > 0 && e.textContent.trim());
+    for (const b of Array.from(root.querySelectorAll('.btn')).filter((e) => e.getClientRects().length > 0)) {
+      b.focus();
+      const st = getComputedStyle(b);
+      // The white outline, then the orange edge and the first of the glow around it.
+      const reach = parseFloat(st.outlineOffset) + parseFloat(st.outlineWidth) + 6;
+      const r = b.getBoundingClientRect();
+      for (const t of texts) {
+        const range = document.createRange();
+        range.selectNodeContents(t);
+        for (const q of range.getClientRects()) {
+          if (q.left < r.right + reach && q.right > r.left - reach && q.top < r.bottom + reach && q.bottom > r.top - reach) {
+            out.push(`${b.textContent.trim()} touches "${t.textContent.trim().slice(0, 30)}"`);
+            break;
           }
         }
       }
-      return out;
-    }, [screen, around]);
-  }
+    }
+    return out;
+  }, [screen, around]);
+}
 
+describe('a focus ring keeps clear of the words around it', () => {
   test('on the track screen and by the progress file', async () => {
     const { page, context, errors } = await openGame(env, { host: false });
     await press(page, '#b-start');
@@ -369,4 +371,237 @@ describe('a focus ring keeps clear of the words around it', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+});
+
+// ---- every screen in every language -------------------------------------------------------------
+
+/**
+ * Text the player would find cut: any line of a visible text that runs past the box that clips
+ * it (an element whose overflow is not visible), past its panel or off the stage. Texts cut
+ * with an ellipsis on purpose (a board's names, a made track's word) are the player's own and
+ * are left out, as is what only screen readers get.
+ */
+const clipped = (page) => page.evaluate(() => {
+  const stage = /** @type {HTMLElement} */ (document.getElementById('stage'));
+  const s = stage.getBoundingClientRect();
+  const k = s.width / 1280;
+  const out = [];
+  const E = 1;
+  for (const screen of document.querySelectorAll('.screen.show')) {
+    const walker = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      const el = /** @type {HTMLElement} */ (n.parentElement);
+      if (!n.textContent.trim() || el.closest('.sr-only') || el.getClientRects().length === 0) continue;
+      if (getComputedStyle(el).visibility === 'hidden') continue;
+      const range = document.createRange();
+      range.selectNodeContents(n);
+      const lines = Array.from(range.getClientRects()).filter((r) => r.width > 0);
+      const said = `${screen.id} "${n.textContent.trim().slice(0, 30)}"`;
+      for (let a = el; a && a !== stage; a = a.parentElement) {
+        const st = getComputedStyle(a);
+        const clipX = st.overflowX !== 'visible';
+        const clipY = st.overflowY !== 'visible' && st.overflowY !== 'auto' && st.overflowY !== 'scroll';
+        const isPanel = a.classList.contains('panel');
+        if (!clipX && !clipY && !isPanel) continue;
+        if (st.textOverflow === 'ellipsis') break;
+        const b = a.getBoundingClientRect();
+        const off = lines.some((l) => ((clipX || isPanel) && (l.left < b.left - E || l.right > b.right + E))
+          || ((clipY || isPanel) && (l.top < b.top - E || l.bottom > b.bottom + E)));
+        if (off) {
+          out.push(`${said} runs out of ${a.id ? '#' + a.id : '.' + Array.from(a.classList).join('.')}`);
+          break;
+        }
+      }
+      if (lines.some((l) => l.left < s.left - E || l.right > s.right + E || l.top < s.top - E || l.bottom > s.bottom + E)) {
+        out.push(`${said} runs off the stage (${Math.round((lines[0].left - s.left) / k)}, ${Math.round((lines[0].top - s.top) / k)})`);
+      }
+    }
+  }
+  return out;
+});
+
+/**
+ * Right to left, the rows read from the right: each pair is a selector and the two parts of it
+ * that must stand right then left (the first of each row on the right).
+ */
+const MIRRORED_ROWS = [
+  ['#s-options .opt', ':scope > :first-child', ':scope > :last-child'],
+  ['.screen.show .panel-foot', ':scope > .btn:not(.hidden)', ':scope > .btn:not(.hidden) ~ .btn:not(.hidden)'],
+  ['#s-couple .seats', '#seat-0', '#seat-1'],
+  ['#s-couple .seat-pick', ':scope > :first-child', ':scope > :last-child'],
+  ['#s-board .bd-cols', '#bd-top', '#bd-me'],
+  ['#s-board .bd-row', '.bd-rank', '.bd-name'],
+  ['#s-replays .rps-row', '.rps-what', '.btn'],
+  ['#s-cresults .cr-row', '.ptag', '.cr-time'],
+];
+
+/** The rows of the shown screens that do not read the language's way. */
+const unmirrored = (page, rtl) => page.evaluate(([rows, rtl]) => {
+  const out = [];
+  for (const [sel, first, second] of rows) {
+    for (const row of document.querySelectorAll(sel)) {
+      if (row.getClientRects().length === 0 || !row.closest('.screen.show')) continue;
+      const a = row.querySelector(first);
+      const b = row.querySelector(second);
+      if (!a || !b || a === b || a.getClientRects().length === 0 || b.getClientRects().length === 0) continue;
+      const ax = a.getBoundingClientRect();
+      const bx = b.getBoundingClientRect();
+      const mid = (r) => r.left + r.width / 2;
+      if (rtl ? mid(ax) <= mid(bx) : mid(ax) >= mid(bx)) out.push(`${sel}: ${first} is ${rtl ? 'left' : 'right'} of ${second}`);
+    }
+  }
+  return out;
+}, [MIRRORED_ROWS, rtl]);
+
+describe('every screen in every language, at 1280 x 720 and on a phone held sideways', () => {
+  /** A player well into the game, on a board of their own, who likes the screens without motion. */
+  const storedFor = (base) => saveWith((r) => {
+    r.coins = 98765;
+    r.owned = [true, true, true, true];
+    r.settings = { reducedMotion: true };
+    r.prog.easy = { stars: [3, 2, 1, 0, 0, 0], best: [83.41, 95.5, 101.25, 0, 0, 0], unlocked: 6 };
+    r.ghosts = storedGhosts([2700, 2880, 3000, 3100, 2950, 3300]);
+    r.made = ['wwwwwwwwwwwwwwwwwwww', 'banana split'].map((word) => ({
+      track: { v: 1, word, theme: 'word', length: 'medium', twist: 'twisty', hills: 'rolling' }, best: 0,
+    }));
+    r.board = { name: 'Otto', id: 106, token: 'T'.repeat(24), of: base };
+  });
+
+  /** Everything found wrong on the screens shown now. */
+  async function check(page, lang, shot, found, name) {
+    const faultsNow = faults(await look(page, shot));
+    faultsNow.push(...(await clipped(page)));
+    faultsNow.push(...(await unmirrored(page, lang === 'he')));
+    found[`${lang} ${name}`] = faultsNow.sort();
+  }
+
+  /**
+   * Every screen and state in one language, switched to by the game's own path, on a page that
+   * stays open from one language to the next.
+   * @param {'chromium' | 'firefox'} engine @param {boolean} phone
+   */
+  async function walkIn(page, lang, size, found, { pads, phone }) {
+    const game = (fn, ...args) => page.evaluate(([fn, args]) => /** @type {any} */ (window).__game[fn](...args), [fn, args]);
+    const shot = (name) => `i18n/${size}/${lang}-${name}`;
+    await page.evaluate(async (code) => (await import('/js/ui.js')).useLanguage(code), lang);
+    await page.waitForFunction((code) => document.documentElement.lang === code, lang);
+    const dir = await page.evaluate(() => document.documentElement.dir);
+    found[`${lang} direction`] = dir === (lang === 'he' ? 'rtl' : 'ltr') ? [] : [`the page reads ${dir}`];
+
+    for (const name of ['menu', 'levels', 'garage', 'howto', 'options', 'controls', 'trial']) {
+      await game('show', name);
+      await check(page, lang, shot(name), found, name);
+    }
+    await game('show', 'custom');
+    await page.fill('#cu-word', 'wwwwwwwwwwwwwwwwwwww');
+    await check(page, lang, shot('custom'), found, 'custom');
+    await page.evaluate(async () => (await import('/js/screens/board.js')).openBoard(0));
+    await page.waitForFunction(() => document.querySelectorAll('#bd-me .bd-row').length > 0);
+    await check(page, lang, shot('board'), found, 'board');
+
+    if (pads) {
+      // The players' screen: two keyboard halves in, the seats still free saying how to join;
+      // then four, and their race to its shared results.
+      await game('show', 'menu');
+      await game('show', 'couple');
+      await page.keyboard.press('KeyW');
+      await page.keyboard.press('ArrowUp');
+      await check(page, lang, shot('couple-join'), found, 'couple, two in');
+      await padTapAt(page, 1, A);
+      await padTapAt(page, 0, A);
+      await check(page, lang, shot('couple-four'), found, 'couple, four in');
+      await press(page, '#b-couple-go');
+      for (let n = 0; n < 400 && (await raceField(page, 'state')) !== 'race'; n++) await frames(page, 6);
+      await page.evaluate(async () => {
+        const { PLAYER_Z } = await import('/js/engine.js');
+        const r = /** @type {any} */ (window).__game.race;
+        r.players.forEach((c, k) => {
+          c.pdist = r.finishDist - PLAYER_Z - 100 - 150 * k;
+          c.position = c.pdist % r.L;
+          c.lastLap = r.laps - 1;
+          c.speed = 6000;
+        });
+      });
+      for (let n = 0; n < 400 && !(await shown(page)).includes('s-cresults'); n++) await frames(page, 3);
+      await check(page, lang, shot('couple-results'), found, 'couple results');
+      await press(page, '#b-cr-menu');
+    }
+
+    // A race: its pause, photo mode from there, its results, its replay and the replay's photo mode.
+    await game('startRace', 0);
+    await frames(page, 30);
+    await page.keyboard.press('Escape');
+    await check(page, lang, shot('pause'), found, 'pause');
+    await press(page, '#b-pause-photo');
+    await check(page, lang, shot('photo'), found, 'photo');
+    await page.keyboard.press('Escape');
+    await press(page, '#b-resume');
+    await toResults(page);
+    await check(page, lang, shot('results'), found, 'results');
+    await press(page, '#b-r-replay');
+    await frames(page, 6);
+    await check(page, lang, shot('replay'), found, 'replay');
+    await press(page, '#b-rp-photo');
+    await check(page, lang, shot('replay-photo'), found, 'replay photo');
+    await page.keyboard.press('Escape');
+    await press(page, '#b-rp-exit');
+    await press(page, '#b-r-menu');
+    await game('show', 'replays');
+    await check(page, lang, shot('replays'), found, 'replays');
+
+    // A time trial's results, the question before sending, and the answer.
+    await game('startTrial', 0);
+    await trialToResults(page);
+    await press(page, '#b-tr-send');
+    await page.waitForFunction(() => !document.getElementById('tr-ask')?.classList.contains('hidden'));
+    await check(page, lang, shot('send'), found, 'send question');
+    await press(page, '#b-tr-send-yes');
+    // The line says "Sending…" until the board has answered.
+    await page.waitForFunction(() => /[^…]$/.test(document.getElementById('tr-sent')?.textContent ?? ''));
+    await frames(page, 2);
+    await check(page, lang, shot('sent'), found, 'sent');
+    await press(page, '#b-tr-levels');
+    await game('show', 'menu');
+    if (phone) return;
+    // Keyboard focus rings clear of the words beside them on the new screens.
+    for (const [screen, around] of [['options', '.pf-note, .opt > span'], ['board', '.hint, .bd-note'], ['replays', '.pf-note, .rps-what']]) {
+      await game('show', screen);
+      if (screen === 'board') await page.waitForFunction(() => document.querySelectorAll('#bd-me .bd-row').length > 0);
+      found[`${lang} focus rings on ${screen}`] = await touched(page, screen, around);
+    }
+    await game('show', 'menu');
+  }
+
+  inEveryEngine('each screen\'s texts fit their buttons and panels, nothing overlaps, Hebrew mirrors', async (env, engine) => {
+    // Chromium walks all eight; Firefox the longest words (German) and the other direction (Hebrew).
+    const langs = engine === 'chromium' ? LANGUAGES.map((l) => l.code) : ['de', 'he'];
+    const base = new URL(env.server.url).origin + '/';
+    fs.mkdirSync(`${SHOTS}${engine === 'firefox' ? '/firefox' : ''}/i18n/1280x720`, { recursive: true });
+    fs.mkdirSync(`${SHOTS}${engine === 'firefox' ? '/firefox' : ''}/i18n/844x390`, { recursive: true });
+    const found = {};
+    const started = Date.now();
+    const desk = await openGame(env, { host: false, stored: storedFor(base) });
+    await fakeBoard(desk.page);
+    await plugPads(desk.page, 2);
+    await press(desk.page, '#b-start');
+    for (const lang of langs) await walkIn(desk.page, lang, '1280x720', found, { pads: true, phone: false });
+    assert.deepEqual(desk.errors, []);
+    const deskTime = Date.now() - started;
+    // The phone: in Chromium a touch screen of its own; Firefox's walks have no touch, so there
+    // the same page is made the phone's size.
+    let phone = desk;
+    if (engine === 'chromium') {
+      await desk.context.close();
+      phone = await openGame(env, { host: false, stored: storedFor(base), touch: true, viewport: { width: 844, height: 390 } });
+      await fakeBoard(phone.page);
+      await press(phone.page, '#b-start');
+    } else {
+      await desk.page.raw.setViewport({ width: 844, height: 390 });
+    }
+    for (const lang of langs) await walkIn(phone.page, lang, '844x390', found, { pads: false, phone: true });
+    assert.deepEqual(phone.errors, []);
+    await phone.context.close();
+    console.log(`${engine}: ${langs.length} languages walked in ${((Date.now() - started) / 1000).toFixed(1)} s (1280 x 720 ${(deskTime / 1000).toFixed(1)} s)`);
+    assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
+  }, { before, after, test, describe });
 });

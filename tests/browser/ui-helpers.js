@@ -269,3 +269,29 @@ export async function driveTrialToFinish(page) {
     }
   });
 }
+
+/**
+ * Answers the game's calls to a board at its own address (as ./board serves the game) with a
+ * board of ten laps, the player seventh, and takes every run sent: a board with long names,
+ * names in other scripts and the player's own row, without a server.
+ */
+export const fakeBoard = (page) => page.evaluate(() => {
+  const names = ['WWWWWWWWWWWWWWWW', 'Zoë', 'דני הנהג', 'Łukasz Śmigły', 'Otto', 'Mia_99', 'Kelvo Fan', 'Björn', 'Ana-Lú', 'Max'];
+  const row = (i) => ({ rank: i + 1, id: 100 + i, name: names[i], lap: 1700 + 37 * i, car: i % 4, date: `2026-02-${String(28 - i).padStart(2, '0')}` });
+  const rows = names.map((_, i) => row(i));
+  const answers = {
+    'api/health': { ok: true },
+    'api/boards/top': { rows },
+    'api/boards/around': { me: { id: 106, rank: 7 }, rows: rows.slice(4, 9) },
+    'api/runs': { state: 'ranked', entry: row(2) },
+  };
+  const real = window.fetch.bind(window);
+  window.fetch = (input, init) => {
+    const url = new URL(typeof input === 'string' ? input : /** @type {Request} */ (input).url, location.href);
+    const path = url.pathname.replace(/^\//, '');
+    if (url.origin === location.origin && path in answers) {
+      return Promise.resolve(new Response(JSON.stringify(answers[path]), { status: 200, headers: { 'Content-Type': 'application/json' } }));
+    }
+    return real(input, init);
+  };
+});

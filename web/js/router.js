@@ -101,7 +101,7 @@ export function initScreens(screens, shell) {
 }
 
 const SCREEN_NAMES = /** @type {Record<string, string>} */ ({
-  's-splash': 'screen-splash', 's-menu': 'screen-menu',
+  's-splash': 'screen-splash', 's-menu': 'screen-menu', 's-replay': 'screen-replay', 's-photo': 'screen-photo',
 });
 
 /** Each screen is a dialog named by its ribbon, the head-up display excepted. */

@@ -189,6 +189,8 @@ points = { $n ->
     }
 screen-splash = Kelvo Dashmere
 screen-menu = Main menu
+screen-replay = Replay
+screen-photo = Photo mode
 start-hint-touch = Tap the buttons on the screen to drive · NITRO for a boost
 # $keys: the four driving keys, as "▲ ▼ ◀ ▶"; $nitro: the nitro key.
 start-hint-keys = { $keys } to drive · { $nitro } for nitro

@@ -178,6 +178,8 @@ points = { $n ->
     }
 screen-splash = Kelvo Dashmere
 screen-menu = Menú principal
+screen-replay = Repetición
+screen-photo = Modo foto
 start-hint-touch = Toca los botones de la pantalla para conducir · NITRO para el turbo
 start-hint-keys = { $keys } para conducir · { $nitro } para el nitro
 said-lap = { $who }Vuelta { $lap } de { $laps }, puesto { place }

@@ -181,6 +181,8 @@ points = { $n ->
     }
 screen-splash = Kelvo Dashmere
 screen-menu = Menu principal
+screen-replay = Ralenti
+screen-photo = Mode photo
 start-hint-touch = Touche les boutons à l'écran pour conduire · NITRO pour un coup de turbo
 start-hint-keys = { $keys } pour conduire · { $nitro } pour le nitro
 said-lap = { $who }Tour { $lap } sur { $laps }, { place }

@@ -178,6 +178,8 @@ points = { $n ->
     }
 screen-splash = Kelvo Dashmere
 screen-menu = Menu principale
+screen-replay = Replay
+screen-photo = Modalità foto
 start-hint-touch = Tocca i pulsanti sullo schermo per guidare · NITRO per la spinta
 start-hint-keys = { $keys } per guidare · { $nitro } per il nitro
 said-lap = { $who }Giro { $lap } di { $laps }, { place } posto
@@ -526,7 +528,7 @@ board-bad-address = L'indirizzo di una classifica è http:// o https:// e un ser
 board-bad-name = Un nome ha da 3 a 16 lettere, cifre, spazi, - o _.
 board-full = Ci sono già { $n } corse in attesa della classifica: questa non viene tenuta.
 board-too-long = Questa corsa è troppo lunga per aspettare la classifica.
-board-race-said = Sfida il fantasma di { $name }, posizione { $place }
+board-race-said = Gara contro il fantasma di { $name }, posizione { $place }
 board-downloading = Sto scaricando quel giro…
 board-not-here = Quel giro non si può rifare in questa versione del gioco.
 board-from-rank = Dalla posizione { $place }

@@ -180,6 +180,8 @@ points = { $n ->
     }
 screen-splash = Kelvo Dashmere
 screen-menu = Menu główne
+screen-replay = Powtórka
+screen-photo = Tryb zdjęć
 start-hint-touch = Dotykaj przycisków na ekranie, żeby jechać · NITRO na przyspieszenie
 start-hint-keys = { $keys } do jazdy · { $nitro } na nitro
 said-lap = { $who }Okrążenie { $lap } z { $laps }, { place } miejsce
@@ -550,7 +552,7 @@ board-full = Na ranking czeka już { $n ->
        *[other] { $n } przejazdów
     }: ten nie zostanie zapisany.
 board-too-long = Ten przejazd jest za długi, żeby czekać na ranking.
-board-race-said = Ścigaj się z duchem gracza { $name }, miejsce { $place }
+board-race-said = Wyścig z duchem gracza { $name }, miejsce { $place }
 board-downloading = Pobieram to okrążenie…
 board-not-here = Tego okrążenia nie da się odtworzyć w tej wersji gry.
 board-from-rank = Od miejsca { $place }

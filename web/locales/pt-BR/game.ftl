@@ -178,6 +178,8 @@ points = { $n ->
     }
 screen-splash = Kelvo Dashmere
 screen-menu = Menu principal
+screen-replay = Replay
+screen-photo = Modo foto
 start-hint-touch = Toque nos botões da tela para dirigir · NITRO para o turbo
 start-hint-keys = { $keys } para dirigir · { $nitro } para o nitro
 said-lap = { $who }Volta { $lap } de { $laps }, { place } lugar
