@@ -8,7 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { setup, openGame, frames, shown, press, settled, listenTexts, saveWith, runUntilState, nearFinish, runUntilResults } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, listenTexts, saveWith, runUntilState, nearFinish, runUntilResults, fakeBoard, driveTrialToFinish, raceField, recordReplay, watchRecorded } from './ui-helpers.js';
+import { plugPads, padTapAt, A } from './pad-helpers.js';
 import { LANGUAGES, catalogPath, makeBundle } from '../../web/js/i18n.js';
 
 const SHOTS = 'test-results/i18n';
@@ -242,7 +243,10 @@ async function findings(page) {
 describe('axe in Hebrew and German', () => {
   for (const [lang, dir] of [['he', 'rtl'], ['de', 'ltr']]) {
     test(`${lang}: the page says its language and direction, and axe finds nothing serious`, async () => {
-      const { page, context, errors } = await openGame(env, { stored: savedIn(lang) });
+      // In a browser tab served with its board, so that the board screen has rows to read.
+      const { page, context, errors } = await openGame(env, { host: false, stored: savedIn(lang, (r) => { r.owned = [true, true, true, true]; }) });
+      await fakeBoard(page);
+      await plugPads(page, 2);
       await press(page, '#b-start');
       assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]), [lang, dir]);
       await page.evaluate(AXE);
@@ -258,6 +262,65 @@ describe('axe in Hebrew and German', () => {
       await runUntilResults(page);
       await settled(page, '#s-results .panel');
       found.results = await findings(page);
+
+      // A replay and its photo mode, the kept replays, and photo mode from the pause.
+      await press(page, '#b-r-menu');
+      assert.ok(await recordReplay(page));
+      assert.equal(await watchRecorded(page), '');
+      await frames(page, 30);
+      found.replay = await findings(page);
+      await press(page, '#b-rp-photo');
+      found['replay photo'] = await findings(page);
+      await page.keyboard.press('Escape');
+      await press(page, '#b-rp-exit');
+      await page.evaluate(() => /** @type {any} */ (window).__game.show('replays'));
+      await settled(page, '#s-replays .panel');
+      found.replays = await findings(page);
+      await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
+      await frames(page, 30);
+      await page.keyboard.press('Escape');
+      await press(page, '#b-pause-photo');
+      found.photo = await findings(page);
+      await page.keyboard.press('Escape');
+      await press(page, '#b-tomenu');
+
+      // The online board, and a time trial's question before sending to it.
+      await page.evaluate(async () => (await import('/js/screens/board.js')).openBoard(0));
+      await page.waitForFunction(() => document.querySelectorAll('#bd-top .bd-row').length === 10);
+      await settled(page, '#s-board .panel');
+      found.board = await findings(page);
+      await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
+      await driveTrialToFinish(page);
+      for (let n = 0; n < 400 && !(await shown(page)).includes('s-tresults'); n++) await frames(page, 1);
+      await press(page, '#b-tr-send');
+      await page.waitForFunction(() => !document.getElementById('tr-ask')?.classList.contains('hidden'));
+      await settled(page, '#s-tresults .panel');
+      found['send question'] = await findings(page);
+      await press(page, '#b-tr-levels');
+
+      // Four players on their screen, and their shared results.
+      await page.evaluate(() => /** @type {any} */ (window).__game.show('couple'));
+      await page.keyboard.press('KeyW');
+      await page.keyboard.press('ArrowUp');
+      await padTapAt(page, 1, A);
+      await padTapAt(page, 0, A);
+      await settled(page, '#s-couple .panel');
+      found['four players'] = await findings(page);
+      await press(page, '#b-couple-go');
+      for (let n = 0; n < 400 && (await raceField(page, 'state')) !== 'race'; n++) await frames(page, 6);
+      await page.evaluate(async () => {
+        const { PLAYER_Z } = await import('/js/engine.js');
+        const r = /** @type {any} */ (window).__game.race;
+        r.players.forEach((c, k) => {
+          c.pdist = r.finishDist - PLAYER_Z - 100 - 150 * k;
+          c.position = c.pdist % r.L;
+          c.lastLap = r.laps - 1;
+          c.speed = 6000;
+        });
+      });
+      for (let n = 0; n < 400 && !(await shown(page)).includes('s-cresults'); n++) await frames(page, 3);
+      await settled(page, '#s-cresults .panel');
+      found['four players\' results'] = await findings(page);
       assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
       assert.deepEqual(errors, []);
       await context.close();

@@ -5,7 +5,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine, fakeBoard } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine, fakeBoard, recordReplay, watchRecorded } from './ui-helpers.js';
 import { storedGhosts } from '../fixtures/ghost-save.js';
 import { plugPads, padTapAt, A } from './pad-helpers.js';
 import { LANGUAGES } from '../../web/js/i18n.js';
@@ -31,7 +31,7 @@ const MEASURED = [
 ].join(', ');
 
 /**
- * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[], text?: number, room?: number, panel?: boolean }} Box
+ * @typedef {{ name: string, x: number, y: number, w: number, h: number, path: number[], text?: number, room?: number, panel?: boolean, hidden?: boolean }} Box
  * `path` lists the indexes of the measured boxes the element lies inside; a button's `text` is
  * the width of its label and `room` the width its padding leaves for it; `panel` marks a panel.
  */
@@ -61,8 +61,25 @@ function measure(page) {
       const y = Math.min(...rects.map((r) => r.top));
       return new DOMRect(x, y, Math.max(...rects.map((r) => r.right)) - x, Math.max(...rects.map((r) => r.bottom)) - y);
     };
-    return els.map((e) => {
-      const r = e.classList.contains('logo') ? logoBox(e) : e.getBoundingClientRect();
+    /** What shows of an element in a list that scrolls: the part inside the list, or nothing. */
+    const inView = (e, r) => {
+      let out = r;
+      for (let a = e.parentElement; a && a !== stage; a = a.parentElement) {
+        const oy = getComputedStyle(a).overflowY;
+        if (oy !== 'auto' && oy !== 'scroll') continue;
+        const b = a.getBoundingClientRect();
+        const top = Math.max(out.top, b.top);
+        const bottom = Math.min(out.bottom, b.bottom);
+        if (bottom <= top) return null;
+        out = new DOMRect(out.left, top, out.width, bottom - top);
+      }
+      return out;
+    };
+    const shownEls = els.map((e) => ({ e, r: inView(e, e.classList.contains('logo') ? logoBox(e) : e.getBoundingClientRect()) }));
+    return shownEls.map(({ e, r: seen }) => {
+      // Scrolled out of its list: nothing of it shows, and it is left out (its place keeps the indexes).
+      if (!seen) return { name: name(e), x: 0, y: 0, w: 0, h: 0, path: [], hidden: true };
+      const r = seen;
       // A panel's blue ring is drawn 4 pixels outside its border.
       const ring = e.classList.contains('panel') ? 4 : 0;
       /** @type {Record<string, any>} */
@@ -82,7 +99,8 @@ function measure(page) {
         const lines = Array.from(range.getClientRects());
         const st = getComputedStyle(e);
         box.text = Math.max(0, ...lines.map((l) => l.width)) / k;
-        box.room = (r.width - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight) - parseFloat(st.borderLeftWidth) - parseFloat(st.borderRightWidth)) / k;
+        // The box is measured on the scaled stage, its padding and border in the page's own pixels.
+        box.room = r.width / k - parseFloat(st.paddingLeft) - parseFloat(st.paddingRight) - parseFloat(st.borderLeftWidth) - parseFloat(st.borderRightWidth);
       }
       return box;
     });
@@ -103,17 +121,20 @@ const HUD_BOXES = [
  * where neither lies inside the other.
  * @param {Box[]} boxes
  */
-function faults(boxes) {
+function faults(all) {
   const out = [];
   const E = 0.5;
+  // What a list has scrolled out of view is not on the screen.
+  const boxes = all.map((b) => (b.hidden ? { ...b, x: -1e6, y: -1e6, w: 0, h: 0, gone: true } : b));
   for (const b of boxes) {
+    if (b.gone) continue;
     if (b.x < -E || b.y < -E || b.x + b.w > 1280 + E || b.y + b.h > 720 + E) {
       out.push(`${b.name} leaves the stage: ${[b.x, b.y, b.w, b.h].map(Math.round)}`);
     }
   }
   // A button drawn in a panel stays within its frame.
   for (const b of boxes) {
-    if (b.text === undefined) continue;
+    if (b.text === undefined || b.gone) continue;
     for (const p of b.path.map((j) => boxes[j]).filter((o) => o.panel)) {
       if (b.x < p.x - E || b.y < p.y - E || b.x + b.w > p.x + p.w + E || b.y + b.h > p.y + p.h + E) {
         out.push(`${b.name} sticks out of its panel: ${[b.x, b.y, b.w, b.h].map(Math.round)} in ${[p.x, p.y, p.w, p.h].map(Math.round)}`);
@@ -121,7 +142,7 @@ function faults(boxes) {
     }
   }
   for (const b of boxes) {
-    if (b.text !== undefined && b.text > b.room + E) out.push(`${b.name}: its label (${Math.round(b.text)} px) is wider than the button (${Math.round(b.room)} px)`);
+    if (!b.gone && b.text !== undefined && b.text > b.room + E) out.push(`${b.name}: its label (${Math.round(b.text)} px) is wider than the button (${Math.round(b.room)} px)`);
   }
   for (let i = 0; i < boxes.length; i++) {
     for (let j = i + 1; j < boxes.length; j++) {
@@ -397,11 +418,24 @@ const clipped = (page) => page.evaluate(() => {
       range.selectNodeContents(n);
       const lines = Array.from(range.getClientRects()).filter((r) => r.width > 0);
       const said = `${screen.id} "${n.textContent.trim().slice(0, 30)}"`;
-      for (let a = el; a && a !== stage; a = a.parentElement) {
+      // A line a list has scrolled out of view is not on the screen.
+      const list = (() => {
+        for (let a = el.parentElement; a && a !== stage; a = a.parentElement) {
+          const oy = getComputedStyle(a).overflowY;
+          if (oy === 'auto' || oy === 'scroll') return a.getBoundingClientRect();
+        }
+        return null;
+      })();
+      if (list && lines.every((l) => l.bottom <= list.top || l.top >= list.bottom)) continue;
+      // A ribbon stands over its panel's top edge by design.
+      // Something placed on its own (a hint in a corner) answers to its own box, not its panel's.
+      let placed = false;
+      for (let a = el; a && a !== stage && !a.classList.contains('ribbon'); a = a.parentElement) {
         const st = getComputedStyle(a);
         const clipX = st.overflowX !== 'visible';
         const clipY = st.overflowY !== 'visible' && st.overflowY !== 'auto' && st.overflowY !== 'scroll';
-        const isPanel = a.classList.contains('panel');
+        const isPanel = a.classList.contains('panel') && !placed;
+        placed ||= st.position === 'absolute' || st.position === 'fixed';
         if (!clipX && !clipY && !isPanel) continue;
         if (st.textOverflow === 'ellipsis') break;
         const b = a.getBoundingClientRect();
@@ -469,10 +503,11 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
 
   /** Everything found wrong on the screens shown now. */
   async function check(page, lang, shot, found, name) {
+    const size = shot.split('/')[1];
     const faultsNow = faults(await look(page, shot));
     faultsNow.push(...(await clipped(page)));
     faultsNow.push(...(await unmirrored(page, lang === 'he')));
-    found[`${lang} ${name}`] = faultsNow.sort();
+    found[`${size} ${lang} ${name}`] = faultsNow.sort();
   }
 
   /**
@@ -485,8 +520,11 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     const shot = (name) => `i18n/${size}/${lang}-${name}`;
     await page.evaluate(async (code) => (await import('/js/ui.js')).useLanguage(code), lang);
     await page.waitForFunction((code) => document.documentElement.lang === code, lang);
+    // The race behind the menus drawn again, in the new language.
+    await frames(page, 2);
     const dir = await page.evaluate(() => document.documentElement.dir);
-    found[`${lang} direction`] = dir === (lang === 'he' ? 'rtl' : 'ltr') ? [] : [`the page reads ${dir}`];
+    // A page that never said its direction reads left to right.
+    found[`${size} ${lang} direction`] = (dir || 'ltr') === (lang === 'he' ? 'rtl' : 'ltr') ? [] : [`the page reads ${dir}`];
 
     for (const name of ['menu', 'levels', 'garage', 'howto', 'options', 'controls', 'trial']) {
       await game('show', name);
@@ -538,14 +576,15 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     await press(page, '#b-resume');
     await toResults(page);
     await check(page, lang, shot('results'), found, 'results');
-    await press(page, '#b-r-replay');
-    await frames(page, 6);
+    await press(page, '#b-r-menu');
+    // A race recorded whole (the one above was put at its finish, and replays to nothing).
+    assert.equal(await watchRecorded(page), '');
+    await frames(page, 90);
     await check(page, lang, shot('replay'), found, 'replay');
     await press(page, '#b-rp-photo');
     await check(page, lang, shot('replay-photo'), found, 'replay photo');
     await page.keyboard.press('Escape');
     await press(page, '#b-rp-exit');
-    await press(page, '#b-r-menu');
     await game('show', 'replays');
     await check(page, lang, shot('replays'), found, 'replays');
 
@@ -567,7 +606,7 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     for (const [screen, around] of [['options', '.pf-note, .opt > span'], ['board', '.hint, .bd-note'], ['replays', '.pf-note, .rps-what']]) {
       await game('show', screen);
       if (screen === 'board') await page.waitForFunction(() => document.querySelectorAll('#bd-me .bd-row').length > 0);
-      found[`${lang} focus rings on ${screen}`] = await touched(page, screen, around);
+      found[`${size} ${lang} focus rings on ${screen}`] = await touched(page, screen, around);
     }
     await game('show', 'menu');
   }
@@ -583,6 +622,7 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     const desk = await openGame(env, { host: false, stored: storedFor(base) });
     await fakeBoard(desk.page);
     await plugPads(desk.page, 2);
+    assert.ok(await recordReplay(desk.page), 'a race recorded to watch');
     await press(desk.page, '#b-start');
     for (const lang of langs) await walkIn(desk.page, lang, '1280x720', found, { pads: true, phone: false });
     assert.deepEqual(desk.errors, []);
@@ -594,6 +634,7 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
       await desk.context.close();
       phone = await openGame(env, { host: false, stored: storedFor(base), touch: true, viewport: { width: 844, height: 390 } });
       await fakeBoard(phone.page);
+      assert.ok(await recordReplay(phone.page), 'a race recorded to watch');
       await press(phone.page, '#b-start');
     } else {
       await desk.page.raw.setViewport({ width: 844, height: 390 });
@@ -602,6 +643,8 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     assert.deepEqual(phone.errors, []);
     await phone.context.close();
     console.log(`${engine}: ${langs.length} languages walked in ${((Date.now() - started) / 1000).toFixed(1)} s (1280 x 720 ${(deskTime / 1000).toFixed(1)} s)`);
+    // Every finding, whole, beside the pictures: the assertion's own difference is cut short.
+    fs.writeFileSync(`${SHOTS}${engine === 'firefox' ? '/firefox' : ''}/i18n/found.json`, JSON.stringify(found, null, 1));
     assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
   }, { before, after, test, describe });
 });

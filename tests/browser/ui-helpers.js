@@ -295,3 +295,35 @@ export const fakeBoard = (page) => page.evaluate(() => {
     return real(input, init);
   };
 });
+
+/**
+ * Records a whole race in the page without drawing it, driven by the rivals' own autopilot as
+ * the session records one, and keeps it as window.__replay: a replay to watch at once, without
+ * driving a race on the screen first.
+ */
+export const recordReplay = (page) => page.evaluate(async () => {
+  const { singleRace } = await import('/js/play/race.js');
+  const { startRecording, recordStep, replayOfRecording } = await import('/js/play/recorder.js');
+  const mode = singleRace(0, 1, 1);
+  const rec = startRecording(mode);
+  const race = mode.race;
+  for (let i = 0; i < 60 * 60 * 10 && race.state !== 'finished'; i++) {
+    const inputs = race.players.map((p) => {
+      const lane = p.apLane;
+      const a = { ...race.autopilot(p) };
+      p.apLane = lane;
+      return { up: a.up, down: false, left: a.left, right: a.right, nitro: i % 90 < 20 };
+    });
+    recordStep(rec, inputs);
+    mode.step(inputs);
+  }
+  const w = /** @type {any} */ (window);
+  w.__replay = replayOfRecording(rec, Date.UTC(2026, 2, 1, 9, 30));
+  return !!w.__replay;
+});
+
+/** Opens the recorded replay (recordReplay) on its screen; '' when it plays, else why not. */
+export const watchRecorded = (page) => page.evaluate(async () => {
+  const { watchReplay } = await import('/js/screens/replay.js');
+  return watchReplay(/** @type {any} */ (window).__replay, 'menu');
+});

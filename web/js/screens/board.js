@@ -65,6 +65,8 @@ function rowEl(row, mine) {
     cell.setAttribute('role', 'cell');
     cell.className = ['bd-rank', 'bd-name', 'bd-lap', 'bd-car', 'bd-date'][i];
     cell.textContent = text;
+    // A player's name reads its own way (a Hebrew name on an English board, a Latin one on a Hebrew board).
+    if (i === 1) cell.dir = 'auto';
     div.append(cell);
   });
   const race = document.createElement('button');

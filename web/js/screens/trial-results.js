@@ -111,6 +111,7 @@ function resetSend(run) {
   btn.disabled = sentRun === run;
   btn.textContent = sentRun === run ? t('send-sent') : t('ui-send-to-the-board');
   $('tr-ask').classList.add('hidden');
+  $('s-tresults').classList.remove('asking');
   $('tr-sent').textContent = '';
   $('tr-sent').classList.remove('bad');
   askedBase = null;
@@ -137,6 +138,7 @@ async function askSend() {
   const field = /** @type {HTMLInputElement} */ ($('tr-name'));
   field.value = boardOf(getSave()).name ?? '';
   $('tr-ask').classList.remove('hidden');
+  $('s-tresults').classList.add('asking');
   $('b-tr-send').classList.add('hidden');
   sendLine('');
   if (field.value) $('b-tr-send-yes').focus();
@@ -174,6 +176,7 @@ async function confirmSend() {
   writeSave();
   sentRun = run;
   $('tr-ask').classList.add('hidden');
+  $('s-tresults').classList.remove('asking');
   const btn = /** @type {HTMLButtonElement} */ ($('b-tr-send'));
   btn.classList.remove('hidden');
   btn.disabled = true;
