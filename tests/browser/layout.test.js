@@ -465,7 +465,7 @@ const MIRRORED_ROWS = [
   ['#s-couple .seat-pick', ':scope > :first-child', ':scope > :last-child'],
   ['#s-board .bd-cols', '#bd-top', '#bd-me'],
   ['#s-board .bd-row', '.bd-rank', '.bd-name'],
-  ['#s-replays .rps-row', '.rps-what', '.btn'],
+  ['#s-replays .rps-row', ':scope > .btn', ':scope > .btn ~ .btn'],
   ['#s-cresults .cr-row', '.ptag', '.cr-time'],
 ];
 
@@ -532,6 +532,8 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     }
     await game('show', 'custom');
     await page.fill('#cu-word', 'wwwwwwwwwwwwwwwwwwww');
+    // The preview once typing has settled.
+    await frames(page, 15);
     await check(page, lang, shot('custom'), found, 'custom');
     await page.evaluate(async () => (await import('/js/screens/board.js')).openBoard(0));
     await page.waitForFunction(() => document.querySelectorAll('#bd-me .bd-row').length > 0);
@@ -571,6 +573,8 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     await page.keyboard.press('Escape');
     await check(page, lang, shot('pause'), found, 'pause');
     await press(page, '#b-pause-photo');
+    // The picture without the display, drawn at the next frame.
+    await frames(page, 2);
     await check(page, lang, shot('photo'), found, 'photo');
     await page.keyboard.press('Escape');
     await press(page, '#b-resume');

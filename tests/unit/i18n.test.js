@@ -7,7 +7,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { FluentResource } from '../../web/lib/fluent/index.js';
-import { LANGUAGES, catalogPath, makeBundle, pickLanguage, t } from '../../web/js/i18n.js';
+import { LANGUAGES, catalogPath, makeBundle, pickLanguage, t, setLanguage } from '../../web/js/i18n.js';
+import { BOARD_MESSAGES } from '../../web/js/board.js';
+import { CLIENT_MESSAGES, boardClient } from '../../web/js/board-client.js';
+import { REPLAY_MESSAGES, kindName } from '../../web/js/replays.js';
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web');
 const read = (code) => fs.readFileSync(path.join(WEB, catalogPath(code)), 'utf8');
@@ -92,4 +95,47 @@ describe('picking a language', () => {
       assert.equal(pickLanguage(c.picked, c.wanted), c.want);
     });
   }
+});
+
+describe('what is said in the language in use at the moment it is said', () => {
+  // Each case: what the game says, in a language, and what it says then; and in English after.
+  const cases = [
+    ['the board\'s own words', () => BOARD_MESSAGES.noAddress, 'de', /^Keine Rangliste eingestellt/, /^No board is set/],
+    ['a count in a board message', () => BOARD_MESSAGES.full, 'fr', /^4 courses attendent/, /^4 runs already wait/],
+    ['the game\'s words for a board it cannot reach', () => CLIENT_MESSAGES.offline, 'es', /^Ahora mismo no se puede/, /^The board cannot be reached/],
+    ['why a replay is refused', () => REPLAY_MESSAGES.damaged, 'it', /^Questo replay è rovinato/, /^This replay is damaged/],
+    ['a shared race\'s kind, by its count', () => kindName(/** @type {any} */ ({ kind: 'shared', cars: [0, 1, 2], track: 0 })), 'pl', 'Graczy: 3', '3 Players'],
+    ['a made track\'s kind', () => kindName(/** @type {any} */ ({ kind: 'race', cars: [0], track: { v: 1, word: 'x' } })), 'he', 'מסלול משלכם', 'Made Track'],
+    ['a replay\'s speed with the language\'s decimal sign', () => t('replay-what', { track: 'Palm Beach', speed: 0.25 }), 'de', 'Palm Beach · 0,25×', 'Palm Beach · 0.25×'],
+    ['two to four players left, in Polish plural forms', () => [1, 3, 0].map((n) => t('couple-left', { n: 2, in: n })).join(' | '), 'pl',
+      'Gracz 2 wyszedł. Został jeden gracz. | Gracz 2 wyszedł. Zostali 3 gracze. | Gracz 2 wyszedł. Zostało 0 graczy.',
+      'Player 2 left. One player is in. | Player 2 left. 3 players are in. | Player 2 left. 0 players are in.'],
+  ];
+  for (const [name, say, code, there, back] of cases) {
+    test(name, async () => {
+      const match = (got, want) => (typeof want === 'string' ? assert.equal(got, want) : assert.match(got, want));
+      try {
+        assert.equal(await setLanguage(/** @type {string} */ (code)), true);
+        match(say(), there);
+      } finally {
+        await setLanguage('en');
+      }
+      match(say(), back);
+    });
+  }
+
+  test('a board that refuses without its own reason is said to refuse in the game\'s words, its own reason as it gave it', async () => {
+    const answer = (status, body) => async () => new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
+    try {
+      await setLanguage('de');
+      const bare = await boardClient('http://board.test/', /** @type {any} */ (answer(404, {}))).health();
+      assert.equal(bare.ok === false && bare.message, 'Die Rangliste hat das abgelehnt (404).');
+      const own = await boardClient('http://board.test/', /** @type {any} */ (answer(400, { error: 'name', message: 'That name is taken.' }))).health();
+      assert.equal(own.ok === false && own.message, 'That name is taken.');
+      const busy = await boardClient('http://board.test/', /** @type {any} */ (answer(429, { retryAfter: 2.5 }))).health();
+      assert.equal(busy.ok === false && busy.message, 'Zu viele Anfragen: Versuch es in 3 s noch mal.');
+    } finally {
+      await setLanguage('en');
+    }
+  });
 });

@@ -433,7 +433,7 @@ cresults-said = { $title }. { $players }. Ein Rennen mit mehreren Spielern bring
 ## Online-Rangliste, Wiederholungen und Fotos, der Spielerbildschirm
 
 ui-2-4-players = 2-4 Spieler
-ui-2-4-players-needs = Für 2-4 Spieler brauchst du eine Tastatur oder zwei Controller
+ui-2-4-players-needs = Für 2-4 Spieler: Tastatur oder 2 Controller
 ui-board = Rangliste
 ui-board-of-the-day = Rangliste
     .aria-label = Rangliste der Strecke des Tages

@@ -465,7 +465,7 @@ cresults-said = { $title }. { $players }. Wyścig kilku graczy nie daje monet an
 ## Ranking online, powtórki i zdjęcia, ekran graczy
 
 ui-2-4-players = 2-4 graczy
-ui-2-4-players-needs = Do gry w 2-4 osoby potrzebna jest klawiatura albo dwa pady
+ui-2-4-players-needs = 2-4 graczy: klawiatura albo dwa pady
 ui-board = Ranking
 ui-board-of-the-day = Ranking
     .aria-label = Ranking trasy dnia
