@@ -1,7 +1,8 @@
 // The game in another language, in Chromium: a change in Options fills every screen at once
 // and the display on the next frame; the display's words are drawn in the game's own fonts
-// (Polish letters, Hebrew) and Hebrew reads right to left; axe in Hebrew and German; and the
-// pictures of the main screens in every language under test-results/i18n/.
+// (Polish letters, Hebrew) and Hebrew reads right to left; axe in Hebrew and German, the board,
+// the replays, photo mode and four players included, with their pictures; and the pictures of
+// the main screens in every language under test-results/i18n/.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -93,7 +94,7 @@ describe('a change of language', () => {
     const de = plainTexts('de');
     const english = new Set([...en].filter(([id, text]) => de.get(id) !== text && text.length > 2).map(([, text]) => text));
     const left = {};
-    for (const name of ['menu', 'levels', 'garage', 'howto', 'options', 'controls', 'custom', 'couple', 'trial']) {
+    for (const name of ['menu', 'levels', 'garage', 'howto', 'options', 'controls', 'custom', 'couple', 'trial', 'board', 'replays']) {
       await page.evaluate((name) => /** @type {any} */ (window).__game.show(name), name);
       await frames(page, 2);
       left[name] = (await screenTexts(page)).filter((t) => english.has(t));
@@ -247,6 +248,7 @@ describe('axe in Hebrew and German', () => {
       const { page, context, errors } = await openGame(env, { host: false, stored: savedIn(lang, (r) => { r.owned = [true, true, true, true]; }) });
       await fakeBoard(page);
       await plugPads(page, 2);
+      const shoot = (name) => page.screenshot({ path: `${SHOTS}/${lang}-${name}.png` });
       await press(page, '#b-start');
       assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir]), [lang, dir]);
       await page.evaluate(AXE);
@@ -269,18 +271,24 @@ describe('axe in Hebrew and German', () => {
       assert.equal(await watchRecorded(page), '');
       await frames(page, 30);
       found.replay = await findings(page);
+      await shoot('replay');
       await press(page, '#b-rp-photo');
+      await frames(page, 2);
       found['replay photo'] = await findings(page);
+      await shoot('replay-photo');
       await page.keyboard.press('Escape');
       await press(page, '#b-rp-exit');
       await page.evaluate(() => /** @type {any} */ (window).__game.show('replays'));
       await settled(page, '#s-replays .panel');
       found.replays = await findings(page);
+      await shoot('replays');
       await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
       await frames(page, 30);
       await page.keyboard.press('Escape');
       await press(page, '#b-pause-photo');
+      await frames(page, 2);
       found.photo = await findings(page);
+      await shoot('photo');
       await page.keyboard.press('Escape');
       await press(page, '#b-tomenu');
 
@@ -289,6 +297,7 @@ describe('axe in Hebrew and German', () => {
       await page.waitForFunction(() => document.querySelectorAll('#bd-top .bd-row').length === 10);
       await settled(page, '#s-board .panel');
       found.board = await findings(page);
+      await shoot('board');
       await page.evaluate(() => /** @type {any} */ (window).__game.startTrial(0));
       await driveTrialToFinish(page);
       for (let n = 0; n < 400 && !(await shown(page)).includes('s-tresults'); n++) await frames(page, 1);
@@ -296,6 +305,7 @@ describe('axe in Hebrew and German', () => {
       await page.waitForFunction(() => !document.getElementById('tr-ask')?.classList.contains('hidden'));
       await settled(page, '#s-tresults .panel');
       found['send question'] = await findings(page);
+      await shoot('send');
       await press(page, '#b-tr-levels');
 
       // Four players on their screen, and their shared results.
@@ -306,6 +316,7 @@ describe('axe in Hebrew and German', () => {
       await padTapAt(page, 0, A);
       await settled(page, '#s-couple .panel');
       found['four players'] = await findings(page);
+      await shoot('four-join');
       await press(page, '#b-couple-go');
       for (let n = 0; n < 400 && (await raceField(page, 'state')) !== 'race'; n++) await frames(page, 6);
       await page.evaluate(async () => {
@@ -321,6 +332,7 @@ describe('axe in Hebrew and German', () => {
       for (let n = 0; n < 400 && !(await shown(page)).includes('s-cresults'); n++) await frames(page, 3);
       await settled(page, '#s-cresults .panel');
       found['four players\' results'] = await findings(page);
+      await shoot('four-results');
       assert.deepEqual(found, Object.fromEntries(Object.keys(found).map((k) => [k, []])));
       assert.deepEqual(errors, []);
       await context.close();

@@ -2,6 +2,9 @@
 // button, card and result star is measured, must lie wholly on the stage, and must not sit
 // on top of another one (an element may only overlap what it lies inside); and no button's
 // label may be wider than the button. Screenshots of every screen go to test-results/layout/.
+// Then every screen and state again in each language, at 1280 x 720 and on a phone held
+// sideways: no text cut by its box or its panel, focus rings clear of the words beside them,
+// and right to left each row reads from the right (pictures under test-results/layout/i18n/).
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
