@@ -430,6 +430,12 @@ const clipped = (page) => page.evaluate(() => {
         return null;
       })();
       if (list && lines.every((l) => l.bottom <= list.top || l.top >= list.bottom)) continue;
+      // A text wider than its own box (a label in a column of fixed width) runs under what is beside it.
+      const own = getComputedStyle(el);
+      if (own.display !== 'inline' && !el.classList.contains('btn') && own.textOverflow !== 'ellipsis') {
+        const box = el.getBoundingClientRect();
+        if (lines.some((l) => l.left < box.left - E || l.right > box.right + E)) out.push(`${said} is wider than its box`);
+      }
       // A ribbon stands over its panel's top edge by design.
       // Something placed on its own (a hint in a corner) answers to its own box, not its panel's.
       let placed = false;
@@ -601,6 +607,9 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     await press(page, '#b-tr-send');
     await page.waitForFunction(() => !document.getElementById('tr-ask')?.classList.contains('hidden'));
     await check(page, lang, shot('send'), found, 'send question');
+    // The question's words stay clear of its answers' focus rings.
+    found[`${size} ${lang} focus rings on the send question`] = await touched(page, 'tresults', '#tr-ask-what');
+    await page.evaluate(() => document.body.classList.remove('nav'));
     await press(page, '#b-tr-send-yes');
     // The line says "Sending…" until the board has answered.
     await page.waitForFunction(() => /[^…]$/.test(document.getElementById('tr-sent')?.textContent ?? ''));
@@ -615,6 +624,7 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
       if (screen === 'board') await page.waitForFunction(() => document.querySelectorAll('#bd-me .bd-row').length > 0);
       found[`${size} ${lang} focus rings on ${screen}`] = await touched(page, screen, around);
     }
+    await page.evaluate(() => document.body.classList.remove('nav'));
     await game('show', 'menu');
   }
 

@@ -53,9 +53,9 @@ function refresh() {
   $('rp-time').textContent = `${at} / ${fmtTime(rp.steps * STEP)}`;
   if (document.activeElement !== seek) seek.value = String(rp.at);
   seek.setAttribute('aria-valuetext', at);
-  const play = $('b-rp-play');
-  play.textContent = c.paused ? '\u25b6' : 'II';
-  play.setAttribute('aria-label', c.paused ? t('replay-play') : t('ui-pause'));
+  // The glyph is what shows; the name, what is read (a name that holds the glyph's letters, "II").
+  $('rp-play-glyph').textContent = c.paused ? '\u25b6' : 'II';
+  $('rp-play-name').textContent = c.paused ? t('replay-play') : t('ui-pause');
   /** @type {HTMLButtonElement} */ ($('b-rp-back')).disabled = !c.paused;
   /** @type {HTMLButtonElement} */ ($('b-rp-fwd')).disabled = !c.paused;
   for (const b of document.querySelectorAll('#s-replay .rp-speed')) {
