@@ -96,10 +96,16 @@ function measure(page) {
       };
       if (e.classList.contains('panel')) box.panel = true;
       if (e.classList.contains('btn')) {
-        // The label's own width, line by line, against the button's width less its padding.
-        const range = document.createRange();
-        range.selectNodeContents(e);
-        const lines = Array.from(range.getClientRects());
+        // The label's own width, line by line, against the button's width less its padding
+        // (what only screen readers get takes no room).
+        const lines = [];
+        const texts = document.createTreeWalker(e, NodeFilter.SHOW_TEXT);
+        for (let n = texts.nextNode(); n; n = texts.nextNode()) {
+          if (n.parentElement?.closest('.sr-only')) continue;
+          const range = document.createRange();
+          range.selectNodeContents(n);
+          lines.push(...Array.from(range.getClientRects()));
+        }
         const st = getComputedStyle(e);
         box.text = Math.max(0, ...lines.map((l) => l.width)) / k;
         // The box is measured on the scaled stage, its padding and border in the page's own pixels.
@@ -644,9 +650,11 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     for (const lang of langs) await walkIn(desk.page, lang, '1280x720', found, { pads: true, phone: false });
     assert.deepEqual(desk.errors, []);
     const deskTime = Date.now() - started;
-    // The phone: in Chromium a touch screen of its own; Firefox's walks have no touch, so there
-    // the same page is made the phone's size.
+    // The phone: in Chromium a touch screen of its own, in every language; Firefox's walks have
+    // no touch, so there the same page is made the phone's size, and walked right to left only
+    // (the stage is laid out at its own size and scaled, so the long words fit there as here).
     let phone = desk;
+    const phoneLangs = engine === 'chromium' ? langs : ['he'];
     if (engine === 'chromium') {
       await desk.context.close();
       phone = await openGame(env, { host: false, stored: storedFor(base), touch: true, viewport: { width: 844, height: 390 } });
@@ -656,7 +664,7 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
     } else {
       await desk.page.raw.setViewport({ width: 844, height: 390 });
     }
-    for (const lang of langs) await walkIn(phone.page, lang, '844x390', found, { pads: false, phone: true });
+    for (const lang of phoneLangs) await walkIn(phone.page, lang, '844x390', found, { pads: false, phone: true });
     assert.deepEqual(phone.errors, []);
     await phone.context.close();
     console.log(`${engine}: ${langs.length} languages walked in ${((Date.now() - started) / 1000).toFixed(1)} s (1280 x 720 ${(deskTime / 1000).toFixed(1)} s)`);
