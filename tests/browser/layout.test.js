@@ -335,6 +335,8 @@ describe('the menu\'s own figures', () => {
 async function touched(page, screen, around) {
   return page.evaluate(([screen, around]) => {
     document.body.classList.add('nav');
+    // On a scaled stage (a phone) the ring is drawn at the stage's scale too.
+    const k = /** @type {HTMLElement} */ (document.getElementById('stage')).getBoundingClientRect().width / 1280;
     const out = [];
     const root = document.getElementById('s-' + screen);
     const texts = Array.from(root.querySelectorAll(around)).filter((e) => e.getClientRects().length > 0 && e.textContent.trim());
@@ -342,7 +344,7 @@ async function touched(page, screen, around) {
       b.focus();
       const st = getComputedStyle(b);
       // The white outline, then the orange edge and the first of the glow around it.
-      const reach = parseFloat(st.outlineOffset) + parseFloat(st.outlineWidth) + 6;
+      const reach = (parseFloat(st.outlineOffset) + parseFloat(st.outlineWidth) + 6) * k;
       const r = b.getBoundingClientRect();
       for (const t of texts) {
         const range = document.createRange();
