@@ -394,7 +394,7 @@ controls-p1-left = In una gara in due i tasti del giocatore 2 non lasciano al gi
 
 custom-title = La tua pista
 custom-theme = Mondo
-custom-length = Lunghezza
+custom-length = Durata
 custom-bends = Curve
 custom-hills = Colline
 custom-theme-word = Dalla parola
