@@ -25,16 +25,6 @@ describe('the shared screen in Chromium', () => {
     harness = await openArtHarness(ROOT);
     page = harness.page;
     assert.equal(harness.fontsReady, true);
-    await page.evaluate(async () => {
-      const { seedMathRandom } = await import('/tests/fixtures/random.js');
-      /** @type {any} */ (window).seedRandom = seedMathRandom;
-      /** @type {any} */ (window).png = async (canvas) => {
-        const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-        let bin = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-        return btoa(bin);
-      };
-    });
   });
 
   after(async () => {
