@@ -113,7 +113,8 @@ TEST(Texts, EveryLanguageTranslatesEveryTextKeepingItsPlaceholders) {
             // Each path still sits on a line of its own, as the English puts it.
             for (const char* path : {"{folder}", "{log}"}) {
                 if (english.find(std::string("\n") + path + "\n") == std::string::npos) continue;
-                const std::regex ownLine(std::string("\n(?:\u200e)?\\") + path + "(?:\u200e)?\n");
+                const std::regex ownLine(std::string("\n(?:\u200f\u200e)?\\") + path +
+                                         "(?:\u200e)?\n");
                 EXPECT_TRUE(std::regex_search(translated, ownLine)) << lang << ": " << translated;
             }
         }
@@ -130,7 +131,9 @@ TEST(Texts, WithoutACatalogOfThePlayersLanguageTheTextsAreEnglish) {
 
 TEST(Texts, HebrewKeepsEveryPathAndCommandLeftToRight) {
     // In a right-to-left paragraph the slashes at a path's ends would wander to its other side:
-    // a left-to-right mark on each side holds the path together as written.
+    // a left-to-right mark on each side holds the path together as written. A path on a line
+    // of its own starts with a right-to-left mark, so that the line lines up with the Hebrew
+    // ones around it instead of standing at the left.
     initTexts();
     InLanguage in("he");
     for (const auto& entry : allTexts()) {
@@ -141,7 +144,9 @@ TEST(Texts, HebrewKeepsEveryPathAndCommandLeftToRight) {
                 << translated;
         }
     }
-    EXPECT_NE(text(Text::MissingWebView2).find("\u200ehttps://"), std::string::npos);
+    for (const Text id : {Text::FolderIsAFile, Text::CannotMakeFolder, Text::DiskFull})
+        EXPECT_NE(text(id).find("\n\u200f\u200e{folder}\u200e\n"), std::string::npos) << text(id);
+    EXPECT_NE(text(Text::MissingWebView2).find("\n\u200f\u200ehttps://"), std::string::npos);
 }
 
 TEST(Texts, PluralsFollowEachLanguagesRules) {
