@@ -13,7 +13,8 @@
 namespace kelvo {
 namespace {
 
-std::multiset<std::string> placeholders(const std::string& text) {
+// The {name}s of a text, as many times as each comes (Linux compares translations by them).
+[[maybe_unused]] std::multiset<std::string> placeholders(const std::string& text) {
     static const std::regex name("\\{[a-z]+\\}");
     std::multiset<std::string> out;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), name);
@@ -63,7 +64,15 @@ TEST(Texts, EveryIdHasItsEnglishText) {
     EXPECT_STREQ(englishText(static_cast<Text>(allTexts().size() + 1)), "");
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+
+TEST(Texts, AProgramWithoutStringTablesShowsTheEnglishTexts) {
+    // This test program carries none of KelvoDashmere.exe's resources.
+    initTexts();
+    for (const auto& entry : allTexts()) EXPECT_EQ(text(entry.id), entry.english);
+}
+
+#else
 
 // Switches the language as a player's system would, through LANGUAGE over a UTF-8 locale
 // (C.UTF-8 is built into glibc; LANGUAGE is honoured only when the locale is not "C"), and puts
