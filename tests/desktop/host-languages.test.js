@@ -98,3 +98,31 @@ for (const c of folderBoxes) {
     }
   });
 }
+
+test('a second start in Hebrew says in Hebrew that the game is already running, from the right', async () => {
+  const screen = await startDisplay(1280, 720);
+  const appData = tempAppData('lang-twice');
+  const started = [];
+  try {
+    // The first game in English, the second in Hebrew: each start speaks its own player's language.
+    started.push(startHost(screen, appData, FIXTURE_BINARY));
+    await findWindowOfType(screen, false);
+    const second = startHost(screen, appData, FIXTURE_BINARY, { LANG: 'C.UTF-8', LANGUAGE: 'he' });
+    started.push(second);
+    const box = await findWindowOfType(screen, true, 30000);
+    await sleep(300);
+    fs.mkdirSync(SHOTS, { recursive: true });
+    await savePng(screen, box, path.join(SHOTS, 'linux-he-already-running.png'));
+    const layout = alignedSide(await grab(screen, box));
+    const text = await readMessageBox(screen, box);
+    await run('xdotool', ['key', 'Return'], { env: screen.env });
+    assert.deepEqual(await second.wait(10000), { code: 1, signal: null }, `stderr: ${second.stderr()}`);
+    assert.equal(text, 'המשחק Kelvo Dashmere כבר פועל.\n\nעברו לחלון שלו כדי להמשיך לשחק.');
+    assert.equal(layout.side, 'right', JSON.stringify(layout));
+    assert.equal(started[0].proc.exitCode, null, 'the first game still runs');
+  } finally {
+    for (const h of started) await h.kill();
+    await screen.close();
+    fs.rmSync(appData, { recursive: true, force: true });
+  }
+});
