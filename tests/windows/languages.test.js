@@ -16,14 +16,14 @@ const URL = 'https://developer.microsoft.com/microsoft-edge/webview2/';
 const languages = [
   {
     locale: 'de_DE.UTF-8',
-    name: 'German',
+    what: 'with Windows in German, the missing-runtime box is in German',
     window: 'window #32770: Kelvo Dashmere\n',
     text: 'Dieses Spiel braucht die Microsoft Edge WebView2 Runtime, die in Windows 10/11 schon eingebaut ist.\n\n' +
       `Wenn du diese Meldung siehst, installiere sie bitte von:\n${URL}`,
   },
   {
     locale: 'he_IL.UTF-8',
-    name: 'Hebrew',
+    what: 'with Windows in Hebrew, the missing-runtime box is in Hebrew, laid out from the right',
     window: 'window #32770 [right to left]: Kelvo Dashmere\n',
     // The address on a line of its own: a right-to-left mark lines it up with the Hebrew, and
     // left-to-right marks keep its slashes where they belong.
@@ -31,16 +31,24 @@ const languages = [
       `אם ההודעה הזאת מופיעה, התקינו אותו מהכתובת:\n\u200f\u200e${URL}\u200e`,
   },
   {
+    // Portugal's Portuguese: the game's one Portuguese table, Brazil's, is nearer than English.
+    locale: 'pt_PT.UTF-8',
+    what: 'with Windows in the Portuguese of Portugal, the missing-runtime box is in Brazilian Portuguese',
+    window: 'window #32770: Kelvo Dashmere\n',
+    text: 'Este jogo precisa do Microsoft Edge WebView2 Runtime, que já vem no Windows 10/11.\n\n' +
+      `Se você está vendo esta mensagem, instale por este endereço:\n${URL}`,
+  },
+  {
     // A display language the game has no table for gets the English one.
     locale: 'nl_NL.UTF-8',
-    name: 'Dutch, which the game lacks,',
+    what: 'with Windows in Dutch, which the game lacks, the missing-runtime box is in English',
     window: 'window #32770: Kelvo Dashmere\n',
     text: 'This game needs the Microsoft Edge WebView2 Runtime, which is built into Windows 10/11.\n\n' +
       `If you see this message, please install it from:\n${URL}`,
   },
 ];
 for (const c of languages) {
-  test(`in ${c.name} Windows, the missing-runtime box speaks the player's language and ends with status 1`, async (t) => {
+  test(`${c.what}, and the game ends with status 1`, async (t) => {
     const screen = await startDisplay(1280, 720);
     t.after(() => screen.close());
     const env = { ...wineEnv(screen.env), LANG: c.locale, LC_ALL: c.locale };
@@ -48,7 +56,7 @@ for (const c of languages) {
     t.after(() => game.kill());
 
     fs.mkdirSync(SHOTS, { recursive: true });
-    const shot = path.join(SHOTS, `windows-${c.locale.slice(0, 2)}-missing-runtime.png`);
+    const shot = path.join(SHOTS, `windows-${c.locale.slice(0, 5)}-missing-runtime.png`);
     const box = await answerMessageBox(screen, env, shot, () => {
       assert.equal(game.proc.exitCode, null, 'the game waits for the player');
     });
