@@ -7,13 +7,32 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { ROOT, activate, run, startDisplay, waitFor } from '../desktop/x11.js';
-import { DIST, WIN_BUILD, startWine, tool, wine, wineEnv } from './wine.js';
+import { DIST, USER_DIR, WIN_BUILD, startWine, tool, wine, wineEnv } from './wine.js';
 
 const SETUP = path.join(DIST, 'KelvoDashmere-setup.exe');
 const READ_DIALOG = path.join(WIN_BUILD, 'read-message-box.exe');
 const SHOTS = path.join(ROOT, 'test-results', 'host-i18n');
+const INSTALL_DIR = path.join(USER_DIR, 'AppData', 'Local', 'Programs', 'KelvoDashmere');
+const INSTALL_DIR_WIN = `C:\\users\\${os.userInfo().username}\\AppData\\Local\\Programs\\KelvoDashmere`;
+const UNINSTALL_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KelvoDashmere';
+
+/**
+ * What a dialog shows once `shown` is among its lines, read by its title.
+ * @param {NodeJS.ProcessEnv} env the program's, whose language the reader leaves aside
+ * @param {string} title @param {string} shown
+ */
+function readDialog(env, title, shown) {
+  const readerEnv = { ...env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' };
+  return waitFor(`${title} showing ${shown}`, async () => {
+    const r = await wine([READ_DIALOG, title], readerEnv, 20000);
+    // The page's line breaks are CR LF, which the reader's text-mode output makes CR CR LF.
+    const text = r.code === 0 ? r.stdout.replace(/\r*\n/g, '\n') : '';
+    return text.includes(shown) ? text : '';
+  }, 120000, 500);
+}
 
 before(async () => {
   await tool(path.join(ROOT, 'scripts', 'package-win.sh'), [], { timeout: 900000 });
@@ -45,13 +64,7 @@ for (const c of languages) {
     const screen = await startDisplay(1280, 720);
     t.after(() => screen.close());
     const env = { ...wineEnv(screen.env), LANG: c.locale, LC_ALL: c.locale };
-    const readerEnv = { ...env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' };
-    const read = (title, shown) => waitFor(`${title} showing ${shown}`, async () => {
-      const r = await wine([READ_DIALOG, title], readerEnv, 20000);
-      // The page's line breaks are CR LF, which the reader's text-mode output makes CR CR LF.
-      const text = r.code === 0 ? r.stdout.replace(/\r*\n/g, '\n') : '';
-      return text.includes(shown) ? text : '';
-    }, 120000, 500);
+    const read = (title, shown) => readDialog(env, title, shown);
     const setup = startWine([SETUP], env);
     t.after(() => setup.kill());
     const tag = c.locale.slice(0, 2);
@@ -84,3 +97,30 @@ for (const c of languages) {
     await run('import', ['-silent', '-window', 'root', path.join(SHOTS, `installer-${tag}-welcome.png`)], { env: screen.env });
   });
 }
+
+test('installed silently in German, the game\'s uninstaller speaks German without asking', async (t) => {
+  const screen = await startDisplay(1280, 720);
+  t.after(() => screen.close());
+  const env = { ...wineEnv(screen.env), LANG: 'de_DE.UTF-8', LC_ALL: 'de_DE.UTF-8' };
+  const uninstallInPlace = async () => {
+    if (!fs.existsSync(path.join(INSTALL_DIR, 'Uninstall.exe'))) return;
+    await wine([path.join(INSTALL_DIR, 'Uninstall.exe'), '/S', `_?=${INSTALL_DIR_WIN}`], env);
+    fs.rmSync(INSTALL_DIR, { recursive: true, force: true });
+  };
+  t.after(uninstallInPlace);
+  assert.equal((await wine([SETUP, '/S'], env)).code, 0);
+  assert.match((await wine(['reg', 'query', UNINSTALL_KEY, '/v', 'Installer Language'], env)).stdout,
+    /Installer Language\s+REG_SZ\s+1031\r?\n/);
+
+  // Its first page in German, not the language picker: the install kept the language.
+  const uninstaller = startWine([path.join(INSTALL_DIR, 'Uninstall.exe'), `_?=${INSTALL_DIR_WIN}`], env);
+  try {
+    const page = await readDialog(env, 'Deinstallation von Kelvo Dashmere', 'Button: ');
+    assert.ok(page.includes('\nButton: &Deinstallieren\n'), page);
+    assert.ok(page.includes('\nButton: Abbrechen\n'), page);
+  } finally {
+    // Left unanswered; the silent uninstall afterwards removes the game.
+    uninstaller.kill();
+    await uninstaller.done;
+  }
+});

@@ -112,6 +112,9 @@ Section "Kelvo Dashmere"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The language the uninstaller speaks. The install page keeps it too, but a silent install
+  ; shows no pages.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Installer Language" $LANGUAGE
 SectionEnd
 
 ; Removes exactly what was installed, file by file: never a whole folder the player may have
