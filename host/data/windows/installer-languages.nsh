@@ -36,7 +36,7 @@ LangString WelcomeTitle ${LANG_SPANISH} "Te damos la bienvenida a Kelvo Dashmere
 LangString WelcomeTitle ${LANG_FRENCH} "Bienvenue dans Kelvo Dashmere ${VERSION}"
 LangString WelcomeTitle ${LANG_GERMAN} "Willkommen bei Kelvo Dashmere ${VERSION}"
 LangString WelcomeTitle ${LANG_PORTUGUESEBR} "Boas-vindas ao Kelvo Dashmere ${VERSION}"
-LangString WelcomeTitle ${LANG_ITALIAN} "Benvenuto in Kelvo Dashmere ${VERSION}"
+LangString WelcomeTitle ${LANG_ITALIAN} "Ti diamo il benvenuto in Kelvo Dashmere ${VERSION}"
 LangString WelcomeTitle ${LANG_POLISH} "Witaj w Kelvo Dashmere ${VERSION}"
 LangString WelcomeTitle ${LANG_HEBREW} "ברוכים הבאים ל־Kelvo Dashmere ${VERSION}"
 
