@@ -40,6 +40,14 @@ async function bootOnce(browser, url) {
   const page = await context.newPage();
   await page.addInitScript(() => {
     const w = /** @type {any} */ (window);
+    // The page's first canvas is made as its script starts: the end of the modules' load,
+    // in either build, on the timeline.
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (...args) {
+      HTMLCanvasElement.prototype.getContext = getContext;
+      performance.mark('first canvas');
+      return getContext.apply(this, /** @type {any} */ (args));
+    };
     w.__playAt = null;
     w.__paintedAt = null;
     // Watch from before the page is parsed, so a boot that ends early is still seen.
