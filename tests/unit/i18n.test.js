@@ -116,8 +116,8 @@ const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 describe('a catalog that lacks a message', () => {
   const CATALOGS = {
-    en: 'greet = Hello\nbye = Goodbye\n    .aria-label = Say goodbye\ncoins = { $n ->\n    [one] one coin\n   *[other] { $n } coins\n}\nalone = Only English has me\n',
-    de: 'greet = Hallo\nbye = Tschüss\ncoins = { $n ->\n    [one] eine Münze\n   *[other] { $n } Münzen\n}\n',
+    en: 'greet = Hello\nbye = Goodbye\n    .aria-label = Say goodbye\nlabelled =\n    .title = A title\ncoins = { $n ->\n    [one] one coin\n   *[other] { $n } coins\n}\nalone = Only English has me\n',
+    de: 'greet = Hallo\nbye = Tschüss\nlabelled =\n    .title = Ein Titel\ncoins = { $n ->\n    [one] eine Münze\n   *[other] { $n } Münzen\n}\n',
   };
 
   /** A German start with the given reader. */
@@ -135,6 +135,10 @@ describe('a catalog that lacks a message', () => {
     assert.equal(w.t('greet'), 'Hallo');
     assert.equal(w.t('coins', { n: 1 }), 'eine Münze');
     assert.equal(w.t('coins', { n: 3 }), '3 Münzen');
+    // A message that is only attributes has no text in any language, and lacks nothing.
+    assert.equal(w.t('labelled'), '');
+    assert.deepEqual(w.attrNames('labelled'), ['title']);
+    assert.equal(w.tAttr('labelled', 'title'), 'Ein Titel');
     assert.deepEqual(r.state.asked, ['de'], 'no English under German while nothing is missing');
   });
 

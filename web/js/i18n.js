@@ -190,19 +190,18 @@ export class Words {
   }
 
   /**
-   * The bundle that has message `id` (the one in use, else English), or null. When neither has
-   * it and English is not in yet, English is asked for: its arrival tells the listeners, who
-   * fill again with its words.
+   * The bundle that has message `id` (the one in use, else English), or null. When the one in
+   * use lacks it and English is not in yet, English is asked for: its arrival tells the
+   * listeners, who fill again with its words.
    * @param {string} id @param {string} [attr] an attribute the message needs to have
    */
   source(id, attr) {
-    const has = (/** @type {FluentBundle | null} */ b) => {
-      const m = b?.getMessage(id);
-      return attr ? Boolean(m?.attributes[attr]) : Boolean(m?.value);
-    };
-    if (has(this.bundle)) return this.bundle;
-    if (has(this.english)) return this.english;
-    if (this.bundle && !this.english) this.askEnglish();
+    const own = this.bundle?.getMessage(id);
+    if (attr ? own?.attributes[attr] : own?.value) return this.bundle;
+    const en = this.english?.getMessage(id);
+    if (attr ? en?.attributes[attr] : en?.value) return this.english;
+    // A message that is only attributes has no text in any language: nothing is missing.
+    if (this.bundle && !this.english && (!own || attr)) this.askEnglish();
     return null;
   }
 

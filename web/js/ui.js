@@ -32,7 +32,7 @@ import { singleRace } from './play/race.js';
 import { trialMode } from './play/trial.js';
 import { sharedRace } from './play/shared.js';
 import { startSends } from './board-sync.js';
-import { LANGUAGES, pickLanguage, language, loadLanguage, onLanguage } from './i18n.js';
+import { LANGUAGES, pickLanguage, language, loadLanguage, onLanguage, catalogPath } from './i18n.js';
 import { fillPage } from './page-text.js';
 
 export { fmtTime } from './hud.js';
@@ -250,6 +250,17 @@ async function firstLanguage(code) {
   if (language() !== 'en') fillPage();
 }
 
+/**
+ * The offline worker stores a language's catalog as the page reads it through the worker. On
+ * the first visit the catalog in use came before the worker was there: once the worker takes
+ * the page, that catalog is read again, through it, so that the next start offline has it.
+ */
+function keepCatalogOffline() {
+  navigator.serviceWorker?.addEventListener('controllerchange', () => {
+    fetch(catalogPath(language())).catch(() => {});
+  }, { once: true });
+}
+
 /** @param {Promise<string>} stored the save's text, asked for as the module started */
 async function boot(stored) {
   // The marks time each step on the page's performance timeline (./bench host prints them).
@@ -286,6 +297,7 @@ async function boot(stored) {
   // On the web, the offline worker (once the game is up, so it never competes with loading it)
   // and the stored save's safety.
   registerWorker(host);
+  keepCatalogOffline();
   savedOnWeb(getSave(), host);
   // Runs waiting for the online board go once the game is up, and every minute while any wait.
   startSends();
