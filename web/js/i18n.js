@@ -96,12 +96,15 @@ async function readCatalog(code) {
  */
 let fluent = null;
 
-/** Loads Fluent's modules, once. */
+/** Fluent's modules on their way, asked for as this module runs. */
+const fluentModules = Promise.all([
+  import('../lib/fluent/bundle.js'), import('../lib/fluent/resource.js'), import('../lib/fluent/types.js'),
+]);
+
+/** Fluent's reader, once its modules are in. */
 async function loadFluent() {
   if (fluent) return fluent;
-  const [{ FluentBundle }, { FluentResource }, { FluentNumber }] = await Promise.all([
-    import('../lib/fluent/bundle.js'), import('../lib/fluent/resource.js'), import('../lib/fluent/types.js'),
-  ]);
+  const [{ FluentBundle }, { FluentResource }, { FluentNumber }] = await fluentModules;
   /**
    * A number put into a message. Every language of ours writes a whole number of zero or more
    * in plain digits, ungrouped, exactly as `String` does, so such a number is written without
