@@ -37,6 +37,7 @@ const FILES = [
   'js/clock.js',
   'js/codes.js',
   'js/dom.js',
+  'js/early-catalog.js',
   'js/effects.js',
   'js/engine.js',
   'js/generate.js',

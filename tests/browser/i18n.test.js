@@ -166,10 +166,12 @@ describe('loading the languages', () => {
     { name: 'a Hebrew save', stored: savedIn('he'), locale: 'en-US', want: 'he', play: 'שחקו' },
     { name: 'no pick, a browser asking for German', stored: saveWith(() => {}), locale: 'de-AT', want: 'de', play: 'Spielen' },
   ];
-  for (const c of cases) {
-    test(`${c.name} starts in ${c.want}, reading its catalog and no other`, async () => {
+  // The save from the desktop host, which the boot reads; or from the browser's storage, where
+  // the page's first script reads it to ask for the catalog ahead of the boot.
+  for (const c of cases.flatMap((c) => [{ ...c, host: true }, { ...c, host: false }])) {
+    test(`${c.name} ${c.host ? 'in the desktop window' : 'on the web'} starts in ${c.want}, reading its catalog and no other`, async () => {
       const { context, asked } = await loggingContext({ locale: c.locale });
-      const { page, errors } = await openGame(env, { context, stored: c.stored });
+      const { page, errors } = await openGame(env, { context, stored: c.stored, host: c.host });
       assert.equal(await page.evaluate(() => document.documentElement.lang), c.want);
       assert.deepEqual(asked, [c.want]);
       const play = await page.textContent('[data-go="levels"][data-l10n="ui-play-2"]');

@@ -8,6 +8,9 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { FluentResource } from '../../web/lib/fluent/index.js';
 import { LANGUAGES, Words, catalogPath, makeBundle, pickLanguage, t } from '../../web/js/i18n.js';
+import { languageOfStored, SAVE_KEY as EARLY_SAVE_KEY } from '../../web/js/early-catalog.js';
+import { parseSave, SAVE_KEY } from '../../web/js/save.js';
+import { settingsOf } from '../../web/js/settings.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const WEB = path.join(ROOT, 'web');
@@ -113,6 +116,55 @@ function reader(catalogs) {
   return { read, state };
 }
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe('the catalog asked for ahead of the boot', () => {
+  // The page's first script asks for a catalog before the save is loaded: it must be the one
+  // the boot then picks, or the page would read two.
+  const save = (settings) => JSON.stringify({ coins: 5, settings });
+  const cases = [
+    ['no save', '', ['de-AT']],
+    ['a save in Hebrew', save({ lang: 'he' }), ['de']],
+    ['a save in Brazilian Portuguese', save({ lang: 'pt-BR', sfx: 40 }), []],
+    ['a save without a language', save({ sfx: 40 }), ['fr-CA', 'en']],
+    ['a save with a language we do not have', save({ lang: 'xx' }), ['pl']],
+    ['a save with a language that is not a string', save({ lang: 7 }), ['it']],
+    ['a save with a tag in the wrong case', save({ lang: 'PT-br' }), ['es']],
+    ['settings that are not an object', JSON.stringify({ settings: 'he' }), ['de']],
+    ['a text that is not JSON', '{"settings": {"lang": "he"', ['fr']],
+    ['JSON that is not a record', '["he"]', []],
+    ['a save whose language key sits elsewhere', JSON.stringify({ made: [{ name: '"lang":"he"' }], lang: 'he' }), ['it']],
+  ];
+  for (const [name, text, wanted] of cases) {
+    test(`${name}: the boot's own pick`, () => {
+      assert.equal(languageOfStored(text, wanted), pickLanguage(settingsOf(parseSave(text)).lang, wanted));
+    });
+  }
+  test('it reads the save where the web keeps it', () => assert.equal(EARLY_SAVE_KEY, SAVE_KEY));
+
+  test('a load takes the catalog asked for ahead, reads nothing more, and a load of another language reads its own', async () => {
+    const asked = [];
+    const w = new Words((code) => { asked.push(code); return Promise.resolve(`greet = ${code}\n`); });
+    w.prefetch('de');
+    assert.deepEqual(asked, ['de']);
+    (await w.load('de'))?.use();
+    assert.equal(w.t('greet'), 'de');
+    assert.deepEqual(asked, ['de']);
+    w.prefetch('fr');
+    (await w.load('it'))?.use();
+    assert.deepEqual(asked, ['de', 'fr', 'it']);
+    assert.equal(w.t('greet'), 'it');
+  });
+
+  test('a catalog asked for ahead that cannot be read fails the load that takes it, and the next load reads again', async () => {
+    let up = false;
+    const w = new Words((code) => (up ? Promise.resolve(`greet = ${code}\n`) : Promise.reject(new Error('offline'))));
+    w.prefetch('de');
+    assert.equal(await w.load('de'), null);
+    up = true;
+    (await w.load('de'))?.use();
+    assert.equal(w.t('greet'), 'de');
+  });
+});
 
 describe('a catalog that lacks a message', () => {
   const CATALOGS = {

@@ -83,7 +83,8 @@ async function readCatalog(code) {
     const fs = await import(fsName);
     return fs.readFile(url, 'utf8');
   }
-  const res = await fetch(url);
+  // Ahead of the page's modules still waiting for a connection: the words are wanted first.
+  const res = await fetch(url, { priority: 'high' });
   if (!res.ok) throw new Error(`${catalogPath(code)}: ${res.status}`);
   return res.text();
 }
@@ -186,6 +187,8 @@ export class Words {
     this.listeners = new Set();
     /** Texts without arguments, once asked for, until the words change. @type {Map<string, string>} */
     this.plain = new Map();
+    /** A catalog asked for and read ahead of its load (see prefetchLanguage). @type {{ code: string, bundle: Promise<FluentBundle> } | null} */
+    this.early = null;
     /** @type {(() => void) | null} */
     this.firstUse = null;
     /** Resolves once a language is first put in use. @type {Promise<void>} */
@@ -276,9 +279,22 @@ export class Words {
   }
 
   /**
+   * Asks for a language's catalog now and reads it as it arrives, for the load of that
+   * language that follows.
+   * @param {string} code
+   */
+  prefetch(code) {
+    if (!languageOf(code)) return;
+    const bundle = Promise.all([loadFluent(), this.read(code)]).then(([, text]) => makeBundle(code, text).bundle);
+    // Its failure is heard by the load that takes it.
+    bundle.catch(() => {});
+    this.early = { code, bundle };
+  }
+
+  /**
    * Loads a language's catalog without putting it in use yet: the page may fetch its letters
    * first. Null for a language we do not have or a catalog that cannot be read (the one in use
-   * stays). Reads that one catalog and no other.
+   * stays). Reads that one catalog and no other (the one asked for ahead, when it is this one).
    * @param {string} code
    * @returns {Promise<{ sample: string, use: () => void } | null>}
    */
@@ -287,8 +303,13 @@ export class Words {
     let next = code === 'en' ? this.english : null;
     if (!next) {
       try {
-        const [, text] = await Promise.all([loadFluent(), this.read(code)]);
-        next = makeBundle(code, text).bundle;
+        const early = this.early?.code === code ? this.early.bundle : null;
+        this.early = null;
+        if (early) next = await early;
+        else {
+          const [, text] = await Promise.all([loadFluent(), this.read(code)]);
+          next = makeBundle(code, text).bundle;
+        }
       } catch {
         return null;
       }
@@ -349,6 +370,13 @@ export const decimalSign = () => languageOf(words.current)?.decimal ?? '.';
  *   letters, and how to put it in use (which tells everyone who listens)
  */
 export const loadLanguage = (code) => words.load(code);
+
+/**
+ * Asks for a language's catalog now, ahead of the `loadLanguage` of the same language that
+ * takes it (the page's first script does, for the language the boot will pick).
+ * @param {string} code
+ */
+export const prefetchLanguage = (code) => words.prefetch(code);
 
 /**
  * Puts a language in use at once, loading its catalog first.
