@@ -1,5 +1,5 @@
 // The page's first script: it asks for the catalog of the language the boot will put in use
-// while the rest of the page's modules are still on their way. Asked for only once every
+// (and the faces of its letters) while the rest of the page's modules are still on their way. Asked for only once every
 // module is in, the catalog's round trip and reading would hold the start up; asked for here,
 // it is in by the time the boot wants its words.
 //
@@ -8,7 +8,7 @@
 // comes from the host, which answers the boot alone: nothing is asked for early there, and the
 // boot reads the catalog itself.
 
-import { pickLanguage, prefetchLanguage } from './i18n.js';
+import { LANGUAGES, pickLanguage, prefetchLanguage } from './i18n.js';
 import { Host } from './host.js';
 
 /** Where the web keeps the save (save.js's SAVE_KEY; a unit test holds the two together). */
@@ -37,5 +37,10 @@ if (typeof window !== 'undefined' && !Host.load.here()) {
   } catch {
     stored = null;
   }
-  prefetchLanguage(languageOfStored(stored, navigator.languages ?? []));
+  const code = languageOfStored(stored, navigator.languages ?? []);
+  prefetchLanguage(code);
+  // The faces of the letters the game's own lack (Hebrew, Polish), asked for beside it: the
+  // boot waits for them before the language is shown.
+  const letters = LANGUAGES.find((l) => l.code === code)?.letters;
+  if (letters) for (const face of ['40px LilitaOne', '600 20px Fredoka']) document.fonts.load(face, letters).catch(() => {});
 }
