@@ -173,7 +173,9 @@ describe('loading the languages', () => {
       const { context, asked } = await loggingContext({ locale: c.locale });
       const { page, errors } = await openGame(env, { context, stored: c.stored, host: c.host });
       assert.equal(await page.evaluate(() => document.documentElement.lang), c.want);
-      assert.deepEqual(asked, [c.want]);
+      // On the web the offline worker, once it takes the page, reads the same catalog again to
+      // keep it: the same language still, and no other.
+      assert.deepEqual([...new Set(asked)], [c.want]);
       const play = await page.textContent('[data-go="levels"][data-l10n="ui-play-2"]');
       assert.equal(play, plainTexts(c.want).get('ui-play-2'));
       if (c.want !== 'en') assert.notEqual(play, 'Play');
