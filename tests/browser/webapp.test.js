@@ -183,6 +183,9 @@ describe('a new release', () => {
       const first = await openGame(site, { context, host: false });
       await controlled(first.page);
       assert.deepEqual(await cacheNames(first.page), ['kelvo-dashmere-1.0.0']);
+      // French was used on this machine: the worker keeps its catalog as it passes.
+      await first.page.evaluate(() => fetch('locales/fr/game.ftl'));
+      await until('French to be kept', () => first.page.evaluate(async () => Boolean(await caches.match('locales/fr/game.ftl'))));
       const styleOf = (page) => page.evaluate(async () => (await fetch('style.css')).text());
       const oldStyle = await styleOf(first.page);
 
@@ -203,6 +206,10 @@ describe('a new release', () => {
       await until('the old cache to be dropped',
         async () => JSON.stringify(await cacheNames(next.page)) === '["kelvo-dashmere-1.0.1"]');
       assert.match(await styleOf(next.page), /the next release/);
+      // The new release stored French afresh, as the last one held it, and no other language.
+      const held = await next.page.evaluate(async () => (await (await caches.open('kelvo-dashmere-1.0.1')).keys())
+        .map((r) => new URL(r.url).pathname).filter((p) => p.endsWith('.ftl')).sort());
+      assert.deepEqual(held, ['/locales/en/game.ftl', '/locales/fr/game.ftl']);
       assert.match(await next.page.evaluate(() => navigator.serviceWorker.controller.scriptURL), /sw\.js$/);
       assert.deepEqual(next.errors, []);
     } finally {

@@ -1,5 +1,6 @@
-// The shell: boot alone. It waits for the fonts, loads the save, puts the settings in effect,
-// wires the router, the input and the race session, and runs the frame loop; it starts the game
+// The shell: boot alone. It loads the save, reads the language's catalog while it waits for the
+// fonts, paints the pictures, wires the router, the input and the race session once there
+// are words, puts the settings in effect, and runs the frame loop; it starts the game
 // when there is a document (and nothing when there is none, so Node can import it). Each kind
 // of race is a mode of its own (play/), run by the session (play/session.js); the screens are
 // screens/, opened by the router; the save record is save.js, the record in play store.js.
