@@ -14,12 +14,13 @@ toolchain=$root/host/cmake/mingw-w64-x86_64.cmake
 build=build/host-win64
 mkdir -p build
 
-# The native build-time tools (web-root embedder, icon painters).
+# The native build-time tools (web-root embedder, icon painters, string tables) and the
+# compiled catalogs the string tables are made from.
 if [ ! -f build/host/CMakeCache.txt ]; then
   cmake -S host -B build/host -DCMAKE_BUILD_TYPE=Release >build/host.configure.log 2>&1 \
     || { cat build/host.configure.log >&2; exit 1; }
 fi
-cmake --build build/host -j2 --target embed-web paint-icons make-ico >build/host-tools.build.log 2>&1 \
+cmake --build build/host -j2 --target embed-web paint-icons make-ico make-string-tables translations >build/host-tools.build.log 2>&1 \
   || { tail -30 build/host-tools.build.log >&2; exit 1; }
 
 # GoogleTest for Windows, from /usr/src/googletest, rebuilt only when Debian's package changes.

@@ -15,7 +15,7 @@ DEB_PACKAGES=(
   xvfb xdotool openbox x11-utils imagemagick
   sox fonts-dejavu-core
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-  dpkg-dev file desktop-file-utils appstream lintian
+  dpkg-dev file desktop-file-utils appstream lintian gettext
   nsis icoutils zip unzip
   python3
   postgresql

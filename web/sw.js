@@ -2,6 +2,13 @@
 // in one cache named after the release; from then on the game's files come from that cache,
 // so the game starts and plays with no network at all.
 //
+// The languages' catalogs are the exception: English (every catalog's fallback) is stored at
+// install, any other only once the page asks for it (the page reads the catalog of the
+// language in use and no other), so that a player keeps the languages used on this machine
+// offline without every player downloading all eight. A new release stores afresh the catalogs
+// its last one held. A language never used here cannot be switched to offline: its catalog
+// fails to load, and the page keeps the language it has.
+//
 // A release is replaced as a whole: a new RELEASE makes this file differ, the browser installs
 // the new worker beside the old one, and the new worker fills its own cache. It takes over
 // only once no page of the old release is open any more (no skipWaiting), and only then are
@@ -14,7 +21,8 @@ const RELEASE = '1.0.0';
 const PREFIX = 'kelvo-dashmere-';
 const CACHE = PREFIX + RELEASE;
 
-/** Every file of the game, relative to this worker's folder ('./' is the page itself). */
+/** Every file of the game, relative to this worker's folder ('./' is the page itself). The web
+    release's zip holds exactly these. */
 const FILES = [
   './',
   'style.css',
@@ -29,6 +37,7 @@ const FILES = [
   'js/clock.js',
   'js/codes.js',
   'js/dom.js',
+  'js/early-catalog.js',
   'js/effects.js',
   'js/engine.js',
   'js/generate.js',
@@ -139,11 +148,41 @@ const FILES = [
   'icons/maskable-512.png',
 ];
 
+/** A language's catalog other than English: stored once it is used. @param {string} f */
+const isLaterCatalog = (f) => /^locales\/[^/]+\/game\.ftl$/.test(f) && f !== 'locales/en/game.ftl';
+
+/** The files stored at install: all but the catalogs of languages not used yet. */
+const AT_INSTALL = FILES.filter((f) => !isLaterCatalog(f));
+
+/** A file of the game's, by its address, relative to this worker's folder ('' for none). @param {string} url */
+function fileOf(url) {
+  const u = new URL(url);
+  const base = new URL('./', self.location.href);
+  return u.origin === base.origin && u.pathname.startsWith(base.pathname) ? u.pathname.slice(base.pathname.length) : '';
+}
+
+/** The catalogs the caches of earlier releases hold: the languages used on this machine. */
+async function catalogsUsed() {
+  const used = new Set();
+  for (const key of await caches.keys()) {
+    if (!key.startsWith(PREFIX) || key === CACHE) continue;
+    for (const req of await (await caches.open(key)).keys()) {
+      const f = fileOf(req.url);
+      if (isLaterCatalog(f) && FILES.includes(f)) used.add(f);
+    }
+  }
+  return [...used];
+}
+
 self.addEventListener('install', (event) => {
   // Straight from the server, past any HTTP cache: a stale copy would mix releases. addAll
   // stores all of them or, when one fails, none (the next visit tries again).
   event.waitUntil(
-    caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))),
+    (async () => {
+      const files = [...AT_INSTALL, ...(await catalogsUsed())];
+      const cache = await caches.open(CACHE);
+      await cache.addAll(files.map((f) => new Request(f, { cache: 'reload' })));
+    })(),
   );
 });
 
@@ -167,7 +206,8 @@ self.addEventListener('fetch', (event) => {
 
 /**
  * The release's own copy when it has one; the page itself for any address of the page (with a
- * query, or as index.html); the network for anything else.
+ * query, or as index.html); the network for anything else. A language's catalog from the
+ * network is stored as it passes, for the next start offline.
  * @param {Request} req
  */
 async function answer(req) {
@@ -175,5 +215,9 @@ async function answer(req) {
   const hit =
     (await cache.match(req, { ignoreSearch: true })) ??
     (req.mode === 'navigate' ? await cache.match('./') : undefined);
-  return hit ?? fetch(req);
+  if (hit) return hit;
+  const res = await fetch(req);
+  const f = fileOf(req.url);
+  if (res.ok && isLaterCatalog(f) && FILES.includes(f)) await cache.put(f, res.clone());
+  return res;
 }

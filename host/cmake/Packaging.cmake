@@ -12,7 +12,20 @@ set(KELVO_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/kelvo-dashmere")
 set(KELVO_NODE_MODULES "${CMAKE_CURRENT_SOURCE_DIR}/../node_modules")
 set(KELVO_PKG "${CMAKE_CURRENT_BINARY_DIR}/package")
 
-configure_file(data/kelvo-dashmere.metainfo.xml.in "${KELVO_PKG}/${KELVO_APP_ID}.metainfo.xml" @ONLY)
+# The record's values first, then its translations from the catalogs (Translations.cmake).
+set(KELVO_METAINFO "${KELVO_PKG}/${KELVO_APP_ID}.metainfo.xml")
+configure_file(data/kelvo-dashmere.metainfo.xml.in "${KELVO_METAINFO}.in" @ONLY)
+add_custom_command(
+  OUTPUT "${KELVO_METAINFO}"
+  COMMAND "${MSGFMT}" --xml --template "${KELVO_METAINFO}.in" -d "${KELVO_PO_DIR}" -o "${KELVO_METAINFO}"
+  DEPENDS "${KELVO_METAINFO}.in" ${KELVO_PO_FILES} "${KELVO_PO_DIR}/LINGUAS"
+  COMMENT "Translating the AppStream record"
+  VERBATIM)
+add_custom_target(metainfo ALL DEPENDS "${KELVO_METAINFO}")
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  add_test(NAME metainfo-valid COMMAND "${APPSTREAMCLI}" validate --no-net --no-color "${KELVO_METAINFO}")
+endif()
 
 # Debian wants manual pages and changelogs compressed with gzip -9n (no name, no time stamp).
 find_program(GZIP gzip REQUIRED)
@@ -40,7 +53,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(package-docs ALL DEPENDS "${KELVO_MAN_GZ}" "${KELVO_CHANGELOG_GZ}" "${KELVO_COPYRIGHT}")
 
-install(FILES "${KELVO_PKG}/${KELVO_APP_ID}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES "${KELVO_METAINFO}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES "${KELVO_MAN_GZ}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES "${KELVO_CHANGELOG_GZ}" "${KELVO_COPYRIGHT}" DESTINATION ${KELVO_DOC_DIR})
 

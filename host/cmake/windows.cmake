@@ -16,7 +16,7 @@ set(KELVO_WEBVIEW2_SDK "${CMAKE_CURRENT_SOURCE_DIR}/../build/webview2/sdk"
 # Windows 10 API level, wide-character Win32 calls, and no min/max macros over std::min.
 add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMINMAX)
 
-foreach(tool embed-web paint-icons make-ico)
+foreach(tool embed-web paint-icons make-ico make-string-tables)
   add_executable(${tool} IMPORTED)
   set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION "${KELVO_NATIVE_BUILD}/${tool}")
 endforeach()
@@ -42,7 +42,7 @@ set_target_properties(nlohmann_json::nlohmann_json
 find_package(Threads REQUIRED)
 find_package(GTest CONFIG REQUIRED)
 
-kelvo_shared_libraries(src/os/os_win32.cpp)
+kelvo_shared_libraries(src/os/os_win32.cpp src/texts_win32.cpp)
 # SHGetKnownFolderPath and the CoTaskMemFree of its answer: the player's Pictures folder.
 target_link_libraries(kelvo-core PUBLIC shell32 ole32 uuid)
 
@@ -89,13 +89,31 @@ add_custom_command(
   DEPENDS make-ico
   COMMENT "Painting the Windows icon"
   VERBATIM)
+# The boxes' texts in every language: string tables made from the catalogs the native build
+# compiled (its locale/ folder), under the ids of texts.h.
+file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/po/LINGUAS" KELVO_LINGUAS REGEX "^[^#]")
+set(KELVO_STRINGS_RC "${CMAKE_CURRENT_BINARY_DIR}/kelvo-dashmere-strings.rc")
+set(catalog_args)
+set(catalogs)
+foreach(lang ${KELVO_LINGUAS})
+  set(mo "${KELVO_NATIVE_BUILD}/locale/${lang}/LC_MESSAGES/kelvo-dashmere.mo")
+  list(APPEND catalog_args "${lang}=${mo}")
+  list(APPEND catalogs "${mo}")
+endforeach()
+add_custom_command(
+  OUTPUT "${KELVO_STRINGS_RC}"
+  COMMAND make-string-tables "${KELVO_STRINGS_RC}" ${catalog_args}
+  DEPENDS make-string-tables ${catalogs}
+  COMMENT "Writing the string tables"
+  VERBATIM)
 set(KELVO_RES "${CMAKE_CURRENT_BINARY_DIR}/kelvo-dashmere.res.o")
 add_custom_command(
   OUTPUT "${KELVO_RES}"
-  COMMAND "${CMAKE_RC_COMPILER}" --include-dir "${CMAKE_CURRENT_BINARY_DIR}"
+  COMMAND "${CMAKE_RC_COMPILER}" -c 65001 --include-dir "${CMAKE_CURRENT_BINARY_DIR}"
           --include-dir "${CMAKE_CURRENT_SOURCE_DIR}/data/windows"
           -i "${CMAKE_CURRENT_SOURCE_DIR}/data/windows/kelvo-dashmere.rc" -O coff -o "${KELVO_RES}"
   DEPENDS data/windows/kelvo-dashmere.rc data/windows/kelvo-dashmere.manifest "${KELVO_ICO}"
+          "${KELVO_STRINGS_RC}"
   COMMENT "Compiling the program resources"
   VERBATIM)
 set_source_files_properties("${KELVO_RES}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
@@ -103,7 +121,7 @@ set_source_files_properties("${KELVO_RES}" PROPERTIES EXTERNAL_OBJECT TRUE GENER
 if(TARGET webview2-sdk)
   # The shared start-up code and what it needs beyond the core, without the POSIX layer.
   set(win_app_shared src/app.cpp ${KELVO_CORE_POSIX_SOURCES})
-  list(REMOVE_ITEM win_app_shared src/os/os_posix.cpp)
+  list(REMOVE_ITEM win_app_shared src/os/os_posix.cpp src/texts_gettext.cpp)
   add_library(kelvo-win32 STATIC ${KELVO_WIN32_PLATFORM_SOURCES} ${win_app_shared})
   target_include_directories(kelvo-win32 PUBLIC src)
   target_compile_options(kelvo-win32 PRIVATE ${KELVO_WARNINGS})

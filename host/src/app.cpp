@@ -13,6 +13,7 @@
 #include "os/os.h"
 #include "save_file.h"
 #include "startup_trace.h"
+#include "texts.h"
 #include "window_size.h"
 
 namespace kelvo {
@@ -48,6 +49,7 @@ void tell(Platform& platform, const std::string& text) {
 
 int runGame(int argc, char** argv, const WebTree& web) {
     traceStartup("main");
+    initTexts();
     // Each connection of the page's own server costs a descriptor; leave the save room.
     os::raiseOpenFileLimit();
     std::string error;
@@ -62,7 +64,7 @@ int runGame(int argc, char** argv, const WebTree& web) {
     // or a script sees the failure too.
     auto server = HttpServer::listen(web, 0, error);
     if (!server) {
-        tell(*platform, "Could not start the game: " + error);
+        tell(*platform, fill(text(Text::CouldNotStart), {{"reason", error}}));
         return 1;
     }
     server->start();
@@ -82,7 +84,8 @@ int runGame(int argc, char** argv, const WebTree& web) {
         // starts that end in a box instead of the game, this one ends with status 1.
         server->stop();
         logLine("the game is already running on %s", os::pathToUtf8(folder).c_str());
-        tell(*platform, kAlreadyRunningText);
+        // Told to the player who starts the game while it already runs on the same folder.
+        tell(*platform, text(Text::AlreadyRunning));
         return 1;
     }
     // From here on every line of the log is kept in the data folder as well: on Windows the

@@ -5,10 +5,9 @@
 
 namespace kelvo {
 
+// The window's title and every box's caption, the same in every language: it is the game's
+// name, never translated (the texts in boxes are: texts.h).
 inline constexpr const char* kGameTitle = "Kelvo Dashmere";
-// Told to the player who starts the game while it already runs on the same data folder.
-inline constexpr const char* kAlreadyRunningText =
-    "Kelvo Dashmere is already running.\n\nSwitch to its window to go on playing.";
 
 // Start-up, the message loop and shutdown of the game window. Returns the exit status.
 int runGame(int argc, char** argv, const WebTree& web);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "os/os.h"
+#include "texts.h"
 
 namespace kelvo {
 namespace {
@@ -58,13 +59,10 @@ std::optional<std::string> folderProblem(const std::filesystem::path& folder) {
         const auto st = fs::status(part, ec);
         if (st.type() == fs::file_type::not_found) continue;
         if (st.type() == fs::file_type::directory) break;
-        return "Kelvo Dashmere keeps your progress in the folder\n" + where + "\nbut " +
-               os::pathToUtf8(part) +
-               " is a file, not a folder.\n\nMove or rename that file, then start the game again.";
+        return fill(text(Text::FolderIsAFile), {{"folder", where}, {"file", os::pathToUtf8(part)}});
     }
-    return "Kelvo Dashmere cannot make the folder\n" + where + "\nwhere it keeps your progress (" +
-           (madeError ? madeError.message() : std::string("it is not a folder")) +
-           ").\n\nMake sure you may write there, then start the game again.";
+    const std::string reason = madeError ? madeError.message() : text(Text::NotAFolder);
+    return fill(text(Text::CannotMakeFolder), {{"folder", where}, {"reason", reason}});
 }
 
 }  // namespace kelvo

@@ -1,23 +1,12 @@
 #include "picture_file.h"
 
 #include <array>
-#include <system_error>
 
 #include "os/os.h"
 
 namespace kelvo {
 
-bool isPictureName(std::string_view name) {
-    constexpr std::string_view kSuffix = ".png";
-    if (name.size() <= kSuffix.size() || name.size() > 120 || !name.ends_with(kSuffix)) return false;
-    if (name.front() == '.' || name.front() == '-') return false;
-    for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-        if (!plain) return false;
-    }
-    return true;
-}
+bool isPictureName(std::string_view name) { return isPlainFileName(name, ".png", 120); }
 
 std::optional<std::string> decodeBase64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
@@ -63,18 +52,7 @@ PictureResult writePicture(const std::filesystem::path& folder, std::string_view
     if (!std::string_view(*bytes).starts_with(kPngSignature)) return {{}, "the picture is not a PNG"};
     if (!os::createFolders(folder))
         return {{}, "the folder " + os::pathToUtf8(folder) + " could not be made"};
-    const std::string_view stem = name.substr(0, name.size() - 4);
-    for (int n = 1; n < 1000; ++n) {
-        std::string file(n == 1 ? name : std::string(stem) + "-" + std::to_string(n) + ".png");
-        auto path = folder / file;
-        std::error_code ec;
-        // symlink_status: a dangling link is taken too; writing through it could land anywhere.
-        if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
-            continue;
-        if (auto error = os::replaceFile(path, *bytes)) return {{}, *error};
-        return {path, {}};
-    }
-    return {{}, "too many pictures of that name"};
+    return writeNewFile(folder, name, ".png", *bytes, "too many pictures of that name");
 }
 
 }  // namespace kelvo

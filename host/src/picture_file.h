@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "export_file.h"
+
 namespace kelvo {
 
 // Whether the page may name a picture `name`: a plain file name ending in ".png", of ASCII
@@ -20,10 +22,7 @@ std::optional<std::string> decodeBase64(std::string_view text);
 // The largest picture taken: a 1280 x 720 stage is well under 4 MiB even uncompressed.
 inline constexpr std::uintmax_t kMaxPictureBytes = 16 * 1024 * 1024;
 
-struct PictureResult {
-    std::filesystem::path path;  // where the picture went, on success
-    std::string error;           // empty on success
-};
+using PictureResult = NewFileResult;
 
 // Writes the PNG the page sends as base64 to a new file in `folder` (made when missing):
 // `name`, or "<stem>-2.png", "-3", ... when that is taken, so no picture replaces another.

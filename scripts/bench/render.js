@@ -11,6 +11,9 @@
 //       (draws every frame with both builds in turn, in the same worker, and prints this build's
 //        times against the older one's: a machine whose speed drifts from minute to minute
 //        weighs on both alike, which runs one after the other cannot promise)
+//   LANG_CODE=he BENCH_BASELINE=. ./bench render
+//       (this build's display in Hebrew against the same build's in English, loaded a second
+//        time beside it, frame by frame in turn)
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -73,7 +76,8 @@ function cpuMs(stats) {
 function reportPaired(result) {
   const mine = [];
   const theirs = [];
-  console.log(`render: 1280 x 720, ${FRAMES} frames per track, each drawn by this build and by ${BASELINE} in turn`);
+  const against = BASELINE === ROOT ? `this build in English${LANG ? ` (this one in ${LANG})` : ''}` : BASELINE;
+  console.log(`render: 1280 x 720, ${FRAMES} frames per track, each drawn by this build and by ${against} in turn`);
   for (const t of result.tracks) {
     mine.push(...t.times);
     theirs.push(...t.baseline);

@@ -179,12 +179,8 @@ describe('painters in Chromium', () => {
     const files = await page.evaluate(async (paints) => {
       const out = [];
       for (const [i, [name, args]] of paints.entries()) {
-        const blob = await window.Art[name](...args).convertToBlob({ type: 'image/png' });
-        const bytes = new Uint8Array(await blob.arrayBuffer());
-        let bin = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
         const tag = args.filter((a) => typeof a !== 'object').join('_').replace(/[^\w-]+/g, '');
-        out.push([`${String(i).padStart(2, '0')}-${name}${tag ? '-' + tag : ''}.png`, btoa(bin)]);
+        out.push([`${String(i).padStart(2, '0')}-${name}${tag ? '-' + tag : ''}.png`, await window.png(window.Art[name](...args))]);
       }
       return out;
     }, PAINTS);

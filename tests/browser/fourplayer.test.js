@@ -1,5 +1,5 @@
-// Three and four players on one screen in real Chromium: each player's car at the bottom middle
-// of its own quarter in its own colour; two keyboard halves and two pads join and race to the
+// Three and four players on one screen in real Chromium (the quarters' pictures are
+// split-views.test.js's): two keyboard halves and two pads join and race to the
 // results, the fourth pad's Start pausing everyone; three players with the map quarter; a pad,
 // then a keyboard half, leaving before the start; and a made track raced by several players.
 // Screenshots go to test-results/fourplayer/ for a person to look at.
@@ -8,161 +8,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openArtHarness } from '../fixtures/browser.js';
-import { setup, openGame, frames, shown, press, saveWith, settled } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, saveWith, settled, playersNow, playersNearLine, until } from './ui-helpers.js';
 import { plugPads, padSetAt, padTapAt, A, B, RT, START } from './pad-helpers.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const OUT_DIR = path.join(ROOT, 'test-results', 'fourplayer');
-const save = (name, b64) => fs.writeFile(path.join(OUT_DIR, name), Buffer.from(b64, 'base64'));
-
-describe('quarters in Chromium', () => {
-  let harness;
-  let page;
-
-  before(async () => {
-    await fs.mkdir(OUT_DIR, { recursive: true });
-    harness = await openArtHarness(ROOT);
-    page = harness.page;
-    assert.equal(harness.fontsReady, true);
-    await page.evaluate(async () => {
-      const { seedMathRandom } = await import('/tests/fixtures/random.js');
-      /** @type {any} */ (window).seedRandom = seedMathRandom;
-      /** @type {any} */ (window).png = async (canvas) => {
-        const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-        let bin = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-        return btoa(bin);
-      };
-    });
-  });
-
-  after(async () => {
-    await harness?.close();
-  });
-
-  test('each quarter follows its own car: at the bottom middle of the quarter, in the player\'s colour', async () => {
-    // Bare straight roads (no scenery, pickups or rivals), the cars far apart: each quarter can
-    // show only its own car. Four cars, then one car four times (three of them in tints).
-    const CASES = [[[0, 1, 2, 3], 'four-cars'], [[0, 0, 0, 0], 'one-car-four-times'], [[3, 1, 3], 'three-players']];
-    for (const [cars, what] of CASES) {
-      const found = await page.evaluate(async (cars) => {
-        const { Race, SEG_LEN, STEP } = await import('/web/js/engine.js');
-        const { SplitScreen } = await import('/web/js/split.js');
-        const { carColor } = await import('/web/js/twoplayer.js');
-        /** @type {any} */ (window).seedRandom(5);
-        const race = new Race(0, 0, { players: cars.map((car) => ({ car })) });
-        for (const s of race.segments) {
-          s.sprites = [];
-          s.curve = 0;
-        }
-        race.rivals = [];
-        race.players.forEach((car, k) => {
-          car.pdist = (40 + 200 * k) * SEG_LEN;
-          car.position = car.pdist;
-        });
-        race.keepBefore();
-        const canvas = new OffscreenCanvas(1280, 720);
-        const ctx = canvas.getContext('2d');
-        new SplitScreen(race).draw(ctx, 0, false, STEP);
-        const hueOf = (r, g, b) => {
-          const max = Math.max(r, g, b);
-          const min = Math.min(r, g, b);
-          const d = max - min;
-          const sat = max === 0 ? 0 : d / max;
-          if (d === 0) return [0, 0];
-          const h = max === r ? ((g - b) / d) % 6 : max === g ? (b - r) / d + 2 : (r - g) / d + 4;
-          return [(h * 60 + 360) % 360, sat];
-        };
-        const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
-        const hues = cars.map((_, k) => hueOf(...hex(carColor(cars, k)))[0]);
-        // count[c][q]: pixels of player c's paint in quarter q's bottom middle, and where on average.
-        const data = ctx.getImageData(0, 0, 1280, 720).data;
-        const count = hues.map(() => [0, 1, 2, 3].map(() => ({ n: 0, x: 0, y: 0 })));
-        for (let y = 0; y < 720; y++) {
-          if (y % 360 < 240) continue;
-          for (let x = 0; x < 1280; x++) {
-            if (x % 640 < 220 || x % 640 >= 420) continue;
-            const i = (y * 1280 + x) * 4;
-            const [h, sat] = hueOf(data[i], data[i + 1], data[i + 2]);
-            if (sat < 0.5 || data[i] + data[i + 1] + data[i + 2] < 120) continue;
-            const q = (y < 360 ? 0 : 2) + (x < 640 ? 0 : 1);
-            hues.forEach((want, c) => {
-              if (Math.min(Math.abs(h - want), 360 - Math.abs(h - want)) > 12) return;
-              const at = count[c][q];
-              at.n++;
-              at.x += x % 640;
-              at.y += y % 360;
-            });
-          }
-        }
-        for (const row of count) for (const at of row) if (at.n) Object.assign(at, { x: at.x / at.n, y: at.y / at.n });
-        return { count, png: await /** @type {any} */ (window).png(canvas) };
-      }, cars);
-      await save(`quarters-${what}.png`, found.png);
-      for (let k = 0; k < cars.length; k++) {
-        const own = found.count[k][k];
-        assert.ok(own.n > 1500, `${what}: player ${k + 1}'s colour in its own quarter (${own.n} pixels)`);
-        for (let q = 0; q < cars.length; q++) {
-          if (q === k) continue;
-          // Tail lights are red on every car: another colour may show, but never as a body does.
-          assert.ok(own.n > 2.5 * found.count[q][k].n, `${what}: quarter ${k + 1} shows its own player's car, not player ${q + 1}'s`);
-        }
-        assert.ok(Math.abs(own.x - 320) < 20, `${what}: player ${k + 1}'s car in the middle (x ${own.x.toFixed(1)})`);
-        assert.ok(own.y > 270 && own.y < 350, `${what}: at the bottom of the quarter (y ${own.y.toFixed(1)})`);
-      }
-    }
-  });
-
-  test('on the grid no box of any quarter\'s display covers a player\'s car', async () => {
-    // Each car's pixels are those that change when that car alone is drawn blank; none of them
-    // may change when the displays are drawn over the picture.
-    const CASES = [[0, [0, 1, 2, 3]], [3, [2, 2, 2, 2]], [5, [1, 3, 0]], [2, [3, 0, 1]]];
-    for (const [track, cars] of CASES) {
-      const found = await page.evaluate(async ([track, cars]) => {
-        const { Race, STEP } = await import('/web/js/engine.js');
-        const { SplitScreen } = await import('/web/js/split.js');
-        /** @type {any} */ (window).seedRandom(11);
-        const race = new Race(track, 0, { players: cars.map((car) => ({ car })) });
-        const none = { up: false, down: false, left: false, right: false, nitro: false };
-        // Early in the countdown, before its digits: the cars stand on the grid side by side.
-        for (let i = 0; i < 20; i++) race.update(STEP, cars.map(() => none));
-        const frame = (hud) => {
-          const canvas = new OffscreenCanvas(1280, 720);
-          const ctx = canvas.getContext('2d');
-          new SplitScreen(race).draw(ctx, 0, hud, STEP);
-          return { canvas, data: ctx.getImageData(0, 0, 1280, 720).data };
-        };
-        frame(true);
-        frame(false);
-        const bare = frame(false);
-        const shown = frame(true);
-        const again = frame(false).data;
-        const differs = (a, b, i) => Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 12;
-        const covered = race.players.map((car) => {
-          const img = car.carImg;
-          car.carImg = new OffscreenCanvas(img.width, img.height);
-          const without = frame(false).data;
-          car.carImg = img;
-          let n = 0;
-          let hidden = 0;
-          for (let i = 0; i < without.length; i += 4) {
-            if (!differs(bare.data, without, i) || differs(bare.data, again, i)) continue;
-            n++;
-            if (differs(bare.data, shown.data, i)) hidden++;
-          }
-          return { n, hidden };
-        });
-        return { covered, png: await /** @type {any} */ (window).png(shown.canvas) };
-      }, [track, cars]);
-      await save(`grid-track-${track}-${cars.length}.png`, found.png);
-      found.covered.forEach(({ n, hidden }, k) => {
-        assert.ok(n > 1000, `track ${track}: player ${k + 1}'s car seen (${n} pixels)`);
-        assert.equal(hidden, 0, `track ${track}: ${hidden} of player ${k + 1}'s ${n} car pixels under a display's box`);
-      });
-    }
-  });
-});
 
 /** A save that owns every car and has the first five tracks open on Medium. */
 const ALL_CARS = saveWith((r) => {
@@ -170,32 +20,6 @@ const ALL_CARS = saveWith((r) => {
   r.prog.medium.unlocked = 5;
   r.coins = 77;
 });
-
-/** What the players' cars are doing, from the race itself. */
-const cars = (page) => page.evaluate(() => /** @type {any} */ (window).__game.race.players.map((c) => ({
-  speed: c.speed, x: c.playerX, pdist: c.pdist, finished: c.finished, rank: c.finishRank || c.rank,
-})));
-
-/** Runs frames until fn(page) holds, at most max frames. */
-async function until(page, fn, max = 600, what = 'the condition') {
-  for (let n = 0; n < max; n += 3) {
-    if (await fn(page)) return n;
-    await frames(page, 3);
-  }
-  throw new Error(`${what} never came`);
-}
-
-/** Puts each player's car so far before the finish line, at least 6000 fast. */
-const nearLine = (page, ahead) => page.evaluate(async (ahead) => {
-  const { PLAYER_Z } = await import('/js/engine.js');
-  const r = /** @type {any} */ (window).__game.race;
-  r.players.forEach((c, k) => {
-    c.pdist = r.finishDist - PLAYER_Z - ahead[k];
-    c.position = c.pdist % r.L;
-    c.lastLap = r.laps - 1;
-    c.speed = Math.max(c.speed, 6000);
-  });
-}, ahead);
 
 const raceState = (page) => page.evaluate(() => /** @type {any} */ (window).__game.race.state);
 const seatText = (page, k) => page.textContent(`#seat-${k}-dev`);
@@ -273,10 +97,10 @@ describe('three and four players in the game', () => {
     ];
     await until(page, async (p) => (await raceState(p)) === 'race', 400, 'the start');
     for (let k = 0; k < 4; k++) {
-      const was = await cars(page);
+      const was = await playersNow(page);
       await held[k][0]();
       await frames(page, 30);
-      const now = await cars(page);
+      const now = await playersNow(page);
       now.forEach((c, j) => {
         if (j === k) assert.ok(c.speed > 300 && c.pdist > was[j].pdist, `player ${k + 1}'s device drives car ${j + 1}`);
         else if (j > k) assert.equal(c.speed, 0, `player ${k + 1}'s device moves car ${j + 1} not at all`);
@@ -288,21 +112,21 @@ describe('three and four players in the game', () => {
     // Start on the fourth player's pad stops every car; Start again goes on.
     await padTapAt(page, 0, START);
     assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
-    const still = (await cars(page)).map((c) => c.pdist);
+    const still = (await playersNow(page)).map((c) => c.pdist);
     await frames(page, 30);
-    assert.deepEqual((await cars(page)).map((c) => c.pdist), still);
+    assert.deepEqual((await playersNow(page)).map((c) => c.pdist), still);
     await padTapAt(page, 0, START);
     assert.deepEqual(await shown(page), ['s-hud']);
     await frames(page, 5);
-    assert.ok((await cars(page)).every((c, k) => c.pdist > still[k]));
+    assert.ok((await playersNow(page)).every((c, k) => c.pdist > still[k]));
 
     // Three over the line; the race goes on until the fourth is too.
-    await nearLine(page, [200, 400, 600, 30000]);
-    await until(page, async (p) => (await cars(p)).slice(0, 3).every((c) => c.finished), 120, 'three finishes');
+    await playersNearLine(page, [200, 400, 600, 30000]);
+    await until(page, async (p) => (await playersNow(p)).slice(0, 3).every((c) => c.finished), 120, 'three finishes');
     assert.equal(await raceState(page), 'race');
     await frames(page, 30);
     await page.screenshot({ path: path.join(OUT_DIR, 'race-three-finished.png') });
-    await nearLine(page, [-9000, -9000, -9000, 200]);
+    await playersNearLine(page, [-9000, -9000, -9000, 200]);
     await until(page, async (p) => (await shown(p)).includes('s-cresults'), 400, 'the results');
     for (const [, up] of held) await up();
 
@@ -446,7 +270,7 @@ describe('three and four players in the game', () => {
       return { word: r.level.made?.word, players: r.players.length };
     });
     assert.deepEqual(got, { word: 'banana', players: 2 });
-    await nearLine(page, [200, 400]);
+    await playersNearLine(page, [200, 400]);
     await until(page, async (p) => (await shown(p)).includes('s-cresults'), 400, 'the results');
     assert.match(await page.textContent('#cr-track'), /Banana/);
     // Track Select: back to the players' screen with the made track still offered, then Back to where it came from.

@@ -77,12 +77,7 @@ describe('head-up display in Chromium', () => {
       const bg = new OffscreenCanvas(1280, 720);
       race.render(bg.getContext('2d'), 1280, 720);
       const rivals = race.rivals.map((r) => ({ dist: r.dist }));
-      const png = async (c) => {
-        const bytes = new Uint8Array(await (await c.convertToBlob({ type: 'image/png' })).arrayBuffer());
-        let bin = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-        return btoa(bin);
-      };
+      const { png } = /** @type {any} */ (window);
       const out = [];
       for (const [name, over, timer = 0] of STATES) {
         const r = { ...BASE, diff: DIFFS[(out.length % 3)], rivals, ...over };

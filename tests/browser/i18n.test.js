@@ -119,6 +119,133 @@ describe('a change of language', () => {
   });
 });
 
+describe('loading the languages', () => {
+  /**
+   * A context whose page logs every catalog it asks for (by language code, in order) and counts
+   * the frames it has run, and may change a catalog's text or hold a catalog back on its way.
+   * @param {{ locale?: string, serve?: Record<string, (text: string) => string>, hold?: string[] }} [opts]
+   */
+  async function loggingContext(opts = {}) {
+    const context = await env.browser.newContext({ viewport: { width: 1280, height: 720 }, ...(opts.locale ? { locale: opts.locale } : {}) });
+    /** @type {string[]} */
+    const asked = [];
+    /** @type {Map<string, () => void>} */
+    const held = new Map();
+    const released = new Set();
+    context.on('request', (req) => {
+      const m = /\/locales\/([^/]+)\/game\.ftl$/.exec(new URL(req.url()).pathname);
+      if (m) asked.push(m[1]);
+    });
+    await context.route('**/locales/*/game.ftl', async (route) => {
+      const code = /\/locales\/([^/]+)\//.exec(route.request().url())?.[1] ?? '';
+      if (opts.hold?.includes(code) && !released.has(code)) await new Promise((go) => held.set(code, () => go(undefined)));
+      const res = await route.fetch();
+      const change = opts.serve?.[code];
+      await route.fulfill({ response: res, body: change ? change(await res.text()) : await res.text() });
+    });
+    await context.addInitScript(() => {
+      const w = /** @type {any} */ (window);
+      w.__framesRun = 0;
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (cb) => raf((t) => { w.__framesRun++; cb(t); });
+    });
+    const release = (/** @type {string} */ code) => {
+      released.add(code);
+      held.get(code)?.();
+    };
+    /** Waits (on real time) until the page has asked for a catalog. @param {string} code */
+    const askedFor = async (code) => {
+      for (const end = Date.now() + 10000; !asked.includes(code); await new Promise((r) => setTimeout(r, 20))) {
+        if (Date.now() > end) throw new Error(`the page never asked for ${code}`);
+      }
+    };
+    return { context, asked, release, askedFor };
+  }
+
+  const cases = [
+    { name: 'an English save', stored: savedIn('en'), locale: 'de-DE', want: 'en', play: 'Play' },
+    { name: 'a German save', stored: savedIn('de'), locale: 'en-US', want: 'de', play: 'Spielen' },
+    { name: 'a Hebrew save', stored: savedIn('he'), locale: 'en-US', want: 'he', play: 'שחקו' },
+    { name: 'no pick, a browser asking for German', stored: saveWith(() => {}), locale: 'de-AT', want: 'de', play: 'Spielen' },
+  ];
+  // The save from the desktop host, which the boot reads; or from the browser's storage, where
+  // the page's first script reads it to ask for the catalog ahead of the boot.
+  for (const c of cases.flatMap((c) => [{ ...c, host: true }, { ...c, host: false }])) {
+    test(`${c.name} ${c.host ? 'in the desktop window' : 'on the web'} starts in ${c.want}, reading its catalog and no other`, async () => {
+      const { context, asked } = await loggingContext({ locale: c.locale });
+      const { page, errors } = await openGame(env, { context, stored: c.stored, host: c.host });
+      assert.equal(await page.evaluate(() => document.documentElement.lang), c.want);
+      // On the web the offline worker, once it takes the page, reads the same catalog again to
+      // keep it: the same language still, and no other.
+      assert.deepEqual([...new Set(asked)], [c.want]);
+      const play = await page.textContent('[data-go="levels"][data-l10n="ui-play-2"]');
+      assert.equal(play, plainTexts(c.want).get('ui-play-2'));
+      if (c.want !== 'en') assert.notEqual(play, 'Play');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('a switch reads exactly one catalog, and the page and the display change before the next frame after it arrives', async () => {
+    const { context, asked, release, askedFor } = await loggingContext({ hold: ['de'] });
+    const { page, errors } = await openGame(env, { context, stored: savedIn('en') });
+    await page.evaluate(() => /** @type {any} */ (window).__game.startRace(0));
+    await runUntilState(page, 'race');
+    const texts = await listenTexts(page);
+    assert.deepEqual(asked, ['en']);
+
+    const switched = page.evaluate(async () => (await import('/js/ui.js')).useLanguage('de'));
+    // The catalog is held back on its way: frames go by in English meanwhile.
+    await askedFor('de');
+    await frames(page, 3);
+    assert.ok((await texts()).some((t) => t.t === 'LAP 1/3'));
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    const before = await page.evaluate(() => /** @type {any} */ (window).__framesRun);
+    // It arrives: the page is German with no frame run since (the test's clock stands still),
+    // and the very next frame's display speaks German.
+    release('de');
+    await switched;
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.equal(await page.textContent('#b-lang'), 'Deutsch');
+    assert.equal(await page.evaluate(() => /** @type {any} */ (window).__framesRun), before, 'no frame ran between the catalog and the change');
+    await frames(page, 1);
+    const drawn = (await texts()).map((t) => t.t);
+    assert.ok(drawn.includes('RUNDE 1/3') && !drawn.includes('LAP 1/3'), drawn.join(' | '));
+    assert.deepEqual(asked, ['en', 'de'], 'one catalog for the switch');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a message the catalog lacks keeps its text until English comes in for it, then says it in English, never its id', async () => {
+    // French is whole; German, held back, lacks the menu's How to Play; English is held too.
+    const { context, asked, release, askedFor } = await loggingContext({
+      serve: { de: (text) => text.replace(/^ui-how-to-play = .*\n/m, '') },
+      hold: ['de', 'en'],
+    });
+    const { page, errors } = await openGame(env, { context, stored: savedIn('fr') });
+    const howto = () => page.textContent('#s-menu [data-l10n="ui-how-to-play"]');
+    assert.equal(await howto(), 'Comment jouer');
+    release('de');
+    await page.evaluate(async () => (await import('/js/ui.js')).useLanguage('de'));
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.equal(await page.textContent('#s-menu [data-l10n="ui-options"]'), 'Optionen');
+    // Meanwhile: the text it had, and English asked for once.
+    assert.equal(await howto(), 'Comment jouer');
+    await askedFor('en');
+    assert.equal(await howto(), 'Comment jouer');
+    assert.deepEqual(asked, ['fr', 'de', 'en']);
+    release('en');
+    await page.waitForFunction(() => document.querySelector('#s-menu [data-l10n="ui-how-to-play"]')?.textContent === 'How to Play', null, { timeout: 10000 });
+    assert.equal(await page.textContent('#s-menu [data-l10n="ui-options"]'), 'Optionen', 'what German has stays German');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    const ids = await page.evaluate(() => [...document.querySelectorAll('[data-l10n]')].filter((el) => el.textContent?.trim() === /** @type {HTMLElement} */ (el).dataset.l10n).length);
+    assert.equal(ids, 0, 'no element shows its id');
+    assert.deepEqual(asked, ['fr', 'de', 'en']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
 /**
  * How well a text drawn on the game's canvas matches the same text drawn on a canvas of the
  * test's own with each of several fonts or directions: the share of text pixels (those near

@@ -18,18 +18,8 @@ before(async () => {
   harness = await openArtHarness(ROOT);
   page = harness.page;
   assert.equal(harness.fontsReady, true);
-  // Page helpers: a repeatable Math.random, a PNG of a canvas, and the game's modules.
+  // The game's modules, beside the harness's seedRandom and png.
   await page.evaluate(async () => {
-    const { seedMathRandom } = await import('/tests/fixtures/random.js');
-    window.seedRandom = (seed) => {
-      seedMathRandom(seed);
-    };
-    window.png = async (canvas) => {
-      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-      let bin = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      return btoa(bin);
-    };
     window.engine = await import('/web/js/engine.js');
     window.levels = await import('/web/js/levels.js');
   });

@@ -1,173 +1,16 @@
-// Two players on one screen in real Chromium: each half follows its own car, drawn at the bottom
-// middle of that half in that player's colour; two players join from the keyboard's halves and
-// drive a race to the results; two pads join, each drives its own car, and one pauses both;
+// Two players on one screen in real Chromium (the views' pictures are split-views.test.js's):
+// two players join from the keyboard's halves and drive a race to the results; two pads join, each drives its own car, and one pauses both;
 // player 2's keys on the Controls screen; and a touch screen, where two players cannot join.
 // Screenshots go to test-results/twoplayer/ for a person to look at.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openArtHarness } from '../fixtures/browser.js';
-import { setup, openGame, atMenu, frames, shown, press, saveWith, listenTexts, settled, takeSounds } from './ui-helpers.js';
+import { setup, openGame, atMenu, frames, shown, press, saveWith, listenTexts, settled, takeSounds, playersNow, playersNearLine, until } from './ui-helpers.js';
 import { plugPads, padSetAt, padTapAt, A, B, RT, START, DOWN } from './pad-helpers.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const OUT_DIR = path.join(ROOT, 'test-results', 'twoplayer');
-const save = (name, b64) => fs.writeFile(path.join(OUT_DIR, name), Buffer.from(b64, 'base64'));
-
-describe('the shared screen in Chromium', () => {
-  let harness;
-  let page;
-
-  before(async () => {
-    await fs.mkdir(OUT_DIR, { recursive: true });
-    harness = await openArtHarness(ROOT);
-    page = harness.page;
-    assert.equal(harness.fontsReady, true);
-    await page.evaluate(async () => {
-      const { seedMathRandom } = await import('/tests/fixtures/random.js');
-      /** @type {any} */ (window).seedRandom = seedMathRandom;
-      /** @type {any} */ (window).png = async (canvas) => {
-        const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-        let bin = '';
-        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-        return btoa(bin);
-      };
-    });
-  });
-
-  after(async () => {
-    await harness?.close();
-  });
-
-  test('each half follows its own car: at the bottom middle of the half, in the player\'s colour', async () => {
-    // Two bare straight roads (no scenery, pickups or rivals, the verges' red stripes well off to
-    // the sides), the cars far apart: each half can show only its own car. The same car twice (the second in its twin colour), then two different cars.
-    const CASES = [[0, 0, 'same car'], [0, 1, 'two cars'], [2, 3, 'two other cars'], [2, 2, 'the same green car']];
-    for (const [c1, c2, what] of CASES) {
-      const found = await page.evaluate(async ([c1, c2]) => {
-        const { Race, SEG_LEN, STEP } = await import('/web/js/engine.js');
-        const { SplitScreen } = await import('/web/js/split.js');
-        const { carColor } = await import('/web/js/twoplayer.js');
-        /** @type {any} */ (window).seedRandom(5);
-        const race = new Race(0, 0, { players: [{ car: c1 }, { car: c2 }] });
-        for (const s of race.segments) {
-          s.sprites = [];
-          s.curve = 0;
-        }
-        race.rivals = [];
-        race.players.forEach((car, k) => {
-          car.pdist = (40 + 200 * k) * SEG_LEN;
-          car.position = car.pdist;
-        });
-        race.keepBefore();
-        const canvas = new OffscreenCanvas(1280, 720);
-        const ctx = canvas.getContext('2d');
-        new SplitScreen(race).draw(ctx, 0, false, STEP);
-        // A colour's hue in degrees, and its saturation: a car is told by the hue of its paint.
-        const hueOf = (r, g, b) => {
-          const max = Math.max(r, g, b);
-          const min = Math.min(r, g, b);
-          const d = max - min;
-          const sat = max === 0 ? 0 : d / max;
-          if (d === 0) return [0, 0];
-          const h = max === r ? ((g - b) / d) % 6 : max === g ? (b - r) / d + 2 : (r - g) / d + 4;
-          return [(h * 60 + 360) % 360, sat];
-        };
-        const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
-        const hues = [carColor([c1, c2], 0), carColor([c1, c2], 1)].map((h) => hueOf(...hex(h))[0]);
-        // Pixels of each car's paint in each half's bottom middle, where a player's car stands:
-        // how many, and where they lie on average.
-        const data = ctx.getImageData(0, 0, 1280, 720).data;
-        const count = hues.map(() => [0, 0].map(() => ({ n: 0, x: 0, y: 0 })));
-        for (let y = 0; y < 720; y++) {
-          if (y % 360 < 240) continue;
-          for (let x = 540; x < 740; x++) {
-            const i = (y * 1280 + x) * 4;
-            const [h, sat] = hueOf(data[i], data[i + 1], data[i + 2]);
-            if (sat < 0.5 || data[i] + data[i + 1] + data[i + 2] < 120) continue;
-            hues.forEach((want, c) => {
-              if (Math.min(Math.abs(h - want), 360 - Math.abs(h - want)) > 12) return;
-              const at = count[c][y < 360 ? 0 : 1];
-              at.n++;
-              at.x += x;
-              at.y += y % 360;
-            });
-          }
-        }
-        for (const row of count) for (const at of row) if (at.n) Object.assign(at, { x: at.x / at.n, y: at.y / at.n });
-        return { count, png: await /** @type {any} */ (window).png(canvas) };
-      }, [c1, c2]);
-      await save(`halves-${what.replace(/ /g, '-')}.png`, found.png);
-      for (const k of [0, 1]) {
-        const own = found.count[k][k];
-        const other = found.count[1 - k][k];
-        assert.ok(own.n > 1500, `${what}: player ${k + 1}'s colour in its own half (${own.n} pixels)`);
-        // Tail lights are red on every car: the other colour may show, but never as a body does.
-        assert.ok(own.n > 2.5 * other.n, `${what}: half ${k + 1} shows its own player's car (${own.n} against ${other.n} pixels)`);
-        assert.ok(Math.abs(own.x - 640) < 20, `${what}: player ${k + 1}'s car in the middle (x ${own.x.toFixed(1)})`);
-        assert.ok(own.y > 270 && own.y < 350, `${what}: at the bottom of the half (y ${own.y.toFixed(1)})`);
-      }
-    }
-  });
-
-  test('on the grid no box of either display covers a player\'s car, in either half', async () => {
-    // Each car's pixels are those that change when that car alone is drawn blank; none of them
-    // may change when the displays are drawn over the picture.
-    const CASES = [[0, 0, 1], [2, 2, 3], [4, 1, 1], [5, 3, 0]];
-    for (const [track, c1, c2] of CASES) {
-      const found = await page.evaluate(async ([track, c1, c2]) => {
-        const { Race, STEP } = await import('/web/js/engine.js');
-        const { SplitScreen } = await import('/web/js/split.js');
-        /** @type {any} */ (window).seedRandom(11);
-        const race = new Race(track, 0, { players: [{ car: c1 }, { car: c2 }] });
-        const none = { up: false, down: false, left: false, right: false, nitro: false };
-        // Early in the countdown, before its digits: the cars stand on the grid side by side.
-        for (let i = 0; i < 20; i++) race.update(STEP, [none, none]);
-        const frame = (hud) => {
-          const canvas = new OffscreenCanvas(1280, 720);
-          const ctx = canvas.getContext('2d');
-          new SplitScreen(race).draw(ctx, 0, hud, STEP);
-          return { canvas, data: ctx.getImageData(0, 0, 1280, 720).data };
-        };
-        // The first frames make the pictures' shrunk copies, which later frames draw from.
-        frame(true);
-        frame(false);
-        const bare = frame(false);
-        const shown = frame(true);
-        // A few pixels of the far road come out a little differently from one view to the next:
-        // only pixels that two views draw alike are told apart.
-        const again = frame(false).data;
-        const differs = (a, b, i) => Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 12;
-        // covered[k][half]: of player k's car's pixels in that half, how many and how many covered.
-        const covered = race.players.map((car) => {
-          const img = car.carImg;
-          car.carImg = new OffscreenCanvas(img.width, img.height);
-          const without = frame(false).data;
-          car.carImg = img;
-          const at = [{ n: 0, hidden: 0 }, { n: 0, hidden: 0 }];
-          for (let i = 0; i < without.length; i += 4) {
-            if (!differs(bare.data, without, i) || differs(bare.data, again, i)) continue;
-            const half = at[i / 4 < 1280 * 360 ? 0 : 1];
-            half.n++;
-            if (differs(bare.data, shown.data, i)) half.hidden++;
-          }
-          return at;
-        });
-        return { covered, png: await /** @type {any} */ (window).png(shown.canvas) };
-      }, [track, c1, c2]);
-      await save(`grid-track-${track}.png`, found.png);
-      for (const k of [0, 1]) {
-        for (const half of [0, 1]) {
-          const { n, hidden } = found.covered[k][half];
-          assert.ok(n > 1000, `track ${track}: player ${k + 1}'s car seen in half ${half + 1} (${n} pixels)`);
-          assert.equal(hidden, 0, `track ${track}: ${hidden} of player ${k + 1}'s ${n} car pixels in half ${half + 1} under a display's box`);
-        }
-      }
-    }
-  });
-});
 
 /** A save that owns two cars and has the first four tracks open on Medium. */
 const TWO_CARS = saveWith((r) => {
@@ -175,32 +18,6 @@ const TWO_CARS = saveWith((r) => {
   r.prog.medium.unlocked = 4;
   r.coins = 321;
 });
-
-/** What both players' cars are doing, from the race itself. */
-const cars = (page) => page.evaluate(() => /** @type {any} */ (window).__game.race.players.map((c) => ({
-  speed: c.speed, x: c.playerX, pdist: c.pdist, nitroOn: c.nitroOn, finished: c.finished, rank: c.finishRank || c.rank,
-})));
-
-/** Runs frames until fn(page) holds, at most max frames. */
-async function until(page, fn, max = 600, what = 'the condition') {
-  for (let n = 0; n < max; n += 3) {
-    if (await fn(page)) return n;
-    await frames(page, 3);
-  }
-  throw new Error(`${what} never came`);
-}
-
-/** Puts each player's car so far before the finish line, at least 6000 fast. */
-const nearLine = (page, ahead) => page.evaluate(async (ahead) => {
-  const { PLAYER_Z } = await import('/js/engine.js');
-  const r = /** @type {any} */ (window).__game.race;
-  r.players.forEach((c, k) => {
-    c.pdist = r.finishDist - PLAYER_Z - ahead[k];
-    c.position = c.pdist % r.L;
-    c.lastLap = r.laps - 1;
-    c.speed = Math.max(c.speed, 6000);
-  });
-}, ahead);
 
 const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? null);
 
@@ -275,21 +92,21 @@ describe('two players in the game', () => {
     await page.keyboard.down('KeyW');
     await until(page, async (p) => (await p.evaluate(() => /** @type {any} */ (window).__game.race.state)) === 'race', 400, 'the start');
     await frames(page, 60);
-    let now = await cars(page);
+    let now = await playersNow(page);
     assert.ok(now[0].speed > 1000, 'W drives the first car');
     assert.equal(now[1].speed, 0, 'and only the first');
     await page.keyboard.down('ArrowUp');
     await page.keyboard.down('ArrowRight');
     await page.keyboard.down('ShiftRight');
     await frames(page, 30);
-    now = await cars(page);
+    now = await playersNow(page);
     assert.ok(now[1].speed > 500 && now[1].x > 0.35, 'the arrows drive the second car');
     assert.deepEqual([now[0].nitroOn, now[1].nitroOn], [false, true], 'Right Shift is the second player\'s nitro');
     await page.keyboard.up('ArrowRight');
     await page.keyboard.up('ShiftRight');
     await page.keyboard.down('ShiftLeft');
     await frames(page, 2);
-    assert.deepEqual((await cars(page)).map((c) => c.nitroOn), [true, false], 'Left Shift is the first player\'s');
+    assert.deepEqual((await playersNow(page)).map((c) => c.nitroOn), [true, false], 'Left Shift is the first player\'s');
     await page.keyboard.up('ShiftLeft');
     await frames(page, 200);
     await page.screenshot({ path: path.join(OUT_DIR, 'race-palm-beach.png') });
@@ -297,9 +114,9 @@ describe('two players in the game', () => {
     // The second player's pause key stops both halves; the first player's keys work the menu.
     await page.keyboard.press('Delete');
     assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
-    const still = await cars(page);
+    const still = await playersNow(page);
     await frames(page, 30);
-    assert.deepEqual((await cars(page)).map((c) => c.pdist), still.map((c) => c.pdist));
+    assert.deepEqual((await playersNow(page)).map((c) => c.pdist), still.map((c) => c.pdist));
     assert.equal(await focusedId(page), 'b-resume');
     await page.keyboard.press('KeyS');
     assert.equal(await focusedId(page), 'b-restart', 'S moves down the pause menu');
@@ -310,10 +127,10 @@ describe('two players in the game', () => {
 
     // The first player over the line first: FINISH! in one half while the other races on.
     const texts = await listenTexts(page);
-    await nearLine(page, [300, 9000]);
-    await until(page, async (p) => (await cars(p))[0].finished, 120, 'the first finish');
+    await playersNearLine(page, [300, 9000]);
+    await until(page, async (p) => (await playersNow(p))[0].finished, 120, 'the first finish');
     await frames(page, 3);
-    const [first, second] = await cars(page);
+    const [first, second] = await playersNow(page);
     assert.deepEqual([first.finished, second.finished], [true, false]);
     assert.equal(await page.evaluate(() => /** @type {any} */ (window).__game.race.state), 'race');
     await texts();
@@ -323,7 +140,7 @@ describe('two players in the game', () => {
     assert.ok(count('P1') > 0 && count('P2') === count('P1'));
     assert.equal(count('FINISH!'), count('P1'), 'FINISH! in the first player\'s half only, once a frame');
     await page.screenshot({ path: path.join(OUT_DIR, 'race-one-finished.png') });
-    await nearLine(page, [-5000, 200]);
+    await playersNearLine(page, [-5000, 200]);
     await until(page, async (p) => (await shown(p)).includes('s-cresults'), 400, 'the results');
     await page.keyboard.up('KeyW');
     await page.keyboard.up('ArrowUp');
@@ -403,26 +220,26 @@ describe('two players in the game', () => {
     await padSetAt(page, 1, { [RT]: 1 });
     await until(page, async (p) => (await p.evaluate(() => /** @type {any} */ (window).__game.race.state)) === 'race', 400, 'the start');
     await frames(page, 60);
-    let now = await cars(page);
+    let now = await playersNow(page);
     assert.ok(now[0].speed > 1000, 'pad 2 drives player 1');
     assert.equal(now[1].speed, 0, 'pad 1 has pressed nothing');
     await padSetAt(page, 0, { [RT]: 1 });
     await frames(page, 30);
-    assert.ok((await cars(page))[1].speed > 500, 'pad 1 drives player 2');
+    assert.ok((await playersNow(page))[1].speed > 500, 'pad 1 drives player 2');
 
     // Start on the second player's pad pauses both halves; the first player's pad answers the menu.
     await padTapAt(page, 0, START);
     assert.deepEqual(await shown(page), ['s-hud', 's-pause']);
-    const still = (await cars(page)).map((c) => c.pdist);
+    const still = (await playersNow(page)).map((c) => c.pdist);
     await frames(page, 30);
-    assert.deepEqual((await cars(page)).map((c) => c.pdist), still);
+    assert.deepEqual((await playersNow(page)).map((c) => c.pdist), still);
     await takeSounds(page);
     await padTapAt(page, 1, DOWN);
     assert.equal(await focusedId(page), 'b-restart');
     await padTapAt(page, 1, B);
     assert.deepEqual(await shown(page), ['s-hud'], 'B on either pad resumes');
     await frames(page, 10);
-    assert.ok((await cars(page))[0].pdist > still[0]);
+    assert.ok((await playersNow(page))[0].pdist > still[0]);
     await padSetAt(page, 0, { [RT]: 0 });
     await padSetAt(page, 1, { [RT]: 0 });
     assert.deepEqual(errors, []);

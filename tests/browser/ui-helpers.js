@@ -327,3 +327,28 @@ export const watchRecorded = (page) => page.evaluate(async () => {
   const { watchReplay } = await import('/js/screens/replay.js');
   return watchReplay(/** @type {any} */ (window).__replay, 'menu');
 });
+/** What the players' cars are doing, from the race itself. */
+export const playersNow = (page) => page.evaluate(() => /** @type {any} */ (window).__game.race.players.map((c) => ({
+  speed: c.speed, x: c.playerX, pdist: c.pdist, nitroOn: c.nitroOn, finished: c.finished, rank: c.finishRank || c.rank,
+})));
+
+/** Runs frames until fn(page) holds, at most max frames. */
+export async function until(page, fn, max = 600, what = 'the condition') {
+  for (let n = 0; n < max; n += 3) {
+    if (await fn(page)) return n;
+    await frames(page, 3);
+  }
+  throw new Error(`${what} never came`);
+}
+
+/** Puts each player's car so far before the finish line (ahead[k] for player k), at least 6000 fast. */
+export const playersNearLine = (page, ahead) => page.evaluate(async (ahead) => {
+  const { PLAYER_Z } = await import('/js/engine.js');
+  const r = /** @type {any} */ (window).__game.race;
+  r.players.forEach((c, k) => {
+    c.pdist = r.finishDist - PLAYER_Z - ahead[k];
+    c.position = c.pdist % r.L;
+    c.lastLap = r.laps - 1;
+    c.speed = Math.max(c.speed, 6000);
+  });
+}, ahead);

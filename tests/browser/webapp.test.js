@@ -113,6 +113,65 @@ describe('installable, and playable offline after one visit', () => {
   });
 });
 
+describe('the languages offline', () => {
+  /** The catalogs the worker's cache holds, by language code. */
+  const cachedCatalogs = (page) => page.evaluate(async () => {
+    const out = [];
+    for (const key of await caches.keys()) {
+      for (const req of await (await caches.open(key)).keys()) {
+        const m = /\/locales\/([^/]+)\/game\.ftl$/.exec(new URL(req.url).pathname);
+        if (m) out.push(m[1]);
+      }
+    }
+    return out.sort();
+  });
+
+  test('the language in use plays offline; a language never used here keeps the one in use, never showing ids', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-profile-'));
+    const context = await launchProfile(dir, { viewport: { width: 1280, height: 720 } });
+    try {
+      // A German player's first visit: the worker stores English at install and German once
+      // it takes the page, and no other language.
+      const { page, errors } = await openGame(env, { context, host: false, stored: saveWith((r) => { r.settings = repairSettings({ lang: 'de' }); }) });
+      await controlled(page);
+      await until('German to be kept', async () => (await cachedCatalogs(page)).includes('de'));
+      assert.deepEqual(await cachedCatalogs(page), ['de', 'en']);
+
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForSelector('#b-start:not(.hidden)', { timeout: 20000 });
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+      assert.equal(await page.textContent('#s-menu [data-l10n="ui-how-to-play"]'), 'Anleitung');
+
+      // Options' Language row steps on to Português, never used here: German stays.
+      await press(page, '#b-start');
+      await page.evaluate(() => /** @type {any} */ (window).__game.show('options'));
+      const failed = [];
+      context.on('requestfailed', (req) => failed.push(new URL(req.url()).pathname));
+      await press(page, '#b-lang');
+      await until('the catalog to fail', () => failed.some((f) => f.endsWith('/locales/pt-BR/game.ftl')));
+      await sleep(300);
+      await frames(page, 2);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+      assert.equal(await page.textContent('#b-lang'), 'Deutsch');
+      const ids = await page.evaluate(() => [...document.querySelectorAll('[data-l10n]')]
+        .filter((el) => el.textContent?.trim() === /** @type {HTMLElement} */ (el).dataset.l10n).map((el) => el.textContent));
+      assert.deepEqual(ids, []);
+      await page.screenshot({ path: `${SHOTS}/offline-language.png` });
+      // The same press online again reaches it, and the worker keeps it for offline.
+      await context.setOffline(false);
+      await press(page, '#b-lang');
+      await until('Português', () => page.evaluate(() => document.documentElement.lang === 'pt-BR'));
+      await until('Português to be kept', async () => (await cachedCatalogs(page)).includes('pt-BR'));
+      assert.deepEqual(await cachedCatalogs(page), ['de', 'en', 'pt-BR']);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('a new release', () => {
   test('waits for the old pages to close, then replaces the cache as a whole', async () => {
     const root = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvo-web-'));
@@ -124,6 +183,9 @@ describe('a new release', () => {
       const first = await openGame(site, { context, host: false });
       await controlled(first.page);
       assert.deepEqual(await cacheNames(first.page), ['kelvo-dashmere-1.0.0']);
+      // French was used on this machine: the worker keeps its catalog as it passes.
+      await first.page.evaluate(() => fetch('locales/fr/game.ftl'));
+      await until('French to be kept', () => first.page.evaluate(async () => Boolean(await caches.match('locales/fr/game.ftl'))));
       const styleOf = (page) => page.evaluate(async () => (await fetch('style.css')).text());
       const oldStyle = await styleOf(first.page);
 
@@ -144,6 +206,10 @@ describe('a new release', () => {
       await until('the old cache to be dropped',
         async () => JSON.stringify(await cacheNames(next.page)) === '["kelvo-dashmere-1.0.1"]');
       assert.match(await styleOf(next.page), /the next release/);
+      // The new release stored French afresh, as the last one held it, and no other language.
+      const held = await next.page.evaluate(async () => (await (await caches.open('kelvo-dashmere-1.0.1')).keys())
+        .map((r) => new URL(r.url).pathname).filter((p) => p.endsWith('.ftl')).sort());
+      assert.deepEqual(held, ['/locales/en/game.ftl', '/locales/fr/game.ftl']);
       assert.match(await next.page.evaluate(() => navigator.serviceWorker.controller.scriptURL), /sw\.js$/);
       assert.deepEqual(next.errors, []);
     } finally {

@@ -18,6 +18,7 @@ import { makeRecipe, madeLevel } from '../../web/js/generate.js';
 import { getSave } from '../../web/js/store.js';
 import { saveText } from '../../web/js/save.js';
 import { keys } from '../fixtures/race.js';
+import { LANGUAGES, setLanguage, language } from '../../web/js/i18n.js';
 
 let sound;
 let restoreRandom = () => {};
@@ -589,4 +590,45 @@ describe('races of three and four players on one screen', () => {
     const again = mode.again();
     assert.deepEqual([again.track, again.race.players.length, again.race.state, again.race.L], [recipe, 4, 'countdown', race.L]);
   });
+});
+
+// ---- the language ------------------------------------------------------------------------------
+
+describe('a race is the same in every language', () => {
+  // The simulation never reads the language: the display says the race's messages (LAP 2,
+  // NITRO!) in the language in use as it draws them, and the race keeps its own. Each language
+  // drives a recorded race of the table above with the same seed and driver as English does.
+  /** Every step of one race on `track` to the finish and past it, as a digest. @param {number} track */
+  const raceDigest = (track) => {
+    restoreRandom = seedMathRandom(9000 + track);
+    const race = withEffects(new Race(track, track % CARS.length, { diff: track % 3 }));
+    const drive = roughDriver(track * 37);
+    const d = digest();
+    for (let steps = 0; race.state !== 'finished' && steps < 60 * 400; steps++) {
+      race.update(STEP, drive(race));
+      feedRace(d, race);
+    }
+    for (let i = 0; i < 300; i++) {
+      race.update(STEP, drive(race));
+      feedRace(d, race);
+    }
+    for (const c of sound.calls) d.str(c.join(','));
+    restoreRandom();
+    sound.restore();
+    sound = recordSound();
+    return [d.hex, race.finishRank, race.floaters.length];
+  };
+  afterEach(async () => {
+    assert.ok(await setLanguage('en'));
+  });
+  for (const [i, { code }] of LANGUAGES.entries()) {
+    // Hebrew and German (a right-to-left language and a long-worded one) on every track.
+    const tracks = code === 'he' || code === 'de' ? LEVELS.map((_, t) => t) : [i % LEVELS.length];
+    test(`${code}: ${tracks.length === 1 ? `track ${tracks[0]}` : 'every track'} to the bit as in English`, async () => {
+      const english = tracks.map(raceDigest);
+      assert.ok(await setLanguage(code));
+      assert.equal(language(), code);
+      assert.deepEqual(tracks.map(raceDigest), english);
+    });
+  }
 });

@@ -13,6 +13,7 @@ import {
   checkImport, hasProgress, exportName, describeSave, savedOnWeb, MAX_IMPORT_BYTES,
 } from '../../web/js/store.js';
 import { freshSave, saveText, mergeSave, repairSave, starTotal } from '../../web/js/save.js';
+import { LANGUAGES, catalogPath } from '../../web/js/i18n.js';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const repair = (stored) => repairSave(mergeSave(stored));
@@ -217,7 +218,7 @@ describe('the offline worker', () => {
   function workerTables() {
     const code = fs.readFileSync(path.join(ROOT, 'web', 'sw.js'), 'utf8');
     const context = vm.createContext({ self: { addEventListener() {} } });
-    return vm.runInContext(code + '\n({ RELEASE, FILES });', context);
+    return vm.runInContext(code + '\n({ RELEASE, FILES, AT_INSTALL });', context);
   }
 
   /** Every file below dir, as paths relative to it with forward slashes. */
@@ -239,6 +240,15 @@ describe('the offline worker', () => {
       'the generated files are in place (scripts/setup.sh)');
     assert.deepEqual(cached, root);
     assert.equal(new Set(FILES).size, FILES.length, 'no file twice');
+  });
+
+  test('stores every file at install but the catalogs of languages other than English, which wait to be used', () => {
+    const { FILES, AT_INSTALL } = workerTables();
+    const later = Array.from(FILES.filter((f) => !AT_INSTALL.includes(f))).sort();
+    const others = LANGUAGES.filter((l) => l.code !== 'en').map((l) => catalogPath(l.code)).sort();
+    assert.deepEqual(later, others);
+    assert.ok(AT_INSTALL.includes(catalogPath('en')), 'English, every catalog\'s fallback, is there offline from the first visit');
+    assert.ok(AT_INSTALL.every((f) => FILES.includes(f)));
   });
 
   test('its release is the project\'s version, so a new version replaces the cache', () => {

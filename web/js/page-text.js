@@ -1,13 +1,13 @@
 // The page's own texts in the language in use: every element with `data-l10n` takes its
 // message (its text, and the attributes the message has: aria-label, placeholder, title),
 // and the document says its language and direction. The page is written in English, so an
-// English start fills nothing; a change of language fills it all at once.
+// English start changes no text; a change of language fills it all at once.
 //
 // A message may hold the few inline tags the page's texts use (<b>, <br>, <small>). They are
 // never read as markup: each is made here as an element of that name, with the class the
 // English page gave the same tag, and the words go in as text.
 
-import { t, tAttr, attrNames, language, direction } from './i18n.js';
+import { t, tAttr, attrNames, hasText, language, direction } from './i18n.js';
 
 /** Arrow glyphs and their mirror images. @type {Record<string, string>} */
 const MIRRORED = { '◀': '▶', '▶': '◀' };
@@ -69,11 +69,16 @@ export function fillPage(root = document) {
     const el = /** @type {HTMLElement} */ (node);
     const id = el.dataset.l10n;
     const text = t(id);
-    if (text !== id) {
+    // A message the catalog in use lacks keeps the element's text as it was (the page's
+    // English, or the last language's) until the English asked for in its place comes in.
+    if (hasText(id)) {
       if (/<(b|br|small)\b/.test(text)) fillInline(el, text);
       else el.textContent = text;
     }
-    for (const a of attrNames(id)) el.setAttribute(a, tAttr(id, a) ?? '');
+    for (const a of attrNames(id)) {
+      const said = tAttr(id, a);
+      if (said !== null) el.setAttribute(a, said);
+    }
   }
   const html = document.documentElement;
   html.lang = language();
@@ -87,6 +92,6 @@ export function fillPage(root = document) {
     el.textContent = html.dir === 'rtl' ? (MIRRORED[g] ?? g) : g;
   }
   // The switches' words are drawn by the style sheet: as CSS strings (the catalog's own texts).
-  html.style.setProperty('--t-on', JSON.stringify(t('toggle-on')));
-  html.style.setProperty('--t-off', JSON.stringify(t('toggle-off')));
+  if (hasText('toggle-on')) html.style.setProperty('--t-on', JSON.stringify(t('toggle-on')));
+  if (hasText('toggle-off')) html.style.setProperty('--t-off', JSON.stringify(t('toggle-off')));
 }

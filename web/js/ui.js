@@ -1,5 +1,6 @@
-// The shell: boot alone. It waits for the fonts, loads the save, puts the settings in effect,
-// wires the router, the input and the race session, and runs the frame loop; it starts the game
+// The shell: boot alone. It loads the save, reads the language's catalog while it waits for the
+// fonts, paints the pictures, wires the router, the input and the race session once there
+// are words, puts the settings in effect, and runs the frame loop; it starts the game
 // when there is a document (and nothing when there is none, so Node can import it). Each kind
 // of race is a mode of its own (play/), run by the session (play/session.js); the screens are
 // screens/, opened by the router; the save record is save.js, the record in play store.js.
@@ -32,7 +33,8 @@ import { singleRace } from './play/race.js';
 import { trialMode } from './play/trial.js';
 import { sharedRace } from './play/shared.js';
 import { startSends } from './board-sync.js';
-import { pickLanguage, language, loadLanguage, onLanguage, englishReady } from './i18n.js';
+import { LANGUAGES, pickLanguage, language, loadLanguage, onLanguage, catalogPath } from './i18n.js';
+import { fillPage } from './page-text.js';
 
 export { fmtTime } from './hud.js';
 export * from './save.js';
@@ -197,41 +199,97 @@ function scheduleThumbs() {
 }
 
 /**
+ * Asks for the faces that draw a text's letters (none for plain Latin, which the page's own
+ * faces have), in the two faces the game writes in.
+ * @param {string} text
+ */
+function facesFor(text) {
+  if (!/[\u0100-\uffff]/.test(text)) return Promise.resolve();
+  return Promise.allSettled([document.fonts.load('40px LilitaOne', text), document.fonts.load('600 20px Fredoka', text)]);
+}
+
+/**
+ * Reads a language's catalog, its letters' faces asked for at the same time, and hands back
+ * how to put it in use, or null when its catalog cannot be read.
+ * @param {string} code
+ */
+async function readLanguage(code) {
+  const faces = facesFor(LANGUAGES.find((l) => l.code === code)?.letters ?? '');
+  const next = await loadLanguage(code);
+  if (!next) return null;
+  // The faces of a letter the list above lacks are waited for too: never a fallback font.
+  await Promise.all([faces, facesFor(next.sample)]);
+  return next;
+}
+
+/**
  * Puts a language in use once its catalog and its letters are in, so that the page and the
- * display change in one frame, never through a fallback font.
+ * display change in one frame, never through a fallback font. A catalog that cannot be read
+ * (offline, a language never used on this machine) leaves the language in use as it is.
  * @param {string} code
  */
 export async function useLanguage(code) {
   const ticket = ++languageAsked;
   if (code === language()) return;
-  const next = await loadLanguage(code);
-  if (!next) return;
-  const sample = next.sample;
-  await Promise.allSettled([document.fonts.load('40px LilitaOne', sample), document.fonts.load('600 20px Fredoka', sample)]);
+  const next = await readLanguage(code);
   // A language asked for since wins, whichever catalog comes in last.
-  if (ticket === languageAsked) next.use();
+  if (next && ticket === languageAsked) next.use();
 }
 /** How many times a language was asked for. */
 let languageAsked = 0;
 
+/**
+ * The page's words before its screens are wired: the language to start in, its catalog the
+ * only one read; English when that one cannot be read (a language picked while offline); no
+ * words at all when neither can (the page's own English text stays).
+ * @param {string} code
+ */
+async function firstLanguage(code) {
+  const next = (await readLanguage(code)) ?? (code === 'en' ? null : await readLanguage('en'));
+  next?.use();
+  // The page is written in English: another language fills it, in one pass.
+  if (language() !== 'en') fillPage();
+}
+
+/**
+ * The offline worker stores a language's catalog as the page reads it through the worker. On
+ * the first visit the catalog in use came before the worker was there: once the worker takes
+ * the page, that catalog is read again, through it, so that the next start offline has it.
+ */
+function keepCatalogOffline() {
+  navigator.serviceWorker?.addEventListener('controllerchange', () => {
+    fetch(catalogPath(language())).catch(() => {});
+  }, { once: true });
+}
+
 /** @param {Promise<string>} stored the save's text, asked for as the module started */
 async function boot(stored) {
   // The marks time each step on the page's performance timeline (./bench host prints them).
-  await Promise.allSettled([document.fonts.load('40px LilitaOne'), document.fonts.load('600 20px Fredoka')]);
-  performance.mark('boot-fonts');
+  // The save first: it says the language, whose catalog (the only one read) is then on its way
+  // while the page sets itself up and its fonts load.
   await loadSave(stored);
   performance.mark('boot-save');
   const sv = getSave();
-  // The player's language, else the browser's first we have; English is in the page already.
-  await useLanguage(pickLanguage(settingsOf(sv).lang, navigator.languages));
-  Sound.setSfx(sv.sfx);
-  Sound.setMusic(sv.music);
-  applySettings();
-  calmQuery?.addEventListener('change', applySettings);
+  const words = firstLanguage(pickLanguage(settingsOf(sv).lang, navigator.languages));
+  setPageIcon();
+  const cv = /** @type {HTMLCanvasElement} */ ($('game'));
+  ctx = /** @type {any} */ (cv.getContext('2d'));
+  fit();
+  window.addEventListener('resize', fit);
+  await Promise.allSettled([document.fonts.load('40px LilitaOne'), document.fonts.load('600 20px Fredoka')]);
+  performance.mark('boot-fonts');
+  await words;
+  performance.mark('boot-words');
   shared();
   performance.mark('boot-shared');
   for (const key of Object.keys(THEMES)) getTheme(key);
   performance.mark('boot-themes');
+  // The screens read their words as they are wired.
+  wire();
+  Sound.setSfx(sv.sfx);
+  Sound.setMusic(sv.music);
+  applySettings();
+  calmQuery?.addEventListener('change', applySettings);
   attract();
   requestAnimationFrame(frame);
   $('loading').classList.add('hidden');
@@ -240,6 +298,7 @@ async function boot(stored) {
   // On the web, the offline worker (once the game is up, so it never competes with loading it)
   // and the stored save's safety.
   registerWorker(host);
+  keepCatalogOffline();
   savedOnWeb(getSave(), host);
   // Runs waiting for the online board go once the game is up, and every minute while any wait.
   startSends();
@@ -291,17 +350,8 @@ function frame(now) {
   requestAnimationFrame(frame);
 }
 
-async function start() {
-  // The host answers on its own thread while the page sets itself up and its fonts load; the
-  // answer is still taken only after the fonts, in boot's order.
-  const stored = readStored();
-  setPageIcon();
-  const cv = /** @type {HTMLCanvasElement} */ ($('game'));
-  ctx = /** @type {any} */ (cv.getContext('2d'));
-  fit();
-  window.addEventListener('resize', fit);
-  // The screens read their words as they are wired: English (fetched beside the modules) first.
-  await englishReady();
+/** Wires the router, the screens and the session, once the page has words. */
+function wire() {
   initScreens(SCREENS, shell);
   // A replaced record (a reset, an import) is in effect at once: its sound switches, its
   // settings (volumes, reduced motion, the keys shown) and its counters.
@@ -329,7 +379,11 @@ async function start() {
     get save() { return getSave(); },
     keys,
   };
-  boot(stored);
+}
+
+function start() {
+  // The host answers on its own thread while the page's modules finish loading.
+  boot(readStored());
 }
 
 if (typeof document !== 'undefined') start();

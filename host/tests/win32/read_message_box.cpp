@@ -2,6 +2,7 @@
 // installer's wizard) and the controls it shows, one per line as UTF-8, so a test can read
 // what the player really sees:
 //   window #32770: TITLE
+//   window #32770 [right to left]: TITLE    a window laid out from the right (WS_EX_LAYOUTRTL)
 //   Static: TEXT
 //   Button: OK                          a push button
 //   Button [checked]: &Run ...          a check box or radio button, with its state
@@ -124,8 +125,10 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(&matchTopLevel, reinterpret_cast<LPARAM>(&search));
     HWND window = search.found;
     if (!window) return 1;
-    std::printf("window %s: %s\n", kelvo::win32::utf8(classOf(window)).c_str(),
-                kelvo::win32::utf8(textOf(window)).c_str());
+    // A window laid out right to left (its controls mirrored, as a Hebrew box is) says so.
+    const bool mirrored = GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
+    std::printf("window %s%s: %s\n", kelvo::win32::utf8(classOf(window)).c_str(),
+                mirrored ? " [right to left]" : "", kelvo::win32::utf8(textOf(window)).c_str());
     EnumChildWindows(window, &printChild, reinterpret_cast<LPARAM>(window));
     return 0;
 }

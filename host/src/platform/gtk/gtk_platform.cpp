@@ -19,6 +19,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/platform.h"
 #include "startup_trace.h"
+#include "texts.h"
 #include "work_queue.h"
 
 namespace kelvo {
@@ -439,8 +440,7 @@ gboolean GtkGameWindow::onViewLate(gpointer self) {
 }
 
 std::string GtkGameWindow::whyNothingCameUp() const {
-    std::string text = "Kelvo Dashmere could not start its browser view (WebKitGTK): after " +
-                       std::to_string(kViewStartSeconds) + " seconds it still showed nothing.\n\n";
+    const std::string intro = viewShowedNothingText(kViewStartSeconds);
     // The view's processes write their set-up to these folders before the page can load.
     const std::filesystem::path places[] = {settings_.viewDataDir, g_get_user_cache_dir(),
                                             g_get_user_runtime_dir(), g_get_tmp_dir()};
@@ -448,12 +448,10 @@ std::string GtkGameWindow::whyNothingCameUp() const {
         std::error_code ec;
         const auto space = std::filesystem::space(place, ec);
         if (!ec && space.available < kFullDiskBytes)
-            return text + "There is no space left on the disk that holds\n" + place.string() +
-                   "\n\nFree some space there, then start the game again.";
+            return intro + fill(text(Text::DiskFull), {{"folder", place.string()}});
     }
-    return text + "The reason is not known. The messages in\n" +
-           (settings_.viewDataDir.parent_path() / "host.log").string() +
-           "\nmay tell more; starting the game again may help.";
+    const auto log = settings_.viewDataDir.parent_path() / "host.log";
+    return intro + fill(text(Text::ReasonUnknown), {{"log", log.string()}});
 }
 
 void GtkGameWindow::run() {
@@ -761,11 +759,7 @@ class GtkPlatform final : public Platform {
     }
 
     std::string missingViewText() override {
-        return "This game needs WebKitGTK 4.1, the web view of GTK, which your system does not "
-               "provide.\n"
-               "\n"
-               "If you see this message, please install it with:\n"
-               "sudo apt install libwebkit2gtk-4.1-0";
+        return text(Text::MissingWebKit);
     }
 
     std::string viewDataFolder() override { return "WebKit"; }

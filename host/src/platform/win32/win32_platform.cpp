@@ -19,8 +19,10 @@
 #include "host_log.h"
 #include "platform/platform.h"
 #include "platform/win32/com_handler.h"
+#include "platform/win32/texts_win32.h"
 #include "platform/win32/top_window.h"
 #include "platform/win32/wide.h"
+#include "texts.h"
 #include "work_queue.h"
 
 namespace kelvo {
@@ -488,7 +490,10 @@ class Win32Platform final : public Platform {
     }
 
     void messageBox(const std::string& caption, const std::string& text) override {
-        MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(), MB_OK | MB_ICONINFORMATION);
+        // Hebrew reads from the right: Windows aligns and orders a box's text so only when told.
+        const UINT direction = textsRightToLeft() ? MB_RTLREADING | MB_RIGHT : 0;
+        MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(),
+                    MB_OK | MB_ICONINFORMATION | direction);
     }
 
     std::unique_ptr<GameWindow> createWindow(const ViewSettings& settings) override {
@@ -507,11 +512,7 @@ class Win32Platform final : public Platform {
     }
 
     std::string missingViewText() override {
-        return "This game needs the Microsoft Edge WebView2 Runtime, which is built into "
-               "Windows 10/11.\n"
-               "\n"
-               "If you see this message, please install it from:\n"
-               "https://developer.microsoft.com/microsoft-edge/webview2/";
+        return text(Text::MissingWebView2);
     }
 
     std::string viewDataFolder() override { return "WebView2"; }
