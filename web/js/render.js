@@ -141,6 +141,13 @@ export class RaceView {
     this.band = 0;
     /** The narrowest sprite drawn, in pixels. */
     this.minSprite = 1;
+    /**
+     * Whether the picture is one of several drawn every frame (a quarter of the shared screen),
+     * which then spares what each of them would make afresh: the sun's glow is copied from a
+     * picture at the view's scale on whole pixels, as the stage's is, and the snow flakes are
+     * placed on a grid of FINE_GRID to the pixel, in whole numbers.
+     */
+    this.frugal = false;
 
     /** @type {DrawnView} */
     this.drawn = {
@@ -349,6 +356,10 @@ export class RaceView {
       // On the stage the glow, the same gradient every frame, is copied from its picture on
       // whole pixels (it moves by less than half a pixel). Thumbnails, drawn once, fill it.
       ctx.drawImage(SHARED.glow ?? shared().glow, Math.round(sx - 160), Math.round(sy - 160));
+    } else if (this.frugal) {
+      // Four quarters would each fill a fresh gradient on every frame their layers move.
+      const r = 160 * k;
+      ctx.drawImage(cachedImage(GLOWS, 2 * r, 2 * r, paintGlow, k), Math.round(sx - r), Math.round(sy - r));
     } else {
       fillGlow(ctx, sx, sy, k);
     }
@@ -798,6 +809,30 @@ export class RaceView {
     // All the flakes are one path, filled once: a hundred and forty fills of a few pixels each
     // cost more than the pixels do. Only where two flakes overlap is the white not doubled.
     ctx.beginPath();
+    if (this.frugal) {
+      // Every fraction handed to the canvas is made into a number object: five a flake, some
+      // twenty thousand a frame on four quarters. On a grid of 1/FINE_GRID pixel, drawn scaled
+      // down, the same flakes are whole numbers, which are not.
+      ctx.save();
+      ctx.scale(1 / FINE_GRID, 1 / FINE_GRID);
+      const gw = W * FINE_GRID;
+      const gh = H * FINE_GRID;
+      const gk = k * FINE_GRID;
+      for (const f of snow) {
+        const y = f.y + f.v * ahead;
+        let x = ahead === 0 ? f.x : f.x + flakeSway(y, slide) * ahead;
+        if (x < 0) x += 1;
+        else if (x > 1) x -= 1;
+        const r = Math.round(f.s * gk);
+        const cx = Math.round(x * gw);
+        const cy = Math.round(y * gh);
+        ctx.moveTo(cx + r, cy);
+        ctx.arc(cx, cy, r, 0, Math.PI * 2);
+      }
+      ctx.fill();
+      ctx.restore();
+      return;
+    }
     for (const f of snow) {
       const y = f.y + f.v * ahead;
       let x = ahead === 0 ? f.x : f.x + flakeSway(y, slide) * ahead;
@@ -848,6 +883,20 @@ export function viewOf(race) {
 }
 
 // ---- drawing helpers -----------------------------------------------------------------------
+
+/** The grid, in steps to the pixel, that a frugal view places its flakes on. */
+const FINE_GRID = 256;
+
+/** The owner of the sun's glow at the scales of frugal views. */
+const GLOWS = {};
+
+/**
+ * The sun's glow at scale k, centred in its w x h picture (2 x 160k square).
+ * @param {OffscreenCanvasRenderingContext2D} ctx @param {number} w @param {number} h @param {number} k
+ */
+function paintGlow(ctx, w, h, k) {
+  fillGlow(ctx, w / 2, h / 2, k);
+}
 
 /** Tail-light centres, as fractions of the car image's width either side of its centre. */
 const TAIL_LIGHTS = [-0.31, 0.31];

@@ -206,6 +206,7 @@ export class SplitScreen {
       for (const v of this.views) {
         v.band = QUARTER_BAND;
         v.minSprite = QUARTER_MIN_SPRITE;
+        v.frugal = true;
       }
     }
     /** Each player's display, in its part's layout. */
