@@ -182,7 +182,11 @@ try {
   const med = (xs) => pct(xs, 0.5).toFixed(2);
   for (const t of result.tracks) {
     for (const k of Object.keys(all)) all[k].push(...t[k]);
-    console.log(`split: ${t.name.padEnd(14)} one player median ${med(t.one)} ms, two ${med(t.split)} ms (${(pct(t.split, 0.5) / pct(t.one, 0.5)).toFixed(2)}x), three ${med(t.three)} ms (${(pct(t.three, 0.5) / pct(t.one, 0.5)).toFixed(2)}x), four ${med(t.four)} ms (${(pct(t.four, 0.5) / pct(t.one, 0.5)).toFixed(2)}x)`);
+    // The worker's clock counts in tenths of a millisecond, a step of several per cent of a
+    // median this short: the means, finer, follow.
+    const m = (xs) => sum(xs) / xs.length;
+    const means = `means ${m(t.one).toFixed(2)} ms, ${(m(t.split) / m(t.one)).toFixed(2)}x, ${(m(t.three) / m(t.one)).toFixed(2)}x, ${(m(t.four) / m(t.one)).toFixed(2)}x`;
+    console.log(`split: ${t.name.padEnd(14)} one player median ${med(t.one)} ms, two ${med(t.split)} ms (${(pct(t.split, 0.5) / pct(t.one, 0.5)).toFixed(2)}x), three ${med(t.three)} ms (${(pct(t.three, 0.5) / pct(t.one, 0.5)).toFixed(2)}x), four ${med(t.four)} ms (${(pct(t.four, 0.5) / pct(t.one, 0.5)).toFixed(2)}x); ${means}`);
   }
   const { one, split } = all;
   const ratio = (p) => pct(split, p) / pct(one, p);
