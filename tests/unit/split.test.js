@@ -352,6 +352,30 @@ describe('what four quarters spare on every frame', () => {
     assert.ok(restores > fine.length, 'the scale is undone after the flakes');
   });
 
+  test('the road: the same shapes, the lane dashes in one fill with the edge lines of their colour', () => {
+    const { frugal, plain } = both(0);
+    const shapes = (ctx) => callsOf(ctx, 'moveTo').map((c) => c.slice(0, 2));
+    assert.deepEqual(shapes(frugal), shapes(plain));
+    // Each fill with the number of shapes in its path and its colour.
+    const fills = (ctx) => {
+      const out = [];
+      let shapesInPath = 0;
+      for (const c of ctx.log) {
+        if (c[0] === 'beginPath') shapesInPath = 0;
+        else if (c[0] === 'moveTo') shapesInPath++;
+        else if (c[0] === 'fill') out.push([shapesInPath, c.at(-1).fill]);
+      }
+      return out;
+    };
+    // The ordinary view fills a band's three dashes right after its two edge lines, in their colour.
+    const ordinary = fills(plain);
+    const dashed = ordinary.filter(([n, col], i) => n === 3 && i > 0 && ordinary[i - 1][0] === 2 && ordinary[i - 1][1] === col).length;
+    assert.ok(dashed > 5, `${dashed} bands with dashes`);
+    const joined = fills(frugal);
+    assert.equal(joined.filter(([n]) => n === 5).length, dashed);
+    assert.equal(joined.length, ordinary.length - dashed);
+  });
+
   test('the sun\'s glow: copied on whole pixels from a picture made once, where the gradient would be filled', () => {
     const { frugal, plain, k } = both(2);
     const [g] = plain.log.filter((c) => c[0] === 'createRadialGradient');
