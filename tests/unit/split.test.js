@@ -7,7 +7,7 @@ import { stateCtx, callsOf } from '../fixtures/draw-state.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { Race } from '../../web/js/engine.js';
 import { RaceView, drawing } from '../../web/js/render.js';
-import { STEP, SEG_LEN } from '../../web/js/road.js';
+import { STEP, SEG_LEN, LANES } from '../../web/js/road.js';
 import { sourceOf } from '../../web/js/art.js';
 import { SHARED } from '../../web/js/levels.js';
 import { SplitScreen } from '../../web/js/split.js';
@@ -367,12 +367,12 @@ describe('what four quarters spare on every frame', () => {
       }
       return out;
     };
-    // The ordinary view fills a band's three dashes right after its two edge lines, in their colour.
+    // The ordinary view fills a band's dashes right after its two edge lines, in their colour.
     const ordinary = fills(plain);
-    const dashed = ordinary.filter(([n, col], i) => n === 3 && i > 0 && ordinary[i - 1][0] === 2 && ordinary[i - 1][1] === col).length;
+    const dashed = ordinary.filter(([n, col], i) => n === LANES - 1 && i > 0 && ordinary[i - 1][0] === 2 && ordinary[i - 1][1] === col).length;
     assert.ok(dashed > 5, `${dashed} bands with dashes`);
     const joined = fills(frugal);
-    assert.equal(joined.filter(([n]) => n === 5).length, dashed);
+    assert.equal(joined.filter(([n]) => n === 2 + LANES - 1).length, dashed);
     assert.equal(joined.length, ordinary.length - dashed);
   });
 
