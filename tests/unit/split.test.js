@@ -356,7 +356,8 @@ describe('what four quarters spare on every frame', () => {
     const { frugal, plain } = both(0);
     const shapes = (ctx) => callsOf(ctx, 'moveTo').map((c) => c.slice(0, 2));
     assert.deepEqual(shapes(frugal), shapes(plain));
-    // Each fill with the number of shapes in its path and its colour.
+    // Each fill with the number of shapes in its path and its colour, and the start of each
+    // band (its verge, a fillRect across the picture) as [0, 'band'].
     const fills = (ctx) => {
       const out = [];
       let shapesInPath = 0;
@@ -364,6 +365,7 @@ describe('what four quarters spare on every frame', () => {
         if (c[0] === 'beginPath') shapesInPath = 0;
         else if (c[0] === 'moveTo') shapesInPath++;
         else if (c[0] === 'fill') out.push([shapesInPath, c.at(-1).fill]);
+        else if (c[0] === 'fillRect') out.push([0, 'band']);
       }
       return out;
     };
@@ -373,7 +375,7 @@ describe('what four quarters spare on every frame', () => {
     assert.ok(dashed > 5, `${dashed} bands with dashes`);
     const joined = fills(frugal);
     assert.equal(joined.filter(([n]) => n === 2 + LANES - 1).length, dashed);
-    assert.equal(joined.length, ordinary.length - dashed);
+    assert.equal(joined.filter(([n]) => n > 0).length, ordinary.filter(([n]) => n > 0).length - dashed);
   });
 
   test('the sun\'s glow: copied on whole pixels from a picture made once, where the gradient would be filled', () => {
