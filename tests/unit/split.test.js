@@ -7,7 +7,7 @@ import { stateCtx, callsOf } from '../fixtures/draw-state.js';
 import { fixMathRandom } from '../fixtures/random.js';
 import { Race } from '../../web/js/engine.js';
 import { RaceView, drawing } from '../../web/js/render.js';
-import { STEP, SEG_LEN } from '../../web/js/road.js';
+import { STEP, SEG_LEN, LANES } from '../../web/js/road.js';
 import { sourceOf } from '../../web/js/art.js';
 import { SHARED } from '../../web/js/levels.js';
 import { SplitScreen } from '../../web/js/split.js';
@@ -314,5 +314,84 @@ describe('a quarter\'s cheaper picture', () => {
     };
     assert.ok(tiny(2) > 0, 'a half draws sprites under four pixels wide');
     assert.equal(tiny(4), 0);
+  });
+});
+
+describe('what four quarters spare on every frame', () => {
+  /** Quarter 0 of a four-player race on track `level`, drawn frugally and as an ordinary view of the same size. */
+  const both = (level) => {
+    const race = manyAt(4, level, 120);
+    const split = new SplitScreen(race);
+    const [, , w, h] = split.parts[0];
+    const plain = new RaceView(race, race.players[0]);
+    plain.band = split.views[0].band;
+    plain.minSprite = split.views[0].minSprite;
+    const draw = (view) => {
+      const ctx = stateCtx(1280, 720);
+      view.draw(ctx, 0, 0, w, h, 0.5);
+      return ctx;
+    };
+    return { frugal: draw(split.views[0]), plain: draw(plain), k: h / 720 };
+  };
+
+  test('the snow: the same flakes, handed over as whole numbers on a fine grid drawn scaled down', () => {
+    const { frugal, plain } = both(3);
+    const flakes = callsOf(plain, 'arc').filter((c) => c[4] === 2 * Math.PI && c[2] < 3);
+    assert.equal(flakes.length, 140, 'a player sees 140 flakes');
+    const i = frugal.log.findIndex((c) => c[0] === 'scale' && c[1] < 1);
+    assert.ok(i >= 0, 'the flakes are drawn under a scale');
+    const grid = 1 / frugal.log[i][1];
+    const fine = frugal.log.slice(i).filter((c) => c[0] === 'arc').map((c) => c.slice(1, 6));
+    assert.equal(fine.length, flakes.length);
+    for (let f = 0; f < fine.length; f++) {
+      assert.ok(fine[f].slice(0, 3).every(Number.isInteger), `flake ${f}: ${fine[f]}`);
+      for (let j = 0; j < 3; j++) assert.ok(Math.abs(fine[f][j] / grid - flakes[f][j]) <= 0.5 / grid + 1e-9, `flake ${f}: ${fine[f][j] / grid} for ${flakes[f][j]}`);
+    }
+    // Handed back as it came: the rest of the picture is drawn at the scale it was.
+    const restores = frugal.log.slice(i).findIndex((c) => c[0] === 'restore');
+    assert.ok(restores > fine.length, 'the scale is undone after the flakes');
+  });
+
+  test('the road: the same shapes, the lane dashes in one fill with the edge lines of their colour', () => {
+    const { frugal, plain } = both(0);
+    const shapes = (ctx) => callsOf(ctx, 'moveTo').map((c) => c.slice(0, 2));
+    assert.deepEqual(shapes(frugal), shapes(plain));
+    // Each fill with the number of shapes in its path and its colour, and the start of each
+    // band (its verge, a fillRect across the picture) as [0, 'band'].
+    const fills = (ctx) => {
+      const out = [];
+      let shapesInPath = 0;
+      for (const c of ctx.log) {
+        if (c[0] === 'beginPath') shapesInPath = 0;
+        else if (c[0] === 'moveTo') shapesInPath++;
+        else if (c[0] === 'fill') out.push([shapesInPath, c.at(-1).fill]);
+        else if (c[0] === 'fillRect') out.push([0, 'band']);
+      }
+      return out;
+    };
+    // The ordinary view fills a band's dashes right after its two edge lines, in their colour.
+    const ordinary = fills(plain);
+    const dashed = ordinary.filter(([n, col], i) => n === LANES - 1 && i > 0 && ordinary[i - 1][0] === 2 && ordinary[i - 1][1] === col).length;
+    assert.ok(dashed > 5, `${dashed} bands with dashes`);
+    const joined = fills(frugal);
+    assert.equal(joined.filter(([n]) => n === 2 + LANES - 1).length, dashed);
+    assert.equal(joined.filter(([n]) => n > 0).length, ordinary.filter(([n]) => n > 0).length - dashed);
+  });
+
+  test('the sun\'s glow: copied on whole pixels from a picture made once, where the gradient would be filled', () => {
+    const { frugal, plain, k } = both(2);
+    const [g] = plain.log.filter((c) => c[0] === 'createRadialGradient');
+    assert.ok(g, 'an ordinary view fills a gradient');
+    assert.equal(frugal.log.filter((c) => c[0] === 'createRadialGradient').length, 0, 'none made on a frugal frame');
+    const r = 160 * k;
+    const copies = callsOf(frugal, 'drawImage').filter((c) => c.length === 3 && c[0].width === 2 * r && c[0].height === 2 * r);
+    assert.equal(copies.length, 1);
+    const [img, x, y] = copies[0];
+    assert.ok(Number.isInteger(x) && Number.isInteger(y));
+    assert.ok(Math.abs(x + r - g[1]) <= 0.5 && Math.abs(y + r - g[2]) <= 0.5, `glow at ${x + r}, ${y + r} for ${g[1]}, ${g[2]}`);
+    assert.deepEqual(img.getContext('2d').log.find((c) => c[0] === 'createRadialGradient'), ['createRadialGradient', r, r, 10 * k, r, r, r]);
+    // The next frame copies the same picture.
+    const again = both(2).frugal;
+    assert.equal(callsOf(again, 'drawImage').find((c) => c.length === 3 && c[0].width === 2 * r)?.[0], img);
   });
 });

@@ -77,6 +77,8 @@ import { flakeSway } from './effects.js';
  * @property {number} dist world distance
  * @property {number} offset lateral position
  * @property {number} from the rival's own dist when it was drawn at dist
+ * @property {number} at where that lies on the loop, for the sprite pass
+ * @property {number} seg the index of the segment it lies on
  */
 
 /**
@@ -123,7 +125,7 @@ export class RaceView {
     this.others = race.players.filter((p) => p !== car);
     for (const o of this.others) makeHalvings(o.carImg);
     /** Where the last frame drew each other player's car: its camera distance and offset. @type {DrawnRival[]} */
-    this.drawnOthers = this.others.map(() => ({ dist: 0, offset: 0, from: 0 }));
+    this.drawnOthers = this.others.map(() => ({ dist: 0, offset: 0, from: 0, at: 0, seg: -1 }));
     // The picture's scale against the stage's, half its road width in pixels, and how far right
     // of where the stage's picture would stand it stands: set for each frame by draw.
     this.k = 1;
@@ -141,6 +143,13 @@ export class RaceView {
     this.band = 0;
     /** The narrowest sprite drawn, in pixels. */
     this.minSprite = 1;
+    /**
+     * Whether the picture is one of several drawn every frame (a quarter of the shared screen),
+     * which then spares what each of them would make afresh: the sun's glow is copied from a
+     * picture at the view's scale on whole pixels, as the stage's is, and the snow flakes are
+     * placed on a grid of FINE_GRID to the pixel, in whole numbers.
+     */
+    this.frugal = false;
 
     /** @type {DrawnView} */
     this.drawn = {
@@ -190,7 +199,7 @@ export class RaceView {
     v.nearOff = scrolled(car.nearOff, b.nearOff, a);
     const rivals = race.rivals;
     const drawn = this.drawnRivals;
-    while (drawn.length < rivals.length) drawn.push({ dist: 0, offset: 0, from: 0 });
+    while (drawn.length < rivals.length) drawn.push({ dist: 0, offset: 0, from: 0, at: 0, seg: -1 });
     for (let i = 0; i < rivals.length; i++) {
       const r = rivals[i];
       const dr = drawn[i];
@@ -349,6 +358,10 @@ export class RaceView {
       // On the stage the glow, the same gradient every frame, is copied from its picture on
       // whole pixels (it moves by less than half a pixel). Thumbnails, drawn once, fill it.
       ctx.drawImage(SHARED.glow ?? shared().glow, Math.round(sx - 160), Math.round(sy - 160));
+    } else if (this.frugal) {
+      // Four quarters would each fill a fresh gradient on every frame their layers move.
+      const r = 160 * k;
+      ctx.drawImage(cachedImage(GLOWS, 2 * r, 2 * r, paintGlow, k), Math.round(sx - r), Math.round(sy - r));
     } else {
       fillGlow(ctx, sx, sy, k);
     }
@@ -515,7 +528,12 @@ export class RaceView {
     ctx.beginPath();
     quadPath(ctx, x1 - w1 + 0.6 * e1, x1 - w1 + 1.6 * e1, y1, x2 - w2 + 1.6 * e2, x2 - w2 + 0.6 * e2, y2);
     quadPath(ctx, x1 + w1 - 0.6 * e1, x1 + w1 - 1.6 * e1, y1, x2 + w2 - 1.6 * e2, x2 + w2 - 0.6 * e2, y2);
-    ctx.fill();
+    // The lane dashes are of the edge lines' colour: a frugal view fills both as one path, a
+    // fill less on every other band of four pictures (the two never meet but on the far road,
+    // in its last pixels before the horizon).
+    const dashes = !s.checker && d === 0;
+    const joined = dashes && this.frugal;
+    if (!joined) ctx.fill();
 
     if (s.checker) {
       ctx.fillStyle = fogged('#ffffff', fog, fl);
@@ -538,9 +556,11 @@ export class RaceView {
         }
       }
       ctx.fill();
-    } else if (d === 0) {
-      ctx.fillStyle = fogged(th.lane, fog, fl);
-      ctx.beginPath();
+    } else if (dashes) {
+      if (!joined) {
+        ctx.fillStyle = fogged(th.lane, fog, fl);
+        ctx.beginPath();
+      }
       for (let j = 1; j < LANES; j++) {
         const c1 = x1 - w1 + (j * 2 * w1) / LANES;
         const c2 = x2 - w2 + (j * 2 * w2) / LANES;
@@ -571,6 +591,19 @@ export class RaceView {
     const lap = v.lapIndex >= 0 ? v.lapIndex : NaN;
     const half = this.hs;
     const others = this.others;
+    // Where on the loop each car stands, and on which segment, worked out once rather than
+    // for every segment the pass visits.
+    for (let i = 0; i < rivals.length; i++) {
+      const r = drawnRivals[i];
+      r.at = ((r.dist % L) + L) % L;
+      r.seg = Math.floor(r.at / SEG_LEN);
+    }
+    const drawnOthers = this.drawnOthers;
+    for (let i = 0; i < others.length; i++) {
+      const o = drawnOthers[i];
+      o.at = (((o.dist + PLAYER_Z) % L) + L) % L;
+      o.seg = Math.floor(o.at / SEG_LEN);
+    }
     for (let n = DRAW_DIST - 1; n >= 1; n--) {
       const s = segs[(baseIndex + n) % N];
       const p1 = s.p1.screen;
@@ -588,9 +621,8 @@ export class RaceView {
       }
       for (let i = 0; i < rivals.length; i++) {
         const r = drawnRivals[i];
-        const d = ((r.dist % L) + L) % L;
-        if (Math.floor(d / SEG_LEN) !== s.index) continue;
-        const pct = (d % SEG_LEN) / SEG_LEN;
+        if (r.seg !== s.index) continue;
+        const pct = (r.at % SEG_LEN) / SEG_LEN;
         const p2 = s.p2.screen;
         const rs = p1.scale + (p2.scale - p1.scale) * pct;
         const rx = p1.x + (p2.x - p1.x) * pct + rs * r.offset * ROAD_W * half;
@@ -599,9 +631,8 @@ export class RaceView {
         this.drawPlaced(ctx, W, rivals[i].img, -0.5, -1);
       }
       for (let i = 0; i < others.length; i++) {
-        const o = this.drawnOthers[i];
-        const d = (((o.dist + PLAYER_Z) % L) + L) % L;
-        if (Math.floor(d / SEG_LEN) === s.index) this.drawCarOn(ctx, W, s, d, o.offset, others[i].carImg);
+        const o = drawnOthers[i];
+        if (o.seg === s.index) this.drawCarOn(ctx, W, s, o.at, o.offset, others[i].carImg);
       }
       if (race.ghost) race.ghost.drawOn(this, ctx, W, s);
       if (s === pSeg && this.self) this.drawPlayer(ctx, W, H, pSeg);
@@ -798,6 +829,30 @@ export class RaceView {
     // All the flakes are one path, filled once: a hundred and forty fills of a few pixels each
     // cost more than the pixels do. Only where two flakes overlap is the white not doubled.
     ctx.beginPath();
+    if (this.frugal) {
+      // Every fraction handed to the canvas is made into a number object: five a flake, some
+      // twenty thousand a frame on four quarters. On a grid of 1/FINE_GRID pixel, drawn scaled
+      // down, the same flakes are whole numbers, which are not.
+      ctx.save();
+      ctx.scale(1 / FINE_GRID, 1 / FINE_GRID);
+      const gw = W * FINE_GRID;
+      const gh = H * FINE_GRID;
+      const gk = k * FINE_GRID;
+      for (const f of snow) {
+        const y = f.y + f.v * ahead;
+        let x = ahead === 0 ? f.x : f.x + flakeSway(y, slide) * ahead;
+        if (x < 0) x += 1;
+        else if (x > 1) x -= 1;
+        const r = Math.round(f.s * gk);
+        const cx = Math.round(x * gw);
+        const cy = Math.round(y * gh);
+        ctx.moveTo(cx + r, cy);
+        ctx.arc(cx, cy, r, 0, Math.PI * 2);
+      }
+      ctx.fill();
+      ctx.restore();
+      return;
+    }
     for (const f of snow) {
       const y = f.y + f.v * ahead;
       let x = ahead === 0 ? f.x : f.x + flakeSway(y, slide) * ahead;
@@ -848,6 +903,20 @@ export function viewOf(race) {
 }
 
 // ---- drawing helpers -----------------------------------------------------------------------
+
+/** The grid, in steps to the pixel, that a frugal view places its flakes on. */
+const FINE_GRID = 256;
+
+/** The owner of the sun's glow at the scales of frugal views. */
+const GLOWS = {};
+
+/**
+ * The sun's glow at scale k, centred in its w x h picture (2 x 160k square).
+ * @param {OffscreenCanvasRenderingContext2D} ctx @param {number} w @param {number} h @param {number} k
+ */
+function paintGlow(ctx, w, h, k) {
+  fillGlow(ctx, w / 2, h / 2, k);
+}
 
 /** Tail-light centres, as fractions of the car image's width either side of its centre. */
 const TAIL_LIGHTS = [-0.31, 0.31];
@@ -911,7 +980,7 @@ function quadPath(ctx, ax, bx, ya, cx, dx, yb) {
   ctx.lineTo(bx, ya);
   ctx.lineTo(cx, yb);
   ctx.lineTo(dx, yb);
-  ctx.closePath();
+  // Left open: a fill closes every shape of its path.
 }
 
 /**

@@ -222,12 +222,15 @@ export class SplitScreen {
     // A quarter is a picture at half the stage's scale with as much road and scenery in it, and
     // each band of road and each sprite costs about as much to draw whatever its size: the far
     // road's thin segments are drawn together in bands of two pixels at least, and the far
-    // scenery too narrow to make out is left out. Four quarters then cost well under twice
-    // one player's whole stage (./bench split).
+    // scenery too narrow to make out is left out. What each of four pictures would make
+    // afresh on every frame is spared too (frugal: the sun's glow copied, the flakes in whole
+    // numbers, the lane dashes filled with the edge lines). Four quarters then cost well under
+    // twice one player's whole stage (./bench split).
     if (n > 2) {
       for (const v of this.views) {
         v.band = QUARTER_BAND;
         v.minSprite = QUARTER_MIN_SPRITE;
+        v.frugal = true;
       }
     }
     /** Each player's display, in its part's layout. */
