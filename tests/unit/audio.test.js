@@ -475,6 +475,25 @@ describe('engine voice', () => {
     }
   });
 
+  it('a race of any length leaves each engine parameter one scheduled change, the latest', async () => {
+    const { Sound, ctx, mark } = await started();
+    Sound.setPlayers(2);
+    // Half an hour of steps for two players' engines, a stop between races now and then.
+    for (let i = 0; i < 60 * 60 * 30; i++) {
+      ctx.currentTime += 1 / 60;
+      Sound.setEngine((i % 500) / 400, i % 7 !== 0, i % 2);
+      if (i % 9000 === 4000) Sound.stopEngine();
+    }
+    const [o1, o2, f, g, p1, p2, pf, pg] = ctx.nodes.slice(mark);
+    for (const [name, param] of [['pitch', o1.frequency], ['octave', o2.frequency], ['filter', f.frequency], ['loudness', g.gain],
+      ['second pitch', p1.frequency], ['second octave', p2.frequency], ['second filter', pf.frequency], ['second loudness', pg.gain]]) {
+      const scheduled = param.events.filter((e) => e.type !== 'value');
+      assert.equal(scheduled.length, 1, `${name}: one target, not every step's`);
+      assert.equal(scheduled[0].type, 'target', name);
+      assertNear(scheduled[0].time, ctx.currentTime - (name.startsWith('second') ? 0 : 1 / 60), `${name}: set on the last step`);
+    }
+  });
+
   it('stopEngine fades to 0 over 0.05 s and the next setEngine raises it again', async () => {
     const { Sound, ctx, mark } = await started();
     Sound.setEngine(0.5, true);

@@ -423,6 +423,33 @@ describe('a whole frame', () => {
     const dh = (dw * 236) / 360;
     assert.deepEqual(night[0].map((v) => +v.toFixed(6)), [-0.31 * dw, -0.45 * dh, 2, -0.31 * dw, -0.45 * dh, 60].map((v) => +v.toFixed(6)));
   });
+
+  test('a view makes its glows once and fills the same ones every frame after, until its size changes', () => {
+    const r = raceAt(5, 100);
+    const view = viewOf(r);
+    const ctx = newCtx();
+    const made = (kind) => ctx.log.filter((c) => c[0] === kind).length;
+    /** The gradients the frames filled with, in order. */
+    const fills = [];
+    const fillRect = ctx.fillRect.bind(ctx);
+    ctx.fillRect = (...a) => { if (typeof ctx.fillStyle === 'object') fills.push(ctx.fillStyle); fillRect(...a); };
+    // Braking on and off through a night race: two glows each way, and one headlight cone.
+    for (let f = 0; f < 600; f++) {
+      r.braking = f % 100 < 30;
+      view.drawPlayer(ctx, 1280, 720, ahead(r, 4));
+      view.drawHeadlights(ctx, 1280, 720, 1);
+    }
+    assert.equal(made('createRadialGradient'), 4, 'the braking pair and the night pair');
+    assert.equal(made('createLinearGradient'), 1, 'the headlight cone');
+    assert.equal(new Set(fills).size, 4, 'only those are filled');
+    assert.equal(fills.length, 1200, 'both tail lights on every frame');
+    // A view drawn at another size makes them again, at that size.
+    view.drawPlayer(ctx, 640, 360, ahead(r, 4));
+    view.drawHeadlights(ctx, 640, 360, 0.5);
+    assert.equal(made('createRadialGradient'), 6);
+    assert.equal(made('createLinearGradient'), 2);
+    assert.equal(ctx.log.filter((c) => c[0] === 'createRadialGradient').at(-1)[6], 30, 'the glow half as wide');
+  });
 });
 
 describe('the car, pickups, rivals and speed lines', () => {

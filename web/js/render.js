@@ -171,7 +171,51 @@ export class RaceView {
       far: NaN,
       near: NaN,
     };
+    /**
+     * The glows this view fills each frame, made once for the size they were made at: a
+     * gradient is an object of the page's and of the engine's, which WebKit lets go only when
+     * the script's heap is next collected, long after a race has made thousands.
+     */
+    this.glows = {
+      /** @type {number} */ k: NaN,
+      /** @type {number} */ dw: NaN,
+      /** @type {number} */ dh: NaN,
+      /** The tail lights' pair braking, and at night, each made when first needed. @type {(CanvasGradient[] | null)[]} */
+      tail: [null, null],
+      /** @type {number} */ H: NaN,
+      /** @type {CanvasGradient | null} */ head: null,
+    };
     this.blend(0);
+  }
+
+  /**
+   * The two tail-light glows of the car drawn dw by dh, braking (brighter) or at night, in
+   * the car's own coordinates. Made once per size.
+   * @param {Ctx2D} ctx @param {number} k @param {number} dw @param {number} dh @param {boolean} braking
+   * @returns {CanvasGradient[]}
+   */
+  tailGlows(ctx, k, dw, dh, braking) {
+    const gl = this.glows;
+    if (gl.k !== k || gl.dw !== dw || gl.dh !== dh) {
+      gl.k = k;
+      gl.dw = dw;
+      gl.dh = dh;
+      gl.tail = [null, null];
+    }
+    const which = braking ? 0 : 1;
+    let pair = gl.tail[which];
+    if (!pair) {
+      const inner = braking ? 'rgba(255,80,60,0.9)' : 'rgba(255,60,40,0.45)';
+      pair = gl.tail[which] = TAIL_LIGHTS.map((q) => {
+        const gx = q * dw;
+        const gy = -0.45 * dh;
+        const g = ctx.createRadialGradient(gx, gy, 2, gx, gy, 60 * k);
+        g.addColorStop(0, inner);
+        g.addColorStop(1, 'rgba(255,0,0,0)');
+        return g;
+      });
+    }
+    return pair;
   }
 
   /**
@@ -758,14 +802,11 @@ export class RaceView {
     ctx.drawImage(/** @type {Sized} */ (copyFor(img, dw)), -dw / 2, -dh, dw, dh);
     if (car.braking || this.race.theme.night) {
       ctx.globalCompositeOperation = 'lighter';
-      const inner = car.braking ? 'rgba(255,80,60,0.9)' : 'rgba(255,60,40,0.45)';
-      for (const q of TAIL_LIGHTS) {
-        const gx = q * dw;
+      const glows = this.tailGlows(ctx, k, dw, dh, car.braking);
+      for (let i = 0; i < TAIL_LIGHTS.length; i++) {
+        const gx = TAIL_LIGHTS[i] * dw;
         const gy = -0.45 * dh;
-        const g = ctx.createRadialGradient(gx, gy, 2, gx, gy, 60 * k);
-        g.addColorStop(0, inner);
-        g.addColorStop(1, 'rgba(255,0,0,0)');
-        ctx.fillStyle = g;
+        ctx.fillStyle = glows[i];
         ctx.fillRect(gx - 60 * k, gy - 60 * k, 120 * k, 120 * k);
       }
       ctx.globalCompositeOperation = 'source-over';
@@ -780,10 +821,14 @@ export class RaceView {
   drawHeadlights(ctx, W, H, k) {
     ctx.save();
     ctx.globalCompositeOperation = 'lighter';
-    const g = ctx.createLinearGradient(0, H, 0, 0.55 * H);
-    g.addColorStop(0, 'rgba(255,240,180,0.18)');
-    g.addColorStop(1, 'rgba(255,240,180,0)');
-    ctx.fillStyle = g;
+    const gl = this.glows;
+    if (gl.H !== H || !gl.head) {
+      gl.H = H;
+      gl.head = ctx.createLinearGradient(0, H, 0, 0.55 * H);
+      gl.head.addColorStop(0, 'rgba(255,240,180,0.18)');
+      gl.head.addColorStop(1, 'rgba(255,240,180,0)');
+    }
+    ctx.fillStyle = gl.head;
     ctx.beginPath();
     quadPath(ctx, W / 2 - 200 * k, W / 2 + 200 * k, H, W / 2 + 90 * k, W / 2 - 90 * k, 0.55 * H);
     ctx.fill();

@@ -1,15 +1,20 @@
 // The GTK 3 + WebKitGTK backend: the game window, its browser view and the screen.
+#include <dlfcn.h>
 #include <gtk/gtk.h>
+#include <limits.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "calls.h"
@@ -63,6 +68,51 @@ std::optional<std::string> sandboxTrouble() {
     if (error) g_error_free(error);
     g_free(err);
     return why;
+}
+
+// Whether Mesa is the only EGL vendor glvnd knows of here (its vendor files in the default
+// places, none of them another vendor's, and no override in the environment).
+bool onlyMesaEgl() {
+    if (std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES") || std::getenv("__EGL_VENDOR_LIBRARY_DIRS"))
+        return false;
+    bool mesa = false;
+    for (const char* dir : {"/etc/glvnd/egl_vendor.d", "/usr/share/glvnd/egl_vendor.d"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".json") continue;
+            if (name.find("mesa") == std::string::npos) return false;
+            mesa = true;
+        }
+    }
+    return mesa;
+}
+
+// When the view starts the page's process (inside webkit_web_view_load_uri, on the window
+// thread), WebKit sets up EGL, and with Mesa that loads its Gallium driver library and LLVM
+// behind it: measured at 25 to 35 ms of the dynamic linker's work, most of the longest hold of
+// the window thread at start. (GTK itself loads the driver only on a display where no GTK
+// program has run yet, to pick its visuals, and keeps what it found on the screen for the
+// next; so on a desktop in use the view pays for it.) The library is loaded here first, on a
+// thread of its own while the window thread opens the display and makes the view, and kept;
+// when WebKit asks for it, it is already in the process. Every Gallium driver of Mesa is one
+// library under many names, so the software one's name loads whichever the graphics card uses.
+// Nothing is loaded where Mesa is not the EGL vendor (the view would not load it).
+void preloadGlDriver() {
+    if (!onlyMesaEgl()) return;
+    void* egl = dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!egl) return;
+    std::string dir;
+    if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        dir = paths;
+        dir = dir.substr(0, dir.find(':'));
+    } else {
+        // Mesa's drivers lie in "dri" beside its EGL library.
+        char origin[PATH_MAX] = "";
+        if (dlinfo(egl, RTLD_DI_ORIGIN, origin) == 0) dir = std::string(origin) + "/dri";
+    }
+    // As Mesa's own loader opens it, so that nothing is left for the window thread to bind.
+    if (!dir.empty()) dlopen((dir + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
 // While start-up is traced: how long the window thread goes without getting back to its loop.
@@ -782,6 +832,12 @@ std::unique_ptr<Platform> makePlatform(int& argc, char**& argv, std::string& err
         return nullptr;
     }
     traceStartup("display-open");
+    // After the display is open, so that GTK's own loading never waits on it.
+    try {
+        std::thread(&preloadGlDriver).detach();
+    } catch (const std::system_error&) {
+        // No thread: WebKit loads the driver itself, as it always did.
+    }
     return std::make_unique<GtkPlatform>(std::move(sandbox));
 }
 
