@@ -154,6 +154,8 @@ describe('the languages offline', () => {
       await frames(page, 2);
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
       assert.equal(await page.textContent('#b-lang'), 'Deutsch');
+      const savedLang = () => page.evaluate(() => JSON.parse(localStorage.getItem('kelvo-dashmere-save') ?? '{}').settings?.lang);
+      assert.equal(await savedLang(), 'de', 'the save keeps the language in use, so the next start is German too');
       const ids = await page.evaluate(() => [...document.querySelectorAll('[data-l10n]')]
         .filter((el) => el.textContent?.trim() === /** @type {HTMLElement} */ (el).dataset.l10n).map((el) => el.textContent));
       assert.deepEqual(ids, []);
@@ -162,6 +164,7 @@ describe('the languages offline', () => {
       await context.setOffline(false);
       await press(page, '#b-lang');
       await until('Português', () => page.evaluate(() => document.documentElement.lang === 'pt-BR'));
+      await until('Português in the save', async () => (await savedLang()) === 'pt-BR');
       await until('Português to be kept', async () => (await cachedCatalogs(page)).includes('pt-BR'));
       assert.deepEqual(await cachedCatalogs(page), ['de', 'en', 'pt-BR']);
       assert.deepEqual(errors, []);

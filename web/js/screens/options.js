@@ -208,16 +208,21 @@ let wanted = null;
 
 /**
  * The Language row pressed: the next language, kept in the settings, where it wins over the
- * system's. Presses quicker than a catalog arrives each step on from the one asked for last.
+ * system's, once it is in use (a catalog that cannot be read, as offline, leaves both the game
+ * and the save in the language they had). Presses quicker than a catalog arrives each step on
+ * from the one asked for last.
  */
 function nextLanguage() {
   const at = LANGUAGES.findIndex((l) => l.code === (wanted ?? language()));
   const code = LANGUAGES[(at + 1) % LANGUAGES.length].code;
-  settingsOf(getSave(), true).lang = code;
-  writeSave();
   wanted = code;
   shell.useLanguage(code).finally(() => {
     if (wanted === code) wanted = null;
+    const settings = settingsOf(getSave(), true);
+    if (language() === code && settings.lang !== code) {
+      settings.lang = code;
+      writeSave();
+    }
   });
 }
 
