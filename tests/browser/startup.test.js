@@ -72,12 +72,17 @@ describe('start-up', () => {
     }
   });
 
-  // The track screen's module is held back while the player, at once, presses PLAY with Enter
-  // and asks for screens: the menu stays up (never an empty screen) until the one asked for
-  // last is in. ask: the menu's buttons pressed meanwhile; want: the screen up once it is in.
+  // A later screen's module is held back while the player, at once, presses PLAY with Enter
+  // and asks for screens from the menu: the menu stays up (never an empty screen) until the one
+  // asked for last is in. hold: the module held; ask: what is pressed meanwhile; meanwhile:
+  // the screen up before it is in; want: the screen up once it is.
+  const LEVELS = '#s-menu [data-go="levels"]';
+  const OPTIONS = '#s-menu [data-go="options"]';
   const cases = [
-    { name: 'a screen asked for before its module is in opens as soon as it is', ask: ['levels'], want: 's-levels' },
-    { name: 'a screen asked for since wins over one still on its way', ask: ['levels', 'options'], want: 's-options' },
+    { name: 'a screen asked for before its module is in opens as soon as it is', hold: 'levels', ask: [LEVELS], meanwhile: 's-menu', want: 's-levels' },
+    { name: 'a screen asked for since wins over one still on its way', hold: 'levels', ask: [LEVELS, OPTIONS], meanwhile: 's-options', want: 's-options' },
+    { name: 'the day card opens its track\'s screen once it is in', hold: 'custom', ask: ['#day-card'], meanwhile: 's-menu', want: 's-custom' },
+    { name: 'the day card\'s screen gives way to one asked for since', hold: 'custom', ask: ['#day-card', OPTIONS], meanwhile: 's-options', want: 's-options' },
   ];
   for (const c of cases) {
     test(c.name, async () => {
@@ -85,7 +90,7 @@ describe('start-up', () => {
       try {
         let release;
         const held = new Promise((r) => { release = r; });
-        await context.route('**/js/screens/levels.js', async (route) => {
+        await context.route(`**/js/screens/${c.hold}.js`, async (route) => {
           await held;
           await route.continue();
         });
@@ -93,11 +98,12 @@ describe('start-up', () => {
         await page.waitForSelector('#b-start:not(.hidden)', { timeout: 20000 });
         await page.keyboard.press('Enter');
         assert.deepEqual(await shown(page), ['s-menu']);
-        for (const id of c.ask) await press(page, `#s-menu [data-go="${id}"]`);
-        const meanwhile = c.ask.at(-1) === 'levels' ? 's-menu' : 's-' + c.ask.at(-1);
-        assert.deepEqual(await shown(page), [meanwhile]);
+        for (const sel of c.ask) await press(page, sel);
+        assert.deepEqual(await shown(page), [c.meanwhile]);
         release();
         await page.evaluate(() => /** @type {any} */ (window).__game.screensIn());
+        // The day card's own import of the module settles beside the router's.
+        await page.waitForFunction((want) => document.querySelector('.screen.show')?.id === want, c.want, { timeout: 5000 }).catch(() => {});
         assert.deepEqual(await shown(page), [c.want]);
         if (c.want === 's-levels') assert.ok(await page.locator('#s-levels #level-grid .lvl').count() > 0, 'the track cards are there');
         assert.deepEqual(errors, []);

@@ -14,8 +14,8 @@ import { pageModules } from '../fixtures/module-graph.js';
 const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web');
 
 /** The findings a person needs to fix the page, empty when it is right. */
-function problems(webRoot, laterTable = undefined) {
-  const { loaded, first, announced, announcedInHead, missingFiles } = pageModules(webRoot, laterTable);
+function problems(webRoot, later = undefined) {
+  const { loaded, first, announced, announcedInHead, missingFiles } = pageModules(webRoot, later);
   const out = [];
   for (const [mod, by] of loaded) if (first.has(mod) && !announced.includes(mod)) out.push(`${mod} (imported by ${by}) is not announced`);
   for (const a of new Set(announced)) {
@@ -50,7 +50,7 @@ describe('the page announces its modules', () => {
     'js/lazy.js': "import { b } from './b.js';\nimport './late.js';\nexport const lazy = b;\n",
     'js/late.js': 'export const late = 1;\n',
   };
-  // a.js is the later screens' table: its import() loads after the first screen; b.js's
+  // a.js plays a screen: its import() loads after the first screen; b.js's
   // import() is one the first screen waits for.
   const all = ['a', 'b', 'sub/c', 'reader'].map((m) => `<link rel="modulepreload" href="js/${m}.js">`).join('');
   const cases = [
@@ -66,7 +66,7 @@ describe('the page announces its modules', () => {
       want: ['js/reader.js (imported by js/b.js) is not announced'],
     },
     {
-      name: 'modules reached only through the later table are announced',
+      name: 'modules reached only through a screen\'s import() are announced',
       head: all + '<link rel="modulepreload" href="js/lazy.js"><link rel="modulepreload" href="js/late.js">',
       want: ['js/lazy.js is announced but the page loads it only later, with import()', 'js/late.js is announced but the page loads it only later, with import()'],
     },
@@ -96,7 +96,7 @@ describe('the page announces its modules', () => {
         fs.writeFileSync(path.join(root, f), text);
       }
       fs.writeFileSync(path.join(root, 'index.html'), page(c.head, (c.body ?? '') + A));
-      assert.deepEqual(problems(root, 'js/a.js'), c.want);
+      assert.deepEqual(problems(root, (m) => m === 'js/a.js'), c.want);
     });
   }
 });

@@ -10,11 +10,9 @@ import { options } from './options.js';
 import { hud } from './hud.js';
 import { pause } from './pause.js';
 import { couple } from './couple.js';
-import { custom } from './custom.js';
-import { board } from './board.js';
 
 /** The screens loaded with the page. @type {import('../router.js').Screen[]} */
-export const SCREENS = [splash, menu, howto, options, hud, pause, couple, custom, board];
+export const SCREENS = [splash, menu, howto, options, hud, pause, couple];
 
 /**
  * The screens loaded after the first screen, by id, each with its module's loader.
@@ -33,4 +31,6 @@ export const LATER = {
   replay: () => import('./replay.js').then((m) => m.replay),
   replays: () => import('./replays.js').then((m) => m.replays),
   photo: () => import('./photo.js').then((m) => m.photo),
+  custom: () => import('./custom.js').then((m) => m.custom),
+  board: () => import('./board.js').then((m) => m.board),
 };
