@@ -238,7 +238,12 @@ let later = null;
 
 /** Starts loading the screens the first screen never shows, once. @returns {Promise<void>} settled once all are in and wired */
 function screensIn() {
-  later ??= loadLater();
+  // A load that failed (the network gone before the offline worker held the files) is tried
+  // again the next time; meanwhile each screen is loaded again as it is asked for.
+  later ??= loadLater().catch((e) => {
+    later = null;
+    throw e;
+  });
   return later;
 }
 
@@ -302,7 +307,7 @@ async function boot(stored) {
   $('loading').classList.add('hidden');
   $('b-start').classList.remove('hidden');
   // The screens the first one never shows load once it is on screen, after its frame is painted.
-  requestAnimationFrame(() => setTimeout(screensIn, 0));
+  requestAnimationFrame(() => setTimeout(() => screensIn().catch(() => {}), 0));
   scheduleThumbs();
   // On the web, the offline worker (once the game is up, so it never competes with loading it)
   // and the stored save's safety.
