@@ -118,9 +118,14 @@ export async function openGame(env, opts = {}) {
   return { page, context, errors };
 }
 
-/** Waits for the PLAY button, then puts a recorder on every Sound function. */
+/**
+ * Waits for the PLAY button and for every screen (the page loads those its first screen never
+ * shows after its first frame, which a test's stopped clock holds back), then puts a recorder
+ * on every Sound function.
+ */
 export async function booted(page) {
   await page.waitForSelector('#b-start:not(.hidden)', { timeout: 20000 });
+  await page.evaluate(() => /** @type {any} */ (window).__game.screensIn());
   await page.evaluate(async () => {
     const { Sound } = await import('/js/audio.js');
     const w = /** @type {any} */ (window);

@@ -42,6 +42,8 @@ const cacheNames = (page) => page.evaluate(() => caches.keys());
 async function playToRaceStart(page) {
   await press(page, '#b-start');
   await press(page, '[data-go="levels"]');
+  // The track screen is one the page loads after its first screen: it opens once it is in.
+  await page.waitForSelector('#s-levels.show #level-grid .lvl', { timeout: 20000 });
   await press(page, '#level-grid .lvl:nth-child(1)');
   assert.deepEqual(await shown(page), ['s-hud']);
   await runUntilState(page, 'race', 600);

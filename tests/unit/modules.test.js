@@ -267,6 +267,7 @@ describe("the game's modules", () => {
     const screens = modulesIn(path.join(WEB_JS, 'screens'))
       .filter((m) => fs.readFileSync(path.join(WEB_JS, 'screens', m), 'utf8').includes("@type {import('../router.js').Screen}"));
     assert.ok(screens.length >= 12, screens.join(' '));
-    for (const m of screens) assert.match(table, new RegExp(`from './${m.replace('.', '\\.')}'`), m);
+    // Loaded with the page (an import) or after the first screen (a loader's import()).
+    for (const m of screens) assert.match(table, new RegExp(`(from |import\\()'./${m.replace('.', '\\.')}'`), m);
   });
 });

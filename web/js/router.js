@@ -53,8 +53,14 @@ import { fillPage } from './page-text.js';
  *   (the page's own texts are done before it)
  */
 
-/** @type {Record<string, Screen>} */
+/** The screens wired so far, by id. @type {Record<string, Screen>} */
 let table = {};
+/** The loaders of the screens not loaded with the page, by id. @type {Record<string, () => Promise<Screen>>} */
+let loaders = {};
+/** Each later screen's load once asked for, by id: it is in and wired when it settles. @type {Map<string, Promise<void>>} */
+const arriving = new Map();
+/** The later screen last asked for before its module came in ('' when none waits). */
+let waiting = '';
 /** @type {Shell} */
 let shellOf = null;
 let current = 'splash';
@@ -75,20 +81,26 @@ export const currentScreen = () => current;
 export const onTrail = (id) => trail.includes(id);
 
 /**
- * Registers the screens, wires each once and takes the page's keys and pointer.
+ * Registers the screens, wires each once and takes the page's keys and pointer. The screens of
+ * `later` are loaded by loadLater, each wired as it comes in.
  * @param {Screen[]} screens @param {Shell} shell
+ * @param {Record<string, () => Promise<Screen>>} [later]
  */
-export function initScreens(screens, shell) {
+export function initScreens(screens, shell, later = {}) {
   table = {};
+  loaders = later;
+  arriving.clear();
+  waiting = '';
   shellOf = shell;
   for (const s of screens) table[s.id] = s;
   for (const s of screens) s.init?.(shell);
   nameScreens();
-  // A new language: the page's texts first, then what each screen made itself.
+  // A new language: the page's texts first, then what each screen wired so far made itself
+  // (one wired later reads the language in use as it is wired).
   onLanguage(() => {
     fillPage();
     nameScreens();
-    for (const s of screens) s.relabel?.();
+    for (const s of Object.values(table)) s.relabel?.();
   });
   // A button with `data-go` opens the screen it names.
   document.addEventListener('click', (e) => {
@@ -117,6 +129,30 @@ function nameScreens() {
       el.setAttribute('aria-label', SCREEN_NAMES[el.id] ? t(SCREEN_NAMES[el.id]) : el.id.slice(2));
     }
   }
+}
+
+/**
+ * Loads a later screen's module and wires the screen, once; a load that failed is tried again
+ * the next time the screen is asked for.
+ * @param {string} id
+ * @returns {Promise<void>}
+ */
+function arrive(id) {
+  let p = arriving.get(id);
+  if (!p) {
+    p = loaders[id]().then((s) => {
+      table[id] = s;
+      s.init?.(shellOf);
+    });
+    p.catch(() => arriving.delete(id));
+    arriving.set(id, p);
+  }
+  return p;
+}
+
+/** Loads every screen not loaded with the page. @returns {Promise<void>} settled once all are in and wired */
+export async function loadLater() {
+  await Promise.all(Object.keys(loaders).map(arrive));
 }
 
 /** @param {string} id @returns {HTMLElement} */
@@ -154,6 +190,20 @@ function walk(name) {
  * @param {string} name
  */
 export function show(name) {
+  // A screen whose module is not in yet opens as soon as it is, unless another was asked for
+  // since: the screen on top stays up meanwhile, and nothing shows a screen half wired.
+  if (!table[name] && loaders[name]) {
+    waiting = name;
+    arrive(name).then(() => {
+      if (waiting !== name) return;
+      waiting = '';
+      show(name);
+    }, () => {
+      if (waiting === name) waiting = '';
+    });
+    return;
+  }
+  waiting = '';
   const [to, returning] = walk(name);
   for (const s of document.querySelectorAll('.screen')) s.classList.remove('show');
   if (to !== 'hud' && racing()) screenEl('hud').classList.add('show');

@@ -22,8 +22,8 @@ import { levelOfTrack, recipeKey } from './generate.js';
 import { getSave, readStored, loadSave, onReplace, savedOnWeb } from './store.js';
 import { Host } from './host.js';
 import { $ } from './dom.js';
-import { initScreens, show, pollMenus } from './router.js';
-import { SCREENS } from './screens/index.js';
+import { initScreens, show, pollMenus, loadLater } from './router.js';
+import { SCREENS, LATER } from './screens/index.js';
 import { showKeys, nitroHint } from './screens/howto.js';
 import { syncToggles } from './screens/options.js';
 import { updateCounters } from './screens/counters.js';
@@ -42,8 +42,6 @@ export { loadSave, writeSave } from './store.js';
 export { input } from './input/seats.js';
 export { show } from './router.js';
 export { updateCounters } from './screens/counters.js';
-export { syncDiff, buildLevels } from './screens/levels.js';
-export { drawGarage } from './screens/garage.js';
 export { syncToggles } from './screens/options.js';
 
 /** @typedef {import('./save.js').SaveData} SaveData */
@@ -235,6 +233,20 @@ export async function useLanguage(code) {
   // A language asked for since wins, whichever catalog comes in last.
   if (next && ticket === languageAsked) next.use();
 }
+/** The load of the screens the page loads after its first screen, once started. @type {Promise<void> | null} */
+let later = null;
+
+/** Starts loading the screens the first screen never shows, once. @returns {Promise<void>} settled once all are in and wired */
+function screensIn() {
+  // A load that failed (the network gone before the offline worker held the files) is tried
+  // again the next time; meanwhile each screen is loaded again as it is asked for.
+  later ??= loadLater().catch((e) => {
+    later = null;
+    throw e;
+  });
+  return later;
+}
+
 /** How many times a language was asked for. */
 let languageAsked = 0;
 
@@ -294,6 +306,8 @@ async function boot(stored) {
   requestAnimationFrame(frame);
   $('loading').classList.add('hidden');
   $('b-start').classList.remove('hidden');
+  // The screens the first one never shows load once it is on screen, after its frame is painted.
+  requestAnimationFrame(() => setTimeout(() => screensIn().catch(() => {}), 0));
   scheduleThumbs();
   // On the web, the offline worker (once the game is up, so it never competes with loading it)
   // and the stored save's safety.
@@ -352,7 +366,7 @@ function frame(now) {
 
 /** Wires the router, the screens and the session, once the page has words. */
 function wire() {
-  initScreens(SCREENS, shell);
+  initScreens(SCREENS, shell, LATER);
   // A replaced record (a reset, an import) is in effect at once: its sound switches, its
   // settings (volumes, reduced motion, the keys shown) and its counters.
   onReplace((sv) => {
@@ -376,6 +390,8 @@ function wire() {
     startTrial,
     startCouple,
     show,
+    // Every screen loaded and wired (the page itself starts it after its first frame).
+    screensIn,
     get save() { return getSave(); },
     keys,
   };

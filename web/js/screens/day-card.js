@@ -10,8 +10,7 @@ import { fmtSteps } from '../trial.js';
 import { getSave, writeSave } from '../store.js';
 import { $ } from '../dom.js';
 import { t } from '../i18n.js';
-import { openDay } from './custom.js';
-import { openBoard } from './board.js';
+import { currentScreen } from '../router.js';
 
 /** @type {import('../router.js').Shell} */
 let shell = null;
@@ -20,23 +19,50 @@ const UNMARK = /[\u2068\u2069]/g;
 /** The day whose picture the card shows. */
 let painted = '';
 
+/** The modules of the screens the card opens, once in (the page loads them after its first screen). @type {Record<string, any>} */
+const screensIn = {};
+
+/** @param {'./custom.js' | './board.js'} mod */
+const load = (mod) => (mod === './custom.js' ? import('./custom.js') : import('./board.js')).then((m) => {
+  screensIn[mod] = m;
+  return m;
+});
+
+/**
+ * Opens a screen through its module: at once when it is in, else once it is, unless the player
+ * has left the menu meanwhile.
+ * @param {'./custom.js' | './board.js'} mod @param {(m: any) => void} open
+ */
+function later(mod, open) {
+  if (screensIn[mod]) {
+    open(screensIn[mod]);
+    return;
+  }
+  const from = currentScreen();
+  load(mod).then((m) => {
+    if (currentScreen() === from) open(m);
+  });
+}
+
 /** Wires the card, once. @param {import('../router.js').Shell} s */
 export function initDayCard(s) {
   shell = s;
   $('day-card').addEventListener('click', () => {
     Sound.click();
-    openDay();
+    later('./custom.js', (m) => m.openDay());
   });
   $('b-day-board').addEventListener('click', () => {
     Sound.click();
     const today = dayOf(Date.now());
-    openBoard(dayRecipe(today), today);
+    later('./board.js', (m) => m.openBoard(dayRecipe(today), today));
   });
 }
 
 /** Fills the card with today's track and what the player has done on it. */
 export function fillDayCard() {
   if (!shell) return;
+  // The menu is up: the screens the card opens are wanted now, so a press opens one at once.
+  for (const mod of /** @type {const} */ (['./custom.js', './board.js'])) if (!screensIn[mod]) load(mod).catch(() => {});
   const today = dayOf(Date.now());
   const recipe = dayRecipe(today);
   const name = madeLevel(recipe).name;
