@@ -140,7 +140,8 @@ describe('a track made from a word', () => {
     assert.equal(await roadDigest(page), road);
     await driveTrialToFinish(page);
     await untilShown(page, 's-tresults');
-    assert.equal(await page.textContent('#tr-track'), `${name} · Kelvo Roadster`);
+    // The name alone would not tell this track from the word's own: the choices follow it.
+    assert.equal(await page.textContent('#tr-track'), `${name} · Snow · Long · Mountains · Kelvo Roadster`);
     await press(page, '#b-tr-copy');
     await page.waitForFunction(() => document.getElementById('tr-copied').textContent !== '');
     const code = await page.inputValue('#tr-code');

@@ -11,6 +11,8 @@ import { LANGUAGES, Words, catalogPath, makeBundle, pickLanguage, t, setLanguage
 import { BOARD_MESSAGES } from '../../web/js/board.js';
 import { CLIENT_MESSAGES, boardClient } from '../../web/js/board-client.js';
 import { REPLAY_MESSAGES, kindName } from '../../web/js/replays.js';
+import { trackTitle } from '../../web/js/screens/cards.js';
+import { makeRecipe } from '../../web/js/generate.js';
 import { languageOfStored, SAVE_KEY as EARLY_SAVE_KEY } from '../../web/js/early-catalog.js';
 import { parseSave, SAVE_KEY } from '../../web/js/save.js';
 import { settingsOf } from '../../web/js/settings.js';
@@ -110,6 +112,7 @@ describe('what is said in the language in use at the moment it is said', () => {
     ['why a replay is refused', () => REPLAY_MESSAGES.damaged, 'it', /^Questo replay è rovinato/, /^This replay is damaged/],
     ['a shared race\'s kind, by its count', () => kindName(/** @type {any} */ ({ kind: 'shared', cars: [0, 1, 2], track: 0 })), 'pl', 'Graczy: 3', '3 Players'],
     ['a made track\'s kind', () => kindName(/** @type {any} */ ({ kind: 'race', cars: [0], track: { v: 1, word: 'x' } })), 'he', 'מסלול משלכם', 'Made Track'],
+    ['a made track\'s title with its choices', () => trackTitle(/** @type {any} */ (makeRecipe('zoom', { length: 'long', hills: 'flat' }))), 'de', 'Zoom Fields · Lang · Flach', 'Zoom Fields · Long · Flat'],
     ['a replay\'s speed with the language\'s decimal sign', () => t('replay-what', { track: 'Palm Beach', speed: 0.25 }), 'de', 'Palm Beach · 0,25×', 'Palm Beach · 0.25×'],
     ['two to four players left, in Polish plural forms', () => [1, 3, 0].map((n) => t('couple-left', { n: 2, in: n })).join(' | '), 'pl',
       'Gracz 2 wyszedł. Został jeden gracz. | Gracz 2 wyszedł. Zostali 3 gracze. | Gracz 2 wyszedł. Zostało 0 graczy.',

@@ -18,6 +18,7 @@ import { replayLap } from '../../web/js/ghost-car.js';
 import { encodeChallenge, decodeChallenge, CODE_MESSAGES, MAX_CODE_LENGTH } from '../../web/js/codes.js';
 import { packInput, GHOST_CAP } from '../../web/js/ghost.js';
 import { makeRecipe, madeLevel, dayRecipe, recipeKey, levelOfTrack } from '../../web/js/generate.js';
+import { trackTitle } from '../../web/js/screens/cards.js';
 import {
   repairDays, pruneDays, madeEntry, dayEntry, entryOf, lapOf, keepLap, forgetLap, MADE_KEEP, DAYS_KEEP, MADE_GHOST_CAP,
 } from '../../web/js/made.js';
@@ -372,5 +373,19 @@ describe('races on made tracks', () => {
     assert.equal(r.level.name, lv.name);
     assert.deepEqual(r.level.rivals, lv.rivals);
     assert.equal(roadOf(r.level), roadOf(lv));
+  });
+});
+
+describe('a made track\'s title', () => {
+  test('names the choices that differ from what a word gets by itself, so two tracks of one word tell apart', () => {
+    const snowy = makeRecipe('zoom', { theme: 'snow', hills: 'flat' });
+    const cases = [
+      [makeRecipe('zoom'), 'Zoom Fields'],
+      [makeRecipe('zoom', { length: 'long', twist: 'wild' }), 'Zoom Fields · Long · Wild'],
+      [makeRecipe('zoom', { hills: 'mountains' }), 'Zoom Fields · Mountains'],
+      [snowy, `${madeLevel(snowy).name} · Snow · Flat`],
+      [1, 'Palm Beach'],
+    ];
+    for (const [track, want] of cases) assert.equal(trackTitle(/** @type {any} */ (track)), want);
   });
 });

@@ -13,6 +13,7 @@ import { fmtSteps } from '../trial.js';
 import { trackRefOf } from '../ghost.js';
 import { decodeChallenge } from '../codes.js';
 import { trackName, dayRecipe } from '../generate.js';
+import { trackTitle } from './cards.js';
 import { boardKey } from '../runs.js';
 import { boardClient } from '../board-client.js';
 import { boardOf, BOARD_MESSAGES } from '../board.js';
@@ -156,7 +157,7 @@ async function turnPage(more) {
 async function fill() {
   const gen = ++generation;
   const key = boardKey(target.track, target.day);
-  $('bd-track').textContent = target.day ? t('board-day', { day: target.day, track: trackName(target.track) }) : trackName(target.track);
+  $('bd-track').textContent = target.day ? t('board-day', { day: target.day, track: trackName(target.track) }) : trackTitle(target.track);
   $('bd-top').replaceChildren();
   $('bd-me').replaceChildren();
   $('b-bd-more').classList.add('hidden');

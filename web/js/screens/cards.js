@@ -3,8 +3,26 @@
 // under it; a button for the keyboard, the pads and assistive technology. A made track's name
 // holds the player's word: it is only ever put on the page as text.
 
-import { trackName } from '../generate.js';
+import { trackName, makeRecipe } from '../generate.js';
 import { t } from '../i18n.js';
+
+/** A made track's choices, in the order the custom-track screen shows them. */
+const CHOICE_GROUPS = /** @type {const} */ (['theme', 'length', 'twist', 'hills']);
+
+/**
+ * A track's name as a screen shows it on its own: a made track's name, then the choices it was
+ * made with where they are not those a word gets when nothing else is picked, so that two tracks
+ * made from one word tell apart ("Zoom Canyon · Long · Wild"). The name itself stays the
+ * generator's (a track card shows it beside its choices).
+ * @param {import('../generate.js').TrackRef} track
+ */
+export function trackTitle(track) {
+  const name = trackName(track);
+  if (typeof track === 'number') return name;
+  const usual = /** @type {import('../generate.js').MadeRecipe} */ (makeRecipe(track.word));
+  const picked = CHOICE_GROUPS.filter((g) => track[g] !== usual[g]).map((g) => t(`custom-${g}-${track[g]}`));
+  return [name, ...picked].join(' · ');
+}
 
 /**
  * @typedef {object} CardLook

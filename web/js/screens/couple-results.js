@@ -4,7 +4,7 @@
 
 import { Sound } from '../audio.js';
 import { CARS } from '../catalog.js';
-import { trackName } from '../generate.js';
+import { trackTitle } from './cards.js';
 import { fmtTime } from '../hud.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -32,7 +32,7 @@ function fill() {
   const race = /** @type {import('../engine.js').Race} */ (shell.race);
   const res = /** @type {CoupleResult} */ (race.result);
   $('cr-title').textContent = coupleTitle(res);
-  $('cr-track').textContent = trackName(/** @type {import('../play/session.js').Mode} */ (shell.play).track);
+  $('cr-track').textContent = trackTitle(/** @type {import('../play/session.js').Mode} */ (shell.play).track);
   const rows = $('cr-rows');
   rows.replaceChildren();
   for (const p of res.players) {

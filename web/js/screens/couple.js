@@ -7,7 +7,7 @@
 
 import { Sound } from '../audio.js';
 import { CARS, LEVELS } from '../catalog.js';
-import { trackName } from '../generate.js';
+import { trackTitle } from './cards.js';
 import { MAX_SEATS } from '../input/seats.js';
 import { coupleKeys, halfOfKey, keyName, settingsOf } from '../settings.js';
 import { padJoin } from '../input/pads.js';
@@ -137,7 +137,7 @@ function fill() {
   tc.clearRect(0, 0, thumb.width, thumb.height);
   const track = tracks[pick];
   tc.drawImage(shell.thumb(track), 0, 0, thumb.width, thumb.height);
-  $('ct-name').textContent = typeof track === 'number' ? `${track + 1}. ${LEVELS[track].name}` : t('couple-made-track', { title: made ? t(made.title) : '', track: trackName(track) });
+  $('ct-name').textContent = typeof track === 'number' ? `${track + 1}. ${LEVELS[track].name}` : t('couple-made-track', { title: made ? t(made.title) : '', track: trackTitle(track) });
   for (const b of document.querySelectorAll('#s-couple [data-cdiff]')) {
     const on = Number(/** @type {HTMLElement} */ (b).dataset.cdiff) === getSave().diff;
     b.classList.toggle('on', on);

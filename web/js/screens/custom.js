@@ -20,7 +20,7 @@ import { $ } from '../dom.js';
 import { t, language } from '../i18n.js';
 import { show } from '../router.js';
 import { copyCode } from './copy-code.js';
-import { trackCard } from './cards.js';
+import { trackCard, trackTitle } from './cards.js';
 import { openBoard } from './board.js';
 import { offerTrack, twoCanPlay } from './couple.js';
 
@@ -383,7 +383,7 @@ export const custom = {
       const lap = recipe ? lapOf(getSave(), recipe) : null;
       if (!lap || !recipe) return;
       copyCode(encodeChallenge(lap), /** @type {HTMLInputElement} */ ($('cu-code')), $('cu-msg'),
-        t('trial-copied-track', { track: madeLevel(recipe).name }));
+        t('trial-copied-track', { track: trackTitle(recipe) }));
     });
   },
   open,

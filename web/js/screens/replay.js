@@ -12,6 +12,7 @@ import { STEP } from '../road.js';
 import { session, leaveReplay } from '../play/session.js';
 import { openReplay, replayMode, SPEEDS, CAMERAS, CAMERA_NAMES, nudged, followedName } from '../play/replay.js';
 import { trackOf } from '../replays.js';
+import { trackTitle } from './cards.js';
 import { pictureName, takePicture } from '../picture.js';
 import { t } from '../i18n.js';
 
@@ -67,7 +68,7 @@ function refresh() {
   const who = followedName(c);
   $('b-rp-follow').textContent = who;
   $('b-rp-follow').setAttribute('aria-label', t('replay-following-said', { who }));
-  $('rp-what').textContent = t('replay-what', { track: trackOf(rp.replay), speed: SPEEDS[c.speed] });
+  $('rp-what').textContent = t('replay-what', { track: trackTitle(rp.replay.track), speed: SPEEDS[c.speed] });
 }
 
 /** Hides the display and the controls for a clean picture, or brings them back. @param {boolean} on */

@@ -8,10 +8,11 @@ import { $, on, clicked, download } from '../dom.js';
 import { Host } from '../host.js';
 import { getSave, writeSave } from '../store.js';
 import {
-  readReplay, kindName, trackOf, toggleKeep, addReplay, replayFileText, readReplayFile, replayFileName, KEPT_MAX,
+  readReplay, kindName, toggleKeep, addReplay, replayFileText, readReplayFile, replayFileName, KEPT_MAX,
   FILE_CAP, REPLAY_MESSAGES,
 } from '../replays.js';
 import { watchReplay } from './replay.js';
+import { trackTitle } from './cards.js';
 import { t, language } from '../i18n.js';
 
 /** @typedef {import('../replays.js').Replay} Replay */
@@ -69,7 +70,7 @@ function fill() {
     }
     const r = read.replay;
     const date = new Intl.DateTimeFormat(language(), { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(r.at));
-    const name = t('replays-row', { track: trackOf(r), kind: kindName(r), date, rank: r.place });
+    const name = t('replays-row', { track: trackTitle(r.track), kind: kindName(r), date, rank: r.place });
     what.textContent = (stored.keep ? '★ ' : '') + name;
     const keep = stored.keep ? 'unkeep' : 'keep';
     li.append(what,

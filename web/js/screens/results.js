@@ -6,7 +6,7 @@ import { Sound } from '../audio.js';
 import { DIFFS, LEVELS } from '../catalog.js';
 import { fmtTime } from '../hud.js';
 import { progOf } from '../save.js';
-import { trackName } from '../generate.js';
+import { trackTitle } from './cards.js';
 import { getSave } from '../store.js';
 import { $, on, clicked, announce } from '../dom.js';
 import { show } from '../router.js';
@@ -64,7 +64,7 @@ function fill() {
   let line = '';
   // A made track gives no stars: its line is about its best time. (A championship's last track
   // unlocks nothing after it, even where it was not yet open.)
-  if (levelIndex < 0) line = res.newBest ? t('results-new-best', { track: trackName(shown.track) }) : '';
+  if (levelIndex < 0) line = res.newBest ? t('results-new-best', { track: trackTitle(shown.track) }) : '';
   else if (res.newTrack && levelIndex + 1 < TRACKS) line = t('results-unlocked', { track: LEVELS[levelIndex + 1].name });
   else if (res.stars === 0) line = t('results-no-stars');
   // A season's last race is not the title: the table after it says who won the season.

@@ -8,7 +8,8 @@ import { CARS } from '../catalog.js';
 import { STEP } from '../road.js';
 import { fmtSteps, fmtGap } from '../trial.js';
 import { encodeChallenge } from '../codes.js';
-import { trackName, dayOf, dayRecipe, sameRecipe } from '../generate.js';
+import { dayOf, dayRecipe, sameRecipe } from '../generate.js';
+import { trackTitle } from './cards.js';
 import { runOfTrial } from '../runs.js';
 import { boardClient, CLIENT_MESSAGES } from '../board-client.js';
 import { boardOf, queueSend, cleanName, BOARD_MESSAGES } from '../board.js';
@@ -75,7 +76,7 @@ function showTrialResults(run) {
   }
   $('tr-record').textContent = line;
   $('tr-title').textContent = run.recordFell && !locked ? t('tresults-record') : t('ui-time-trial');
-  $('tr-track').textContent = trackName(run.track) + ' · ' + CARS[run.car].name;
+  $('tr-track').textContent = trackTitle(run.track) + ' · ' + CARS[run.car].name;
 
   const own = lapOf(getSave(), run.track);
   const copy = /** @type {HTMLButtonElement} */ ($('b-tr-copy'));
