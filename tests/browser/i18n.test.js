@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { setup, openGame, frames, shown, press, settled, listenTexts, saveWith, runUntilState, nearFinish, runUntilResults, fakeBoard, driveTrialToFinish, raceField, recordReplay, watchRecorded } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, listenTexts, saveWith, runUntilState, nearFinish, runUntilResults, fakeBoard, driveTrialToFinish, raceField, recordReplay, watchRecorded, playersNearLine } from './ui-helpers.js';
 import { plugPads, padTapAt, A } from './pad-helpers.js';
 import { LANGUAGES, catalogPath, makeBundle } from '../../web/js/i18n.js';
 
@@ -446,16 +446,7 @@ describe('axe in Hebrew and German', () => {
       await shoot('four-join');
       await press(page, '#b-couple-go');
       for (let n = 0; n < 400 && (await raceField(page, 'state')) !== 'race'; n++) await frames(page, 6);
-      await page.evaluate(async () => {
-        const { PLAYER_Z } = await import('/js/engine.js');
-        const r = /** @type {any} */ (window).__game.race;
-        r.players.forEach((c, k) => {
-          c.pdist = r.finishDist - PLAYER_Z - 100 - 150 * k;
-          c.position = c.pdist % r.L;
-          c.lastLap = r.laps - 1;
-          c.speed = 6000;
-        });
-      });
+      await playersNearLine(page, [100, 250, 400, 550]);
       for (let n = 0; n < 400 && !(await shown(page)).includes('s-cresults'); n++) await frames(page, 3);
       await settled(page, '#s-cresults .panel');
       found['four players\' results'] = await findings(page);

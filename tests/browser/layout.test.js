@@ -8,7 +8,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine, fakeBoard, recordReplay, watchRecorded } from './ui-helpers.js';
+import { setup, openGame, frames, shown, press, settled, raceField, saveWith, driveTrialToFinish, inEveryEngine, fakeBoard, recordReplay, watchRecorded, playersNearLine } from './ui-helpers.js';
 import { storedGhosts } from '../fixtures/ghost-save.js';
 import { plugPads, padTapAt, A } from './pad-helpers.js';
 import { LANGUAGES } from '../../web/js/i18n.js';
@@ -569,16 +569,7 @@ describe('every screen in every language, at 1280 x 720 and on a phone held side
       await check(page, lang, shot('couple-four'), found, 'couple, four in');
       await press(page, '#b-couple-go');
       for (let n = 0; n < 400 && (await raceField(page, 'state')) !== 'race'; n++) await frames(page, 6);
-      await page.evaluate(async () => {
-        const { PLAYER_Z } = await import('/js/engine.js');
-        const r = /** @type {any} */ (window).__game.race;
-        r.players.forEach((c, k) => {
-          c.pdist = r.finishDist - PLAYER_Z - 100 - 150 * k;
-          c.position = c.pdist % r.L;
-          c.lastLap = r.laps - 1;
-          c.speed = 6000;
-        });
-      });
+      await playersNearLine(page, [100, 250, 400, 550]);
       for (let n = 0; n < 400 && !(await shown(page)).includes('s-cresults'); n++) await frames(page, 3);
       await check(page, lang, shot('couple-results'), found, 'couple results');
       await press(page, '#b-cr-menu');
