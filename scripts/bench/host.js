@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, findWindow, geometry, grab, regionStats, sleep, descendants,
+  ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, findWindow, geometry, grab, regionStats, sleep, descendants, memoryRollup,
 } from '../../tests/desktop/x11.js';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
@@ -29,15 +29,6 @@ const BINARY = process.env.BENCH_BINARY || GAME_BINARY;
 const BASELINE = process.env.BENCH_BASELINE || '';
 if (!process.env.BENCH_BINARY) execFileSync(path.join(ROOT, 'scripts', 'build-host.sh'), { stdio: 'inherit' });
 
-/** Fields of /proc/PID/smaps_rollup in KiB (Pss, Private_Clean, ...); empty when it is gone. */
-function rollup(pid) {
-  /** @type {Record<string, number>} */
-  const out = {};
-  try {
-    for (const m of fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').matchAll(/^(\w+):\s+(\d+) kB/gm)) out[m[1]] = Number(m[2]);
-  } catch { /* ended meanwhile */ }
-  return out;
-}
 const privateKiB = (r) => (r.Private_Clean ?? 0) + (r.Private_Dirty ?? 0);
 
 // CPU time a process has used so far (user + system, ms; 0 when it is gone). Unlike the wall
@@ -134,8 +125,8 @@ async function runOnce(screen, bus, binary) {
     for (const end = performance.now() + 30000; performance.now() < end && !/page-play-shown/.test(host.stderr());) await sleep(100);
     await sleep(3000);
     const pids = [host.proc.pid, ...descendants(host.proc.pid).map((p) => p.pid)];
-    const own = rollup(host.proc.pid);
-    const tree = pids.map(rollup);
+    const own = memoryRollup(host.proc.pid);
+    const tree = pids.map(memoryRollup);
     const stderr = host.stderr();
     return {
       firstFrame,

@@ -24,7 +24,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow, activate, key, sleep, descendants, savePng,
+  ROOT, GAME_BINARY, startDisplay, startHost, tempAppData, saveFile, findWindow, activate, key, sleep, descendants, savePng, memoryRollup,
 } from '../../tests/desktop/x11.js';
 
 const MINUTES = Number(process.env.BENCH_MINUTES ?? 30);
@@ -45,17 +45,8 @@ const RECORD = {
   settings: { autoAccel: true },
 };
 
-/** Fields of /proc/PID/smaps_rollup in KiB; empty when the process is gone. */
-function rollup(pid) {
-  /** @type {Record<string, number>} */
-  const out = {};
-  try {
-    for (const m of fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').matchAll(/^(\w+):\s+(\d+) kB/gm)) out[m[1]] = Number(m[2]);
-  } catch { /* ended meanwhile */ }
-  return out;
-}
 const privateKiB = (pid) => {
-  const r = rollup(pid);
+  const r = memoryRollup(pid);
   return (r.Private_Dirty ?? 0) + (r.Private_Swap ?? 0);
 };
 const mb = (kib) => (kib / 1024).toFixed(1);

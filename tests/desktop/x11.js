@@ -318,3 +318,13 @@ export function descendants(pid) {
   walk(pid);
   return out;
 }
+
+/** Fields of /proc/PID/smaps_rollup in KiB (Pss, Private_Clean, ...); empty when it is gone. */
+export function memoryRollup(pid) {
+  /** @type {Record<string, number>} */
+  const out = {};
+  try {
+    for (const m of fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').matchAll(/^(\w+):\s+(\d+) kB/gm)) out[m[1]] = Number(m[2]);
+  } catch { /* ended meanwhile */ }
+  return out;
+}
